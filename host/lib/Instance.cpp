@@ -1,0 +1,749 @@
+// The model-facing operations of an instance (CModUser) and the engine's
+// operations on it. Every misuse by a model (an undeclared entry, an unknown
+// name, an index out of range) is recorded as a fault for the engine to
+// report; none of them reads or writes outside the instance's storage.
+#include "Instance.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace hostlink {
+
+namespace {
+constexpr long kMaxUserBytes = 1 << 20;
+constexpr int kScratchEntries = SimContext::Scratch::kEntries;
+}  // namespace
+
+Instance::Instance(SimContext& ctx, std::string defName, std::string useName)
+    : ctx_(&ctx), defName_(std::move(defName)), useName_(std::move(useName))
+{
+}
+
+Instance::~Instance() = default;
+
+void Instance::faultf(const char* format, ...)
+{
+    if (ctx_->faultBy != nullptr)
+        return;  // the first fault is the one worth reporting
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    ctx_->faultBy = this;
+    ctx_->fault = text;
+}
+
+// --- binding -------------------------------------------------------------
+
+void Instance::beginBinding(eAnlsType analysis)
+{
+    analysis_ = analysis;
+    prep_ = init_ = sim_ = valid_ = close_ = nullptr;
+    save_ = nullptr;
+    offered_ = 0;
+}
+
+// --- prepare -------------------------------------------------------------
+
+void Instance::beginPrepare(std::shared_ptr<Schema> shared)
+{
+    ownSchema_ = shared == nullptr;
+    schema_ = shared ? std::move(shared) : std::make_shared<Schema>();
+    if (ownSchema_)
+        schema_->model = defName_;
+    cursor_ = 0;
+    preparing_ = true;
+}
+
+void Instance::declare(Decl decl)
+{
+    if (!preparing_) {
+        faultf("declares \"%s\" outside its prepare function", decl.name.c_str());
+        return;
+    }
+    if (!ownSchema_) {
+        if (cursor_ < schema_->decls.size()) {
+            const Decl& known = schema_->decls[cursor_];
+            if (known.kind == decl.kind && known.name == decl.name && known.nature == decl.nature &&
+                known.defaultValue == decl.defaultValue && known.defaultText == decl.defaultText) {
+                ++cursor_;
+                return;
+            }
+        }
+        forkSchema();  // this instance declares something else
+    }
+    const std::string error = schema_->add(std::move(decl));
+    if (!error.empty())
+        faultf("%s", error.c_str());
+}
+
+// Gives this instance declarations of its own: those it made so far.
+void Instance::forkSchema()
+{
+    auto own = std::make_shared<Schema>();
+    own->model = schema_->model;
+    for (uint32_t i = 0; i < cursor_; ++i)
+        own->add(schema_->decls[i]);
+    schema_ = std::move(own);
+    ownSchema_ = true;
+}
+
+// The declaration that a modifier of the shared schema would change, when
+// it already holds what the modifier says (then nothing needs changing).
+const Decl* Instance::sharedDecl(const char* name) const
+{
+    if (!preparing_ || ownSchema_ || name == nullptr)
+        return nullptr;
+    const int i = schema_->findDecl(name);
+    if (i < 0 || static_cast<uint32_t>(i) >= cursor_)
+        return nullptr;
+    return &schema_->decls[static_cast<size_t>(i)];
+}
+
+Decl* Instance::lastDecl(const char* name, const char* op)
+{
+    if (!preparing_ || name == nullptr) {
+        faultf("%s \"%s\" outside its prepare function", op, name ? name : "(null)");
+        return nullptr;
+    }
+    const int index = schema_->findDecl(name);
+    if (index < 0 || (!ownSchema_ && static_cast<uint32_t>(index) >= cursor_)) {
+        faultf("%s \"%s\", which it has not declared", op, name);
+        return nullptr;
+    }
+    if (!ownSchema_)
+        forkSchema();
+    return &schema_->decls[static_cast<size_t>(index)];
+}
+
+std::string Instance::endPrepare()
+{
+    preparing_ = false;
+    if (!ownSchema_ && cursor_ != schema_->decls.size())
+        forkSchema();  // declared fewer than the shared schema holds
+    schema_->sealed = true;
+    if (static_cast<int>(schema_->pins.size()) > kMaxVars)
+        return "declares more than 64 pins";
+    allocateValues();
+    prepared_ = true;
+    if (ctx_->faultBy == this)
+        return ctx_->fault;
+    return {};
+}
+
+void Instance::allocateValues()
+{
+    const Schema& s = *schema_;
+    const size_t nN = s.nodes.size(), nS = s.states.size();
+    values_ = std::make_unique<double[]>(nN + nS + 1);
+    nodeVal_ = values_.get();
+    stateVal_ = nodeVal_ + nN;
+    for (size_t i = 0; i < nN; ++i)
+        nodeVal_[i] = s.node(static_cast<int>(i)).defaultValue;
+    for (size_t i = 0; i < nS; ++i)
+        stateVal_[i] = s.state(static_cast<int>(i)).defaultValue;
+    flags_ = std::make_unique<uint64_t[]>(nN / 64 + 1);
+    setFlags_ = flags_.get();
+    text_.reset();
+    if (s.hasText) {
+        text_ = std::make_unique<std::string[]>(nN);
+        for (size_t i = 0; i < nN; ++i)
+            text_[i] = s.node(static_cast<int>(i)).defaultText;
+    }
+}
+
+std::string Instance::setParameter(const std::string& name, double value)
+{
+    const int slot = schema_->nodeIndex.findSlow(name.c_str());
+    if (slot < 0)
+        return "model " + defName_ + " has no parameter \"" + name + "\"";
+    const Decl& d = schema_->node(slot);
+    if (d.kind == DeclKind::Output)
+        return "\"" + name + "\" is an output of " + defName_ + ", not a parameter";
+    if (d.kind == DeclKind::Text)
+        return "\"" + name + "\" of " + defName_ + " takes a text, not a number";
+    nodeVal_[slot] = value;
+    setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
+    return {};
+}
+
+std::string Instance::setText(const std::string& name, const std::string& value)
+{
+    const int slot = schema_->nodeIndex.findSlow(name.c_str());
+    if (slot < 0)
+        return "model " + defName_ + " has no parameter \"" + name + "\"";
+    if (schema_->node(slot).kind != DeclKind::Text)
+        return "\"" + name + "\" of " + defName_ + " takes a number, not a text";
+    text_[slot] = value;
+    setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
+    return {};
+}
+
+const char* Instance::textValue(int slot) const
+{
+    return text_ ? text_[slot].c_str() : "";
+}
+
+// --- equations -------------------------------------------------------------
+
+void Instance::beginInitialize(eAnlsType analysis)
+{
+    analysis_ = analysis;
+    if (!ctx_->scratch)
+        ctx_->scratch = std::make_unique<SimContext::Scratch>();
+    SimContext::Scratch& s = *ctx_->scratch;
+    eq_.reset();
+    eqC_.reset();
+    nVars_ = pinCount();
+    nEntries_ = 0;
+    hint_ = 0;
+    initSet_ = 0;
+    entryKey_ = s.key;
+    entryKind_ = s.kind;
+    entryVal_ = s.val;
+    rhs_ = s.rhs;
+    initVal_ = s.init;
+    slot_ = nullptr;
+    varMap_ = nullptr;
+    std::fill(std::begin(s.rhs), std::end(s.rhs), 0.0);
+    std::fill(std::begin(s.init), std::end(s.init), 0.0);
+    if (analysis == ANLS_AC) {
+        entryValC_ = s.valC;
+        rhsC_ = s.rhsC;
+        std::fill(std::begin(s.rhsC), std::end(s.rhsC), CComplex());
+        allocateComplex();
+    } else {
+        entryValC_ = nullptr;
+        rhsC_ = nullptr;
+        valuesC_.reset();
+        nodeValC_ = stateValC_ = nullptr;
+    }
+    initializing_ = true;
+}
+
+void Instance::allocateComplex()
+{
+    const size_t nN = schema_->nodes.size(), nS = schema_->states.size();
+    valuesC_ = std::make_unique<CComplex[]>(nN + nS + 1);
+    nodeValC_ = valuesC_.get();
+    stateValC_ = nodeValC_ + nN;
+    for (size_t i = 0; i < nN; ++i)
+        nodeValC_[i] = nodeVal_[i];
+    for (size_t i = 0; i < nS; ++i)
+        stateValC_[i] = stateVal_[i];
+}
+
+void Instance::endInitialize()
+{
+    initializing_ = false;
+    const size_t nE = static_cast<size_t>(nEntries_), nV = static_cast<size_t>(nVars_);
+    const size_t bytes = 8 * (nE + 2 * nV) + 4 * (2 * nE + nV) + nE + 8;
+    eq_ = std::make_unique<std::byte[]>(bytes);
+    std::byte* p = eq_.get();
+    auto take = [&p](size_t n) { std::byte* q = p; p += n; return q; };
+    auto* val = reinterpret_cast<double*>(take(8 * nE));
+    auto* rhs = reinterpret_cast<double*>(take(8 * nV));
+    auto* init = reinterpret_cast<double*>(take(8 * nV));
+    auto* key = reinterpret_cast<int32_t*>(take(4 * nE));
+    auto* slot = reinterpret_cast<int32_t*>(take(4 * nE));
+    auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
+    auto* kind = reinterpret_cast<uint8_t*>(take(nE));
+    std::copy_n(entryVal_, nE, val);
+    std::copy_n(rhs_, nV, rhs);
+    std::copy_n(initVal_, nV, init);
+    std::copy_n(entryKey_, nE, key);
+    std::copy_n(entryKind_, nE, kind);
+    std::fill_n(slot, nE, -1);
+    std::fill_n(map, nV, -1);
+    if (entryValC_ != nullptr) {
+        eqC_ = std::make_unique<CComplex[]>(nE + nV + 1);
+        std::copy_n(entryValC_, nE, eqC_.get());
+        std::copy_n(rhsC_, nV, eqC_.get() + nE);
+        entryValC_ = eqC_.get();
+        rhsC_ = eqC_.get() + nE;
+    }
+    entryVal_ = val;
+    rhs_ = rhs;
+    initVal_ = init;
+    entryKey_ = key;
+    slot_ = slot;
+    varMap_ = map;
+    entryKind_ = kind;
+    hint_ = 0;
+}
+
+bool Instance::rowOk(long row, const char* op)
+{
+    if (row < 0 || row >= kMaxVars) {
+        faultf("%s row or column %ld, outside 0 to %d", op, row, kMaxVars - 1);
+        return false;
+    }
+    if (row >= nVars_) {
+        if (!initializing_) {
+            faultf("%s variable %ld, but it has only %d", op, row, nVars_);
+            return false;
+        }
+        nVars_ = static_cast<int32_t>(row + 1);
+    }
+    return true;
+}
+
+int Instance::entryIndex(long row, long col, const char* op)
+{
+    if (row < 0 || col < 0 || row >= kMaxVars || col >= kMaxVars) {
+        faultf("%s entry (%ld,%ld), outside the instance's variables", op, row, col);
+        return -1;
+    }
+    const int32_t key = static_cast<int32_t>(row << 16 | col);
+    if (hint_ < nEntries_ && entryKey_[hint_] == key) {
+        const int k = hint_;
+        hint_ = k + 1 < nEntries_ ? k + 1 : 0;
+        return k;
+    }
+    for (int k = 0; k < nEntries_; ++k) {
+        if (entryKey_[k] == key) {
+            hint_ = k + 1 < nEntries_ ? k + 1 : 0;
+            return k;
+        }
+    }
+    faultf("%s entry (%ld,%ld), which it has not declared", op, row, col);
+    return -1;
+}
+
+double Instance::readVar(long i, const char* op) const
+{
+    if (i < 0 || i >= nVars_) {
+        const_cast<Instance*>(this)->faultf("%s variable %ld, but it has %d", op, i, nVars_);
+        return 0.0;
+    }
+    if (varMap_ == nullptr || ctx_->x == nullptr || varMap_[i] < 0)
+        return 0.0;
+    return ctx_->x[varMap_[i]];
+}
+
+int Instance::nodeSlot(const char* name, const char* op)
+{
+    if (schema_ == nullptr || name == nullptr) {
+        faultf("%s a quantity before declaring any", op);
+        return -1;
+    }
+    const int slot = schema_->nodeIndex.find(name);
+    if (slot < 0)
+        faultf("%s \"%s\", which it has not declared", op, name);
+    return slot;
+}
+
+int Instance::stateSlot(const char* name, const char* op)
+{
+    if (schema_ == nullptr || name == nullptr) {
+        faultf("%s a state node before declaring any", op);
+        return -1;
+    }
+    const int slot = schema_->stateIndex.find(name);
+    if (slot < 0)
+        faultf("%s state node \"%s\", which it has not declared", op, name);
+    return slot;
+}
+
+}  // namespace hostlink
+
+// --- the model's view: CModUser --------------------------------------------
+
+using hostlink::Decl;
+using hostlink::DeclKind;
+using hostlink::Instance;
+using hostlink::self;
+
+const char* CModUser::GetDefName() const { return self(this).defName_.c_str(); }
+const char* CModUser::GetUseName() const { return self(this).useName_.c_str(); }
+eAnlsType CModUser::GetAnalysisType() const { return self(this).analysis_; }
+
+void CModUser::AddAvailableAnalysisType(eAnlsType type, const char*)
+{
+    if (type >= 0 && type < 8)
+        self(this).offered_ |= static_cast<uint8_t>(1u << type);
+}
+
+void CModUser::SetUMODPrepFct(UMODFct f) { self(this).prep_ = f; }
+void CModUser::SetUMODInitFct(UMODFct f) { self(this).init_ = f; }
+void CModUser::SetUMODSimFct(UMODFct f) { self(this).sim_ = f; }
+void CModUser::SetUMODValidFct(UMODFct f) { self(this).valid_ = f; }
+void CModUser::SetUMODCloseFct(UMODFct f) { self(this).close_ = f; }
+void CModUser::SetSpecFct_SaveInitVal(UMODSaveInitValFct f) { self(this).save_ = f; }
+
+void CModUser::AddNode__c(const char* name, const char* nature)
+{
+    Decl d;
+    d.kind = DeclKind::Pin;
+    d.name = name ? name : "";
+    d.nature = nature ? nature : "";
+    self(this).declare(std::move(d));
+}
+
+void CModUser::AddNode_nc(const char* name, double value, long kind, int)
+{
+    Decl d;
+    d.name = name ? name : "";
+    if (kind == NODE_KIND_PARAMETER) {
+        d.kind = DeclKind::Parameter;
+    } else if (kind == NODE_KIND_OUTPUT) {
+        d.kind = DeclKind::Output;
+    } else {
+        self(this).faultf("declares \"%s\" of unknown kind %ld", d.name.c_str(), kind);
+        return;
+    }
+    d.defaultValue = value;
+    self(this).declare(std::move(d));
+}
+
+void CModUser::AddNode_nc(const char* name, const char* text, long kind, int)
+{
+    Decl d;
+    d.name = name ? name : "";
+    if (kind != NODE_KIND_PARAMETER) {
+        self(this).faultf("declares text \"%s\" of kind %ld, not a parameter", d.name.c_str(), kind);
+        return;
+    }
+    d.kind = DeclKind::Text;
+    d.defaultText = text ? text : "";
+    d.dataType = DATATYPE_STRING;
+    self(this).declare(std::move(d));
+}
+
+void CModUser::SetInfoNode_nc(const char* name, const char* text, unsigned short language)
+{
+    Instance& in = self(this);
+    const std::string t = text ? text : "";
+    if (const Decl* d = in.sharedDecl(name); d && d->hasInfo && d->info == t && d->language == language)
+        return;
+    if (Decl* d = in.lastDecl(name, "sets the info text of")) {
+        d->hasInfo = true;
+        d->info = t;
+        d->language = language;
+    }
+}
+
+void CModUser::SetUnitNameNode_nc(const char* name, const char* unit)
+{
+    Instance& in = self(this);
+    const std::string u = unit ? unit : "";
+    if (const Decl* d = in.sharedDecl(name); d && d->hasUnit && d->unit == u && !d->hasQuantityType)
+        return;
+    if (Decl* d = in.lastDecl(name, "sets the unit of")) {
+        d->hasUnit = true;
+        d->unit = u;
+        d->hasQuantityType = false;
+        d->quantityType.clear();
+    }
+}
+
+void CModUser::SetUnitNameNode_nc(const char* name, const char* unit, const char* quantityType)
+{
+    Instance& in = self(this);
+    const std::string u = unit ? unit : "", q = quantityType ? quantityType : "";
+    if (const Decl* d = in.sharedDecl(name);
+        d && d->hasUnit && d->unit == u && d->hasQuantityType && d->quantityType == q)
+        return;
+    if (Decl* d = in.lastDecl(name, "sets the unit of")) {
+        d->hasUnit = true;
+        d->unit = u;
+        d->hasQuantityType = true;
+        d->quantityType = q;
+    }
+}
+
+void CModUser::SetDataTypeNode_nc(const char* name, eDataType type)
+{
+    Instance& in = self(this);
+    if (const Decl* d = in.sharedDecl(name); d && d->dataType == type)
+        return;
+    if (Decl* d = in.lastDecl(name, "sets the data type of"))
+        d->dataType = type;
+}
+
+void CModUser::AddNode_State(const char* name, double initial)
+{
+    Decl d;
+    d.kind = DeclKind::State;
+    d.name = name ? name : "";
+    d.defaultValue = initial;
+    self(this).declare(std::move(d));
+}
+
+void CModUser::SetSymbolicGSEntry(long row, long col)
+{
+    SetSymbolicGSEntry(row, col, 0, GS_ENTRY_ORDINARY);
+}
+
+void CModUser::SetSymbolicGSEntry(long row, long col, int, long flag)
+{
+    Instance& in = self(this);
+    if (!in.initializing_) {
+        in.faultf("declares entry (%ld,%ld) outside its initialize function", row, col);
+        return;
+    }
+    if (flag != GS_ENTRY_ORDINARY && flag != GS_ENTRY_DERIVATIVE && flag != GS_ENTRY_JACOBIAN_ONLY) {
+        in.faultf("declares entry (%ld,%ld) with unknown kind %ld", row, col, flag);
+        return;
+    }
+    if (!in.rowOk(row, "declares") || !in.rowOk(col, "declares"))
+        return;
+    const int32_t key = static_cast<int32_t>(row << 16 | col);
+    for (int k = 0; k < in.nEntries_; ++k) {
+        if (in.entryKey_[k] == key) {
+            in.entryKind_[k] = static_cast<uint8_t>(flag);
+            return;
+        }
+    }
+    if (in.nEntries_ >= hostlink::kScratchEntries) {
+        in.faultf("declares more than %d entries", hostlink::kScratchEntries);
+        return;
+    }
+    const int k = in.nEntries_++;
+    in.entryKey_[k] = key;
+    in.entryKind_[k] = static_cast<uint8_t>(flag);
+    in.entryVal_[k] = 0.0;
+    if (in.entryValC_)
+        in.entryValC_[k] = CComplex();
+}
+
+void CModUser::SetRealGSEntry(long row, long col, double value)
+{
+    Instance& in = self(this);
+    const int k = in.entryIndex(row, col, "writes");
+    if (k < 0)
+        return;
+    if (in.entryValC_)
+        in.entryValC_[k] = value;
+    else
+        in.entryVal_[k] = value;
+}
+
+void CModUser::SetRealGSEntry(long row, long col, double value, int) { SetRealGSEntry(row, col, value); }
+
+void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value)
+{
+    Instance& in = self(this);
+    const int k = in.entryIndex(row, col, "writes");
+    if (k < 0)
+        return;
+    if (in.entryValC_)
+        in.entryValC_[k] = value;
+    else
+        in.entryVal_[k] = value.re;
+}
+
+void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value, int) { SetCplxGSEntry(row, col, value); }
+
+void CModUser::SetRealRSEntry(long row, double value)
+{
+    Instance& in = self(this);
+    if (!in.rowOk(row, "writes the right-hand side of"))
+        return;
+    if (in.rhsC_)
+        in.rhsC_[row] = value;
+    else
+        in.rhs_[row] = value;
+}
+
+void CModUser::SetCplxRSEntry(long row, const CComplex& value)
+{
+    Instance& in = self(this);
+    if (!in.rowOk(row, "writes the right-hand side of"))
+        return;
+    if (in.rhsC_)
+        in.rhsC_[row] = value;
+    else
+        in.rhs_[row] = value.re;
+}
+
+double CModUser::GetSVVal(long i) const { return self(this).readVar(i, "reads"); }
+
+double CModUser::GetDSVVal(long i) const
+{
+    const Instance& in = self(this);
+    const double x = in.readVar(i, "reads the derivative of");
+    const hostlink::SimContext& c = *in.ctx_;
+    if (in.analysis_ != ANLS_TRANSIENT || c.hist == nullptr || i < 0 || i >= in.nVars_ || in.varMap_ == nullptr ||
+        in.varMap_[i] < 0)
+        return 0.0;
+    return c.D * x + c.hist[in.varMap_[i]];
+}
+
+CComplex CModUser::GetCplxSVVal(long i) const
+{
+    const Instance& in = self(this);
+    if (i < 0 || i >= in.nVars_) {
+        const_cast<Instance&>(in).faultf("reads variable %ld, but it has %d", i, in.nVars_);
+        return {};
+    }
+    if (in.varMap_ == nullptr || in.ctx_->xc == nullptr || in.varMap_[i] < 0)
+        return {};
+    return in.ctx_->xc[in.varMap_[i]];
+}
+
+void CModUser::SetSVVal(long i, double value)
+{
+    Instance& in = self(this);
+    if (!in.rowOk(i, "sets the initial value of"))
+        return;
+    in.initVal_[i] = value;
+    in.initSet_ |= uint64_t{1} << i;
+}
+
+double CModUser::GetValNode_nc(const char* name)
+{
+    Instance& in = self(this);
+    const int s = in.nodeSlot(name, "reads");
+    if (s < 0)
+        return 0.0;
+    return in.nodeValC_ ? in.nodeValC_[s].re : in.nodeVal_[s];
+}
+
+CComplex CModUser::GetValNode_ncCplx(const char* name)
+{
+    Instance& in = self(this);
+    const int s = in.nodeSlot(name, "reads");
+    if (s < 0)
+        return {};
+    return in.nodeValC_ ? in.nodeValC_[s] : CComplex(in.nodeVal_[s]);
+}
+
+const char* CModUser::GetValNode_ncStrg(const char* name)
+{
+    Instance& in = self(this);
+    const int s = in.nodeSlot(name, "reads");
+    if (s < 0 || !in.text_)
+        return "";
+    return in.text_[s].c_str();
+}
+
+void CModUser::SetValNode_nc(const char* name, double value)
+{
+    Instance& in = self(this);
+    const int s = in.nodeSlot(name, "writes");
+    if (s < 0)
+        return;
+    if (in.nodeValC_)
+        in.nodeValC_[s] = value;
+    else
+        in.nodeVal_[s] = value;
+}
+
+void CModUser::SetValNode_nc(const char* name, const CComplex& value)
+{
+    Instance& in = self(this);
+    const int s = in.nodeSlot(name, "writes");
+    if (s < 0)
+        return;
+    if (in.nodeValC_)
+        in.nodeValC_[s] = value;
+    else
+        in.nodeVal_[s] = value.re;
+}
+
+double CModUser::GetValNode_State(const char* name)
+{
+    Instance& in = self(this);
+    const int s = in.stateSlot(name, "reads");
+    if (s < 0)
+        return 0.0;
+    return in.stateValC_ ? in.stateValC_[s].re : in.stateVal_[s];
+}
+
+CComplex CModUser::GetValNode_StateCplx(const char* name)
+{
+    Instance& in = self(this);
+    const int s = in.stateSlot(name, "reads");
+    if (s < 0)
+        return {};
+    return in.stateValC_ ? in.stateValC_[s] : CComplex(in.stateVal_[s]);
+}
+
+void CModUser::SetValNode_State(const char* name, double value)
+{
+    Instance& in = self(this);
+    const int s = in.stateSlot(name, "writes");
+    if (s < 0)
+        return;
+    if (in.stateValC_)
+        in.stateValC_[s] = value;
+    else
+        in.stateVal_[s] = value;
+}
+
+void CModUser::SetValNode_State(const char* name, const CComplex& value)
+{
+    Instance& in = self(this);
+    const int s = in.stateSlot(name, "writes");
+    if (s < 0)
+        return;
+    if (in.stateValC_)
+        in.stateValC_[s] = value;
+    else
+        in.stateVal_[s] = value.re;
+}
+
+int CModUser::IsParamSetFlag(const char* name)
+{
+    Instance& in = self(this);
+    const int s = in.nodeSlot(name, "asks whether the user set");
+    return s >= 0 && in.isSet(s) ? 1 : 0;
+}
+
+int CModUser::IsTransientOP() const
+{
+    const Instance& in = self(this);
+    return in.analysis_ == ANLS_TRANSIENT && in.ctx_->transientOP ? 1 : 0;
+}
+
+void* CModUser::AllocateUserDataMemory(long bytes)
+{
+    Instance& in = self(this);
+    if (bytes <= 0 || bytes > hostlink::kMaxUserBytes) {
+        in.faultf("asks for %ld bytes of DC hand-over memory", bytes);
+        bytes = 8;
+    }
+    in.pending_ = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
+    in.pendingBytes_ = bytes;
+    return in.pending_.get();
+}
+
+void CModUser::SetUserData(void* block, long bytes)
+{
+    Instance& in = self(this);
+    if (block == nullptr || bytes <= 0 || bytes > hostlink::kMaxUserBytes) {
+        in.faultf("stores %ld bytes of DC hand-over from %p", bytes, block);
+        return;
+    }
+    if (block == in.pending_.get()) {
+        in.userData_ = std::move(in.pending_);
+        in.userBytes_ = std::min(bytes, in.pendingBytes_);
+        in.pendingBytes_ = 0;
+        return;
+    }
+    auto copy = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
+    std::memcpy(copy.get(), block, static_cast<size_t>(bytes));
+    in.userData_ = std::move(copy);
+    in.userBytes_ = bytes;
+}
+
+void* CModUser::GetDCUserData(long* bytes)
+{
+    Instance& in = self(this);
+    if (in.userBytes_ <= 0) {
+        in.faultf("reads a DC hand-over that no DC analysis stored");
+        // A zero block keeps a model that reads it anyway inside memory.
+        if (!in.userData_)
+            in.userData_ = std::make_unique<double[]>(8);
+        if (bytes)
+            *bytes = 0;
+        return in.userData_.get();
+    }
+    if (bytes)
+        *bytes = in.userBytes_;
+    return in.userData_.get();
+}

@@ -1,0 +1,154 @@
+// One model instance as the host keeps it: binding, declared quantities and
+// their values, the equations of the present analysis and the DC hand-over.
+// Models reach it through the CModUser operations; the engine and the tests
+// drive it through the operations below.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Schema.h"
+#include "SimContext.h"
+#include "hostapi/ModUser.h"
+
+namespace hostlink {
+
+class Instance final : public CModUser {
+public:
+    static constexpr int kMaxVars = 64;  // pins + internal variables of one instance
+
+    Instance(SimContext& ctx, std::string defName, std::string useName);
+    ~Instance();
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    SimContext& context() const { return *ctx_; }
+    const std::string& defName() const { return defName_; }
+    const std::string& useName() const { return useName_; }
+
+    // Binding for one analysis type (RegisterUMODELFct fills it).
+    void beginBinding(eAnlsType analysis);
+    eAnlsType analysis() const { return analysis_; }
+    bool offers(int analysis) const { return (offered_ >> analysis) & 1u; }
+    UMODFct prepareFn() const { return prep_; }
+    UMODFct initializeFn() const { return init_; }
+    UMODFct simulateFn() const { return sim_; }
+    UMODFct validateFn() const { return valid_; }
+    UMODFct closeFn() const { return close_; }
+    UMODSaveInitValFct saveInitValFn() const { return save_; }
+
+    // Prepare. `shared` is the model's schema made by an earlier instance,
+    // or null; declarations that differ from it give this instance its own.
+    void beginPrepare(std::shared_ptr<Schema> shared);
+    std::string endPrepare();  // empty, or what is wrong with the declarations
+    bool prepared() const { return prepared_; }
+    const Schema& schema() const { return *schema_; }
+    const std::shared_ptr<Schema>& sharedSchema() const { return schema_; }
+
+    // Values of declared quantities.
+    std::string setParameter(const std::string& name, double value);  // user-given
+    std::string setText(const std::string& name, const std::string& value);
+    double nodeValue(int slot) const { return nodeVal_[slot]; }
+    CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(nodeVal_[slot]); }
+    const char* textValue(int slot) const;
+    bool isSet(int slot) const { return (setFlags_[slot >> 6] >> (slot & 63)) & 1u; }
+    double stateValue(int slot) const { return stateVal_[slot]; }
+    CComplex stateValueC(int slot) const { return stateValC_ ? stateValC_[slot] : CComplex(stateVal_[slot]); }
+
+    // Equations of one analysis: initialize declares, then the engine maps
+    // the variables and entries to its unknowns and matrix slots.
+    void beginInitialize(eAnlsType analysis);
+    void endInitialize();
+    int varCount() const { return nVars_; }
+    int pinCount() const { return static_cast<int>(schema_->pins.size()); }
+    int entryCount() const { return nEntries_; }
+    int entryRow(int k) const { return entryKey_[k] >> 16; }
+    int entryCol(int k) const { return entryKey_[k] & 0xffff; }
+    long entryKind(int k) const { return entryKind_[k]; }
+    int32_t* varMap() { return varMap_; }
+    const int32_t* varMap() const { return varMap_; }
+    int32_t* slots() { return slot_; }
+    const double* entryValues() const { return entryVal_; }
+    const CComplex* entryValuesC() const { return entryValC_; }
+    const double* rhs() const { return rhs_; }
+    const CComplex* rhsC() const { return rhsC_; }
+    bool hasInitial(int var) const { return (initSet_ >> var) & 1u; }
+    double initial(int var) const { return initVal_[var]; }
+    bool inAC() const { return entryValC_ != nullptr; }
+
+    // DC hand-over.
+    bool hasUserData() const { return userBytes_ > 0; }
+    long userDataBytes() const { return userBytes_; }
+    const double* userData() const { return userData_.get(); }
+
+private:
+    friend class ::CModUser;
+    void faultf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int nodeSlot(const char* name, const char* op);
+    int stateSlot(const char* name, const char* op);
+    int entryIndex(long row, long col, const char* op);
+    bool rowOk(long row, const char* op);
+    void declare(Decl decl);
+    Decl* lastDecl(const char* name, const char* op);
+    const Decl* sharedDecl(const char* name) const;
+    void forkSchema();
+    void allocateValues();
+    void allocateComplex();
+    double readVar(long i, const char* op) const;
+
+    SimContext* ctx_;
+    std::string defName_;
+    std::string useName_;
+    eAnlsType analysis_ = ANLS_DC;
+
+    UMODFct prep_ = nullptr, init_ = nullptr, sim_ = nullptr, valid_ = nullptr, close_ = nullptr;
+    UMODSaveInitValFct save_ = nullptr;
+    uint8_t offered_ = 0;
+    bool prepared_ = false;
+    bool preparing_ = false;
+    bool initializing_ = false;
+    bool ownSchema_ = false;   // this instance's declarations differ from the shared ones
+    uint32_t cursor_ = 0;      // declarations seen while checking against a shared schema
+
+    std::shared_ptr<Schema> schema_;
+
+    std::unique_ptr<double[]> values_;  // node values, state values, set flags
+    double* nodeVal_ = nullptr;
+    double* stateVal_ = nullptr;
+    uint64_t* setFlags_ = nullptr;
+    std::unique_ptr<uint64_t[]> flags_;
+    std::unique_ptr<CComplex[]> valuesC_;  // AC: node values, state values
+    CComplex* nodeValC_ = nullptr;
+    CComplex* stateValC_ = nullptr;
+    std::unique_ptr<std::string[]> text_;
+
+    // Equations: one block per analysis.
+    std::unique_ptr<std::byte[]> eq_;
+    std::unique_ptr<CComplex[]> eqC_;
+    int32_t nVars_ = 0;
+    int32_t nEntries_ = 0;
+    int32_t hint_ = 0;
+    double* entryVal_ = nullptr;
+    double* rhs_ = nullptr;
+    double* initVal_ = nullptr;
+    int32_t* entryKey_ = nullptr;
+    int32_t* slot_ = nullptr;
+    int32_t* varMap_ = nullptr;
+    uint8_t* entryKind_ = nullptr;
+    CComplex* entryValC_ = nullptr;
+    CComplex* rhsC_ = nullptr;
+    uint64_t initSet_ = 0;
+
+    // DC hand-over: what SetUserData stored, and the block last allocated.
+    std::unique_ptr<double[]> userData_;
+    long userBytes_ = 0;
+    std::unique_ptr<double[]> pending_;
+    long pendingBytes_ = 0;
+};
+
+inline Instance& self(CModUser* user) { return static_cast<Instance&>(*user); }
+inline const Instance& self(const CModUser* user) { return static_cast<const Instance&>(*user); }
+
+}  // namespace hostlink

@@ -1,0 +1,86 @@
+// What the engine hands every instance of an analysis: time, step, the
+// integration coefficient, the present solution, and where the models'
+// requests (step synchronisation, rejection, messages) go.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hostapi/ModUser.h"
+
+namespace hostlink {
+
+class Instance;
+
+struct Message {
+    std::string instance;
+    int level = 0;
+    std::string text;
+};
+
+// Receives the messages of Report2Sim and returns the host's answer.
+using MessageSink = long (*)(void* context, Instance& from, int level, const char* text);
+
+struct SimContext {
+    eAnlsType analysis = ANLS_DC;
+
+    // Time base (transient).
+    double time = 0.0;
+    double step = 0.0;
+    double hmin = 1e-15;
+    double D = 0.0;               // integration coefficient: dx/dt = D*x + hist
+    bool transientOP = false;     // operating point before time stepping
+    CComplex P;                   // Laplace operator (AC)
+
+    // Present solution, indexed by global unknown; the derivative of unknown
+    // k is D*x[k] + hist[k] (hist may be null: derivative 0).
+    const double* x = nullptr;
+    const double* hist = nullptr;
+    const CComplex* xc = nullptr;
+
+    // Requests of the present step.
+    double syncWidth = std::numeric_limits<double>::infinity();
+    const Instance* syncBy = nullptr;
+    bool reject = false;
+    const Instance* rejectBy = nullptr;
+
+    // Messages: a sink if the engine installs one; every message is also kept.
+    MessageSink sink = nullptr;
+    void* sinkContext = nullptr;
+    long level1Answer = 0;
+    std::vector<Message> messages;
+    bool keepMessages = true;
+
+    // Misuse of the interface by a model (undeclared entry, unknown name, ...)
+    // is counted here; the engine reports it against the instance.
+    const Instance* faultBy = nullptr;
+    std::string fault;
+
+    // Where an instance's initialize function declares its entries before
+    // the instance keeps them in a block of their exact size.
+    struct Scratch {
+        static constexpr int kEntries = 1024;
+        static constexpr int kVars = 64;
+        int32_t key[kEntries];
+        uint8_t kind[kEntries];
+        double val[kEntries];
+        CComplex valC[kEntries];
+        double rhs[kVars];
+        CComplex rhsC[kVars];
+        double init[kVars];
+    };
+    std::unique_ptr<Scratch> scratch;
+
+    void clearRequests()
+    {
+        syncWidth = std::numeric_limits<double>::infinity();
+        syncBy = nullptr;
+        reject = false;
+        rejectBy = nullptr;
+    }
+};
+
+}  // namespace hostlink
