@@ -1,0 +1,61 @@
+// The model catalogue: 164 names in index order.
+#include "Catalogue.h"
+
+namespace domains {
+
+const char* const kCatalogue[kCatalogueSize] = {
+    // 0-6
+    "S_TRB", "S_TRBPULSE", "S_TRBTRIANG", "S_TRBTRAPEZ", "S_TRBSINE", "S_TRBST_RISE", "S_TRBST_FALL",
+    // 7-13
+    "SPRING_TRB", "DAMP_TRB", "MASS_TRB", "SM_TRB", "FM_TRB", "WM_TRB", "VM_TRB",
+    // 14-20
+    "F_TRB", "F_TRBPULSE", "F_TRBTRIANG", "F_TRBTRAPEZ", "F_TRBSINE", "F_TRBST_RISE", "F_TRBST_FALL",
+    // 21-27
+    "V_TRB", "V_TRBPULSE", "V_TRBTRIANG", "V_TRBTRAPEZ", "V_TRBSINE", "V_TRBST_RISE", "V_TRBST_FALL",
+    // 28-29
+    "LIMIT_TRB", "SPACER_TRB",
+    // 30-36
+    "S_ROTB", "S_ROTBPULSE", "S_ROTBTRIANG", "S_ROTBTRAPEZ", "S_ROTBSINE", "S_ROTBST_RISE", "S_ROTBST_FALL",
+    // 37-43
+    "SPRING_ROTB", "DAMP_ROTB", "MASS_ROTB", "SM_ROTB", "FM_ROTB", "WM_ROTB", "VM_ROTB",
+    // 44-50
+    "F_ROTB", "F_ROTBPULSE", "F_ROTBTRIANG", "F_ROTBTRAPEZ", "F_ROTBSINE", "F_ROTBST_RISE", "F_ROTBST_FALL",
+    // 51-57
+    "V_ROTB", "V_ROTBPULSE", "V_ROTBTRIANG", "V_ROTBTRAPEZ", "V_ROTBSINE", "V_ROTBST_RISE", "V_ROTBST_FALL",
+    // 58-59
+    "LIMIT_ROTB", "SPACER_ROTB",
+    // 60-66
+    "V_TR", "V_TRPULSE", "V_TRTRIANG", "V_TRTRAPEZ", "V_TRSINE", "V_TRST_RISE", "V_TRST_FALL",
+    // 67-73
+    "F_TR", "F_TRPULSE", "F_TRTRIANG", "F_TRTRAPEZ", "F_TRSINE", "F_TRST_RISE", "F_TRST_FALL",
+    // 74-81
+    "DAMP_TR", "MASS_TR", "SPRING_TR", "LIMIT_TR", "VM_TR", "FM_TR", "SM_TR", "WM_TR",
+    // 82-88
+    "V_ROT", "V_ROTPULSE", "V_ROTTRIANG", "V_ROTTRAPEZ", "V_ROTSINE", "V_ROTST_RISE", "V_ROTST_FALL",
+    // 89-95
+    "F_ROT", "F_ROTPULSE", "F_ROTTRIANG", "F_ROTTRAPEZ", "F_ROTSINE", "F_ROTST_RISE", "F_ROTST_FALL",
+    // 96-103
+    "DAMP_ROT", "MASS_ROT", "SPRING_ROT", "LIMIT_ROT", "VM_ROT", "FM_ROT", "SM_ROT", "WM_ROT",
+    // 104-110
+    "P", "PPULSE", "PTRIANG", "PTRAPEZ", "PSINE", "PST_RISE", "PST_FALL",
+    // 111-117
+    "Q", "QPULSE", "QTRIANG", "QTRAPEZ", "QSINE", "QST_RISE", "QST_FALL",
+    // 118-123
+    "RHYD", "CHYD", "LHYD", "PM", "QM", "WM_HYD",
+    // 124-130
+    "T", "TPULSE", "TTRIANG", "TTRAPEZ", "TSINE", "TST_RISE", "TST_FALL",
+    // 131-137
+    "H", "HPULSE", "HTRIANG", "HTRAPEZ", "HSINE", "HST_RISE", "HST_FALL",
+    // 138-141
+    "RTH", "CTH", "THM", "HFM",
+    // 142-148
+    "MMF", "MMFPULSE", "MMFTRIANG", "MMFTRAPEZ", "MMFSINE", "MMFST_RISE", "MMFST_FALL",
+    // 149-155
+    "FLUX", "FLUXPULSE", "FLUXTRIANG", "FLUXTRAPEZ", "FLUXSINE", "FLUXST_RISE", "FLUXST_FALL",
+    // 156-159
+    "RMAG", "VM_MAG", "FLUXM", "WM_MAG",
+    // 160-163
+    "ELTOMAG", "TRB_TR", "ROTB_ROT", "D2D",
+};
+
+}  // namespace domains

@@ -1,0 +1,34 @@
+// Across and through source kernels: the stamps of every ideal source, the
+// integral-across stamp, and the default validate and close functions.
+#pragma once
+
+#include "domains/frame/Export.h"
+#include "hostapi/ModUser.h"
+
+DOMAINS_EXPORT long Initialize_ACROSS(CModUser* u);
+DOMAINS_EXPORT long Initialize_ACROSS_DC(CModUser* u);
+DOMAINS_EXPORT long Initialize_ACROSS_AC(CModUser* u);
+DOMAINS_EXPORT long Initialize_DACROSS_AC(CModUser* u);
+DOMAINS_EXPORT long Initialize_THROUGH(CModUser* u);
+DOMAINS_EXPORT long Initialize_THROUGH_DC(CModUser* u);
+DOMAINS_EXPORT long Initialize_IACROSS(CModUser* u);
+DOMAINS_EXPORT long Validate_BASIC(CModUser* u);
+DOMAINS_EXPORT long Close_BASIC(CModUser* u);
+
+namespace domains {
+
+// Source value u imposed between the pins (across) or through the element
+// (through), for the analysis named.
+long Simulate_ACROSS(CModUser* u, double value);
+long Simulate_ACROSS_DC(CModUser* u, double value);
+long Simulate_ACROSS_AC(CModUser* u, const CComplex& value);
+long Simulate_THROUGH(CModUser* u, double value);
+long Simulate_THROUGH_DC(CModUser* u, double value);
+long Simulate_THROUGH_AC(CModUser* u, const CComplex& value);
+
+// Across difference of the first two pins, its derivative and its phasor.
+inline double AcrossOf(CModUser* u) { return u->GetSVVal(0) - u->GetSVVal(1); }
+inline double DAcrossOf(CModUser* u) { return u->GetDSVVal(0) - u->GetDSVVal(1); }
+inline CComplex AcrossPhasorOf(CModUser* u) { return u->GetCplxSVVal(0) - u->GetCplxSVVal(1); }
+
+}  // namespace domains

@@ -1,0 +1,151 @@
+// One implementation for every member of every source kind: declarations,
+// the source value per analysis, the kernel call and the outputs.
+#include <cmath>
+
+#include "SourceKind.h"
+#include "domains/kernels/SourceKernels.h"
+#include "domains/kernels/Waveform.h"
+
+namespace domains {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Waveform parameters with their defaults, in declaration order.
+void DeclareWaveformParameters(CModUser* u, Waveform w)
+{
+    if (w != Waveform::Trapez)
+        DeclarePlainParameter(u, "FREQ", 50);
+    DeclarePlainParameter(u, "TPERIO", 0.02);
+    DeclarePlainParameter(u, "AMPL", 326);
+    DeclarePlainParameter(u, "PHASE", 0);
+    DeclarePlainParameter(u, "PERIO", 1);
+    DeclarePlainParameter(u, "OFF", 0);
+    DeclarePlainParameter(u, "TDELAY", 0);
+    if (w == Waveform::Sine)
+        DeclarePlainParameter(u, "DAMPING", 0);
+    if (w == Waveform::Trapez) {
+        DeclarePlainParameter(u, "TRISE", 0.005);
+        DeclarePlainParameter(u, "TFALL", 0.01);
+        DeclarePlainParameter(u, "PWIDTH", 0.005);
+    }
+}
+
+void CopyOutputs(CModUser* u, const SourceKind& kind)
+{
+    const int across = kind.acrossOutput;
+    u->SetValNode_nc(kind.outputs[across].name, u->GetValNode_State("ACROSS"));
+    u->SetValNode_nc(kind.outputs[1 - across].name, u->GetValNode_State("THROUGH"));
+}
+
+}  // namespace
+
+long PrepareSource(CModUser* u, const SourceKind& kind, Waveform w)
+{
+    const Quantity& source = kind.outputs[kind.sourceOutput];
+    DeclarePin(u, kind.pins[0], kind.nature);
+    DeclarePin(u, kind.pins[1], kind.nature);
+    DeclareParameter(u, {"AC_MAG", 0.001, kind.acMagInfo, source.quantityType});
+    DeclarePhase(u, "AC_PHASE", kind.acPhaseInfo);
+    DeclareOutputs(u, {kind.outputs[0], kind.outputs[1]});
+    if (kind.lowPressureFlag)
+        DeclareStates(u, {"ACROSS", "FLAG", "THROUGH", "DACROSS", "IACROSS"});
+    else
+        DeclareStates(u, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"});
+    if (w == Waveform::Constant)
+        DeclareParameter(u, {"VALUE", kind.valueDefault, "Value", source.quantityType});
+    else
+        DeclareWaveformParameters(u, w);
+    return 1;
+}
+
+double WaveformValue(CModUser* u, Waveform w)
+{
+    if (w == Waveform::Constant)
+        return u->GetValNode_nc("VALUE");
+    const double ampl = u->GetValNode_nc("AMPL");
+    const double off = u->GetValNode_nc("OFF");
+    const double tdelay = u->GetValNode_nc("TDELAY");
+    switch (w) {
+    case Waveform::Trapez: {
+        const double trise = u->GetValNode_nc("TRISE");
+        const double tfall = u->GetValNode_nc("TFALL");
+        const double pwidth = u->GetValNode_nc("PWIDTH");
+        const double step = getISIM_BASE_STEP(u);
+        double h = step;
+        const PhaseTime pt = Waveform_TIMEBASE(u, tdelay);
+        const double v = Waveform_TRAPEZ(u, pt.tau, h, ampl, off, tdelay, tfall, trise, pwidth);
+        if (h != step)
+            setOSIM_ECM_SYNC(u, h);
+        return v;
+    }
+    case Waveform::Sine: {
+        const double freq = u->GetValNode_nc("FREQ");
+        const double damping = u->GetValNode_nc("DAMPING");
+        const double step = getISIM_BASE_STEP(u);
+        double h = step;
+        const PhaseTime pt = Waveform_TIMEBASE(u, tdelay);
+        const double v = Waveform_SINE(u, pt.tau, h, freq, ampl, off, tdelay, damping);
+        if (h != step)
+            setOSIM_ECM_SYNC(u, h);
+        return v;
+    }
+    default:
+        break;
+    }
+    const double freq = u->GetValNode_nc("FREQ");
+    const PhaseTime pt = Waveform_TIMEBASE(u, tdelay);
+    switch (w) {
+    case Waveform::Pulse: return Waveform_PULSE(u, pt.tau, pt.q, ampl, off, tdelay);
+    case Waveform::Triang: return Waveform_TRIANG(u, pt.tau, pt.q, freq, ampl, off, tdelay);
+    case Waveform::StRise: return Waveform_ST_RISE(u, pt.tau, freq, ampl, off, tdelay);
+    case Waveform::StFall: return Waveform_ST_FALL(u, pt.tau, freq, ampl, off, tdelay);
+    default: return 0.0;
+    }
+}
+
+long SimulateSource(CModUser* u, const SourceKind& kind, Waveform w)
+{
+    const double value = WaveformValue(u, w);
+    if (kind.across)
+        Simulate_ACROSS(u, value);
+    else
+        Simulate_THROUGH(u, value);
+    CopyOutputs(u, kind);
+    return 1;
+}
+
+long SimulateSourceDC(CModUser* u, const SourceKind& kind, const char* valueParameter)
+{
+    const double value = u->GetValNode_nc(valueParameter);
+    if (kind.across)
+        Simulate_ACROSS_DC(u, value);
+    else
+        Simulate_THROUGH_DC(u, value);
+    CopyOutputs(u, kind);
+    return 1;
+}
+
+CComplex AcSourcePhasor(CModUser* u)
+{
+    const CComplex m = u->GetValNode_ncCplx("AC_MAG");
+    const double phi = u->GetValNode_nc("AC_PHASE") * kPi / 180.0;
+    const double c = std::cos(phi), s = std::sin(phi);
+    return {m.re * c - m.im * s, m.re * s + m.im * c};
+}
+
+long SimulateSourceAC(CModUser* u, const SourceKind& kind)
+{
+    const CComplex value = AcSourcePhasor(u);
+    if (kind.across)
+        Simulate_ACROSS_AC(u, value);
+    else
+        Simulate_THROUGH_AC(u, value);
+    const int across = kind.acrossOutput;
+    u->SetValNode_nc(kind.outputs[across].name, u->GetValNode_StateCplx("ACROSS"));
+    u->SetValNode_nc(kind.outputs[1 - across].name, u->GetValNode_StateCplx("THROUGH"));
+    return 1;
+}
+
+}  // namespace domains
