@@ -1,0 +1,252 @@
+// The host's instance records: shared declarations, name look-up by pointer
+// and by text, faults for misuse, equations, the DC hand-over and messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Instance.h"
+
+namespace {
+
+using hostlink::Instance;
+using hostlink::SimContext;
+
+long PrepareToy(CModUser* u)
+{
+    u->AddNode__c("A", "THERMAL");
+    u->AddNode__c("B", "THERMAL");
+    u->AddNode_nc("K", 3.0, NODE_KIND_PARAMETER, 0);
+    u->SetInfoNode_nc("K", "Resistance", 1033);
+    u->SetUnitNameNode_nc("K", "K/W", "THERMAL_RESISTANCE");
+    u->AddNode_nc("OUT", 2.0, NODE_KIND_OUTPUT, 0);
+    u->AddNode_nc("NAT", "", NODE_KIND_PARAMETER, 0);
+    u->SetDataTypeNode_nc("NAT", DATATYPE_STRING);
+    u->AddNode_State("ACROSS", 0.0);
+    return 1;
+}
+
+long PrepareOther(CModUser* u)
+{
+    u->AddNode__c("A", "THERMAL");
+    u->AddNode__c("B", "THERMAL");
+    u->AddNode_nc("K", 4.0, NODE_KIND_PARAMETER, 0);  // another default: not the shared declarations
+    return 1;
+}
+
+struct Made {
+    SimContext ctx;
+    std::unique_ptr<Instance> inst;
+    explicit Made(UMODFct prep, std::shared_ptr<hostlink::Schema> shared = nullptr, const char* name = "R1")
+        : inst(std::make_unique<Instance>(ctx, "TOY", name))
+    {
+        inst->beginPrepare(std::move(shared));
+        prep(inst.get());
+        error = inst->endPrepare();
+    }
+    std::string error;
+};
+
+TEST(InstanceRecords, DeclarationsAreSharedUntilAnInstanceDeclaresOtherwise)
+{
+    Made first(PrepareToy);
+    ASSERT_EQ(first.error, "");
+    Made second(PrepareToy, first.inst->sharedSchema(), "R2");
+    EXPECT_EQ(second.inst->sharedSchema(), first.inst->sharedSchema());
+    Made other(PrepareOther, first.inst->sharedSchema(), "R3");
+    EXPECT_NE(other.inst->sharedSchema(), first.inst->sharedSchema());
+    EXPECT_EQ(other.inst->schema().decls.size(), 3u);
+    EXPECT_EQ(other.inst->GetValNode_nc("K"), 4.0);
+    EXPECT_EQ(first.inst->schema().decls.size(), 6u) << "the shared declarations are untouched";
+    const hostlink::Decl& k = first.inst->schema().node(0);
+    EXPECT_EQ(k.info, "Resistance");
+    EXPECT_EQ(k.unit, "K/W");
+    EXPECT_EQ(k.quantityType, "THERMAL_RESISTANCE");
+}
+
+TEST(InstanceRecords, NamesFromAnyStorageFindTheSameQuantity)
+{
+    Made m(PrepareToy);
+    ASSERT_EQ(m.inst->setParameter("K", 7.5), "");
+    EXPECT_EQ(m.inst->GetValNode_nc("K"), 7.5);  // a literal: cached by address
+    EXPECT_EQ(m.inst->GetValNode_nc("K"), 7.5);
+    char buffer[8];
+    std::strcpy(buffer, "K");
+    EXPECT_EQ(m.inst->GetValNode_nc(buffer), 7.5);  // stack text: found by its text
+    std::strcpy(buffer, "OUT");
+    m.inst->SetValNode_nc(buffer, 1.25);  // same address, other name
+    EXPECT_EQ(m.inst->GetValNode_nc("OUT"), 1.25);
+    EXPECT_EQ(m.inst->GetValNode_nc("K"), 7.5);
+    const std::string heap = "ACROSS";
+    m.inst->SetValNode_State(heap.c_str(), -2.0);
+    EXPECT_EQ(m.inst->GetValNode_State("ACROSS"), -2.0);
+    EXPECT_EQ(m.inst->IsParamSetFlag("K"), 1);
+    EXPECT_EQ(m.inst->IsParamSetFlag("NAT"), 0);
+    EXPECT_EQ(m.ctx.fault, "");
+}
+
+TEST(InstanceRecords, UserParametersAreCheckedByKind)
+{
+    Made m(PrepareToy);
+    EXPECT_NE(m.inst->setParameter("NOPE", 1), "");
+    EXPECT_NE(m.inst->setParameter("OUT", 1), "") << "an output is not a parameter";
+    EXPECT_NE(m.inst->setParameter("NAT", 1), "") << "a text parameter takes a text";
+    EXPECT_EQ(m.inst->setText("NAT", "FLUIDIC"), "");
+    EXPECT_STREQ(m.inst->GetValNode_ncStrg("NAT"), "FLUIDIC");
+    EXPECT_NE(m.inst->setText("K", "x"), "");
+}
+
+TEST(InstanceRecords, MisuseIsRecordedAsAFaultAndTouchesNothingOutside)
+{
+    struct Case {
+        const char* what;
+        void (*act)(CModUser*);
+    };
+    const Case cases[] = {
+        {"unknown parameter", [](CModUser* u) { (void)u->GetValNode_nc("MISSING"); }},
+        {"unknown state node", [](CModUser* u) { u->SetValNode_State("MISSING", 1); }},
+        {"undeclared entry", [](CModUser* u) { u->SetRealGSEntry(1, 1, 2.0); }},
+        {"entry far outside", [](CModUser* u) { u->SetRealGSEntry(100000, -5, 2.0); }},
+        {"variable out of range", [](CModUser* u) { (void)u->GetSVVal(9); }},
+        {"negative variable", [](CModUser* u) { (void)u->GetDSVVal(-1); }},
+        {"rhs beyond the variables", [](CModUser* u) { u->SetRealRSEntry(40, 1.0); }},
+        {"declaration outside prepare", [](CModUser* u) { u->AddNode_State("LATE", 0.0); }},
+        {"hand-over never stored", [](CModUser* u) { EXPECT_NE(u->GetDCUserData(nullptr), nullptr); }},
+    };
+    for (const Case& c : cases) {
+        Made m(PrepareToy);
+        m.inst->beginInitialize(ANLS_DC);
+        m.inst->SetSymbolicGSEntry(0, 0);
+        m.inst->endInitialize();
+        c.act(m.inst.get());
+        EXPECT_NE(m.ctx.fault, "") << c.what;
+        EXPECT_EQ(m.ctx.faultBy, m.inst.get()) << c.what;
+    }
+}
+
+TEST(InstanceRecords, EntriesRhsAndInitialValuesOfAnAnalysis)
+{
+    Made m(PrepareToy);
+    Instance& in = *m.inst;
+    in.beginInitialize(ANLS_TRANSIENT);
+    in.SetSymbolicGSEntry(0, 2);
+    in.SetSymbolicGSEntry(2, 2, 0, GS_ENTRY_DERIVATIVE);
+    in.SetSymbolicGSEntry(1, 1, 0, GS_ENTRY_JACOBIAN_ONLY);
+    in.SetRealGSEntry(0, 2, 1.0);  // written at initialize, kept afterwards
+    in.SetSVVal(2, 0.5);
+    in.endInitialize();
+    EXPECT_EQ(in.varCount(), 3);
+    EXPECT_EQ(in.entryCount(), 3);
+    EXPECT_EQ(in.entryKind(1), GS_ENTRY_DERIVATIVE);
+    EXPECT_EQ(in.entryKind(2), GS_ENTRY_JACOBIAN_ONLY);
+    EXPECT_TRUE(in.hasInitial(2));
+    EXPECT_FALSE(in.hasInitial(0));
+    EXPECT_EQ(in.initial(2), 0.5);
+    EXPECT_EQ(in.entryValues()[0], 1.0);
+    in.SetRealGSEntry(2, 2, -4.0);
+    in.SetRealGSEntry(1, 1, 9.0);
+    in.SetRealRSEntry(1, 3.0);
+    EXPECT_EQ(in.entryValues()[1], -4.0);
+    EXPECT_EQ(in.entryValues()[2], 9.0);
+    EXPECT_EQ(in.rhs()[1], 3.0);
+
+    // The solution and its derivative through the variable map.
+    const double x[] = {10.0, 20.0, 30.0, 40.0};
+    const double hist[] = {1.0, 2.0, 3.0, 4.0};
+    in.varMap()[0] = 3;
+    in.varMap()[1] = -1;  // reference
+    in.varMap()[2] = 0;
+    m.ctx.x = x;
+    m.ctx.hist = hist;
+    m.ctx.D = 2.0;
+    EXPECT_EQ(in.GetSVVal(0), 40.0);
+    EXPECT_EQ(in.GetSVVal(1), 0.0);
+    EXPECT_EQ(in.GetDSVVal(0), 2.0 * 40.0 + 4.0);
+    EXPECT_EQ(in.GetDSVVal(1), 0.0);
+    m.ctx.analysis = ANLS_DC;
+    in.beginInitialize(ANLS_DC);
+    in.endInitialize();
+    EXPECT_EQ(in.GetDSVVal(0), 0.0) << "no derivative in DC";
+    EXPECT_EQ(m.ctx.fault, "");
+}
+
+TEST(InstanceRecords, ComplexValuesLiveOnlyInAc)
+{
+    Made m(PrepareToy);
+    Instance& in = *m.inst;
+    ASSERT_EQ(in.setParameter("K", 5.0), "");
+    in.beginInitialize(ANLS_AC);
+    in.SetSymbolicGSEntry(0, 0);
+    in.SetCplxGSEntry(0, 0, CComplex(1, 2));
+    in.endInitialize();
+    EXPECT_EQ(in.entryValuesC()[0], CComplex(1, 2));
+    EXPECT_EQ(in.GetValNode_ncCplx("K"), CComplex(5, 0));
+    in.SetValNode_nc("K", CComplex(6, 1));
+    EXPECT_EQ(in.GetValNode_ncCplx("K"), CComplex(6, 1));
+    EXPECT_EQ(in.GetValNode_nc("K"), 6.0);
+    in.beginInitialize(ANLS_DC);  // the next analysis sees the user's value again
+    in.endInitialize();
+    EXPECT_EQ(in.GetValNode_nc("K"), 5.0);
+}
+
+TEST(InstanceRecords, DcHandOverIsKeptForTheAcFunctions)
+{
+    Made m(PrepareToy);
+    Instance& in = *m.inst;
+    auto* block = static_cast<double*>(in.AllocateUserDataMemory(16));
+    block[0] = 1.5;
+    block[1] = -2.5;
+    in.SetUserData(block, 16);
+    long bytes = 0;
+    const auto* back = static_cast<const double*>(in.GetDCUserData(&bytes));
+    EXPECT_EQ(bytes, 16);
+    EXPECT_EQ(back[0], 1.5);
+    EXPECT_EQ(back[1], -2.5);
+    double own[1] = {4.0};  // a block the model did not get from the host is copied
+    in.SetUserData(own, 8);
+    own[0] = 0.0;
+    EXPECT_EQ(static_cast<const double*>(in.GetDCUserData(&bytes))[0], 4.0);
+    EXPECT_EQ(bytes, 8);
+    EXPECT_EQ(m.ctx.fault, "");
+    in.SetUserData(nullptr, 8);
+    EXPECT_NE(m.ctx.fault, "");
+}
+
+TEST(InstanceRecords, ServicesAndMessages)
+{
+    Made m(PrepareToy);
+    CModUser* u = m.inst.get();
+    m.ctx.analysis = ANLS_TRANSIENT;
+    m.ctx.time = 1.5;
+    m.ctx.step = 0.25;
+    m.ctx.hmin = 1e-12;
+    m.ctx.D = 4.0;
+    EXPECT_EQ(getISIM_BASE(u), 1.5);
+    EXPECT_EQ(getISIM_BASE_STEP(u), 0.25);
+    EXPECT_EQ(getISIM_BASE_MIN(u), 1e-12);
+    EXPECT_EQ(getISIM_ECM_D_DT(u), 4.0);
+    setOSIM_ECM_SYNC(u, 0.5);
+    setOSIM_ECM_SYNC(u, 0.1);
+    setOSIM_ECM_SYNC(u, 0.3);
+    EXPECT_EQ(m.ctx.syncWidth, 0.1) << "the nearest boundary wins";
+    setOSIM_ECM_SYNC(u, std::nan(""));
+    EXPECT_EQ(m.ctx.syncWidth, 0.0);
+    setOSIM_ECM_REJECT(u);
+    EXPECT_TRUE(m.ctx.reject);
+    EXPECT_EQ(m.ctx.rejectBy, m.inst.get());
+
+    EXPECT_EQ(Report2Sim(u, 2, "note"), 0);
+    EXPECT_EQ(Report2Sim(u, 1, "decide"), 0);
+    m.ctx.level1Answer = 1;
+    EXPECT_EQ(Report2Sim(u, 1, "decide"), 1);
+    EXPECT_EQ(Report2Sim(u, 0, "failed"), 0);
+    ASSERT_EQ(m.ctx.messages.size(), 4u);
+    EXPECT_EQ(m.ctx.messages[3].instance, "R1");
+    EXPECT_EQ(m.ctx.messages[3].level, 0);
+    EXPECT_EQ(m.ctx.messages[3].text, "failed");
+    EXPECT_EQ(getISIM_BASE(nullptr), 0.0);
+    EXPECT_EQ(Report2Sim(nullptr, 0, "x"), 0);
+}
+
+}  // namespace
