@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Thermal RC ladder: domsim side by side with ngspice.
+
+The ladder has N sections: a thermal resistance RTH (K = 1 K/W) from node k
+to node k+1 and a thermal capacitance CTH (C_TH = 1e-3 Ws/K, T0 = 0 K) from
+every node to the reference, a heat flow of 1 W fed into node 1 from t = 0
+and the last node tied to the reference through one more RTH (so that the DC
+operating point exists). Its electrical analogue (temperature as voltage,
+heat flow as current, K as ohms, C_TH as farads) runs in ngspice.
+
+For each size the script writes both netlists, runs both simulators with the
+same fixed number of time steps and the same recorded nodes, checks that the
+results agree, and prints wall time, peak memory and the ratios.
+
+    python3 bench/ladder.py                 # the full comparison
+    python3 bench/ladder.py --quick         # a tiny ladder, as the test suite runs it
+"""
+
+import argparse
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+R_SECTION = 1.0
+C_SECTION = 1e-3
+STEPS = 1000
+
+
+def recorded_nodes(n):
+    """The nodes both simulators record: the input, a few near it, the middle, the end."""
+    picks = {1, 2, 3, 10, n // 2, n}
+    return sorted(k for k in picks if 1 <= k <= n)
+
+
+# --- netlists -----------------------------------------------------------------
+
+def domsim_netlist(path, n, analysis, tstop=None, ac=None):
+    nodes = recorded_nodes(n)
+    with open(path, "w") as f:
+        f.write(f"* thermal RC ladder, {n} sections\n")
+        f.write("HIN H 0 n1 VALUE=1 AC_MAG=1\n")
+        for k in range(1, n + 1):
+            f.write(f"R{k} RTH n{k} n{k + 1} K={R_SECTION:g}\n")
+            f.write(f"C{k} CTH n{k} C_TH={C_SECTION:g} T0=0\n")
+        f.write(f"CEND CTH n{n + 1} C_TH={C_SECTION:g} T0=0\n")
+        f.write(f"REND RTH n{n + 1} 0 K={R_SECTION:g}\n")
+        items = " ".join(f"n{k}" for k in nodes)
+        if analysis == "tran":
+            f.write("* fixed steps, trapezoidal rule after the first step\n")
+            f.write(".options fixedstep=1 method=trap\n")
+            f.write(f".tran {tstop / STEPS:.17g} {tstop:.17g}\n")
+            f.write(f".print tran {items}\n")
+        elif analysis == "ac":
+            kind, points, fstart, fstop = ac
+            f.write(f".ac {kind} {points} {fstart:g} {fstop:g}\n")
+            f.write(f".print ac {items}\n")
+        else:
+            f.write(".op\n")
+            f.write(f".print op {items}\n")
+        f.write(".end\n")
+    return nodes
+
+
+def ngspice_netlist(path, raw, n, analysis, tstop=None, ac=None):
+    nodes = recorded_nodes(n)
+    with open(path, "w") as f:
+        f.write(f"* electrical analogue of the thermal RC ladder, {n} sections\n")
+        f.write("IIN 0 n1 DC 1 AC 1\n")
+        for k in range(1, n + 1):
+            f.write(f"R{k} n{k} n{k + 1} {R_SECTION:g}\n")
+            f.write(f"C{k} n{k} 0 {C_SECTION:g} IC=0\n")
+        f.write(f"CEND n{n + 1} 0 {C_SECTION:g} IC=0\n")
+        f.write(f"REND n{n + 1} 0 {R_SECTION:g}\n")
+        f.write(".save " + " ".join(f"v(n{k})" for k in nodes) + "\n")
+        if analysis == "tran":
+            h = tstop / STEPS
+            f.write(".options method=trap interp\n")
+            f.write(f".tran {h:.17g} {tstop:.17g} 0 {h:.17g} uic\n")
+        elif analysis == "ac":
+            kind, points, fstart, fstop = ac
+            f.write(f".ac {kind} {points} {fstart:g} {fstop:g}\n")
+        else:
+            f.write(".op\n")
+        # Written from a control block: the raw file of the command-line
+        # option is unreliable with interpolated output.
+        f.write(".control\nrun\n")
+        f.write(f"write {raw} " + " ".join(f"v(n{k})" for k in nodes) + "\n")
+        f.write("quit\n.endc\n.end\n")
+    return nodes
+
+
+# --- running ------------------------------------------------------------------
+
+def run(cmd, cwd):
+    """Runs a command; returns (wall seconds, peak resident memory in MiB, exit status, stderr)."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    # wait4 gives this child's own peak memory.
+    stderr = proc.stderr.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    proc.stderr.close()
+    return wall, usage.ru_maxrss / 1024.0, proc.returncode, stderr.decode(errors="replace")
+
+
+def read_csv(path):
+    with open(path) as f:
+        header = f.readline().strip().split(",")
+        rows = [[float(v) for v in line.split(",")] for line in f if line.strip()]
+    return header, rows
+
+
+def read_raw(path):
+    """Reads an ngspice binary raw file: {vector name: list of values (complex for AC)}."""
+    with open(path, "rb") as f:
+        data = f.read()
+    marker = b"Binary:\n"
+    at = data.index(marker)
+    header = data[:at].decode(errors="replace").splitlines()
+    body = data[at + len(marker):]
+    nvars = npoints = 0
+    complex_data = False
+    names = []
+    reading_vars = False
+    for line in header:
+        if line.startswith("No. Variables:"):
+            nvars = int(line.split(":")[1])
+        elif line.startswith("No. Points:"):
+            npoints = int(line.split(":")[1])
+        elif line.startswith("Flags:"):
+            complex_data = "complex" in line
+        elif line.startswith("Variables:"):
+            reading_vars = True
+        elif reading_vars and line.startswith("\t"):
+            parts = line.split()
+            names.append(parts[1].lower())
+    width = 2 if complex_data else 1
+    values = struct.unpack(f"<{npoints * nvars * width}d", body[: 8 * npoints * nvars * width])
+    out = {name: [] for name in names}
+    for p in range(npoints):
+        for v, name in enumerate(names):
+            i = (p * nvars + v) * width
+            out[name].append(complex(values[i], values[i + 1]) if complex_data else values[i])
+    return out
+
+
+def ngspice_vector(raw, node):
+    for key in (f"v(n{node})", f"n{node}"):
+        if key in raw:
+            return raw[key]
+    raise KeyError(f"node n{node} not in the ngspice results ({', '.join(raw)})")
+
+
+def largest_relative_difference(pairs):
+    """Largest |a - b| over the recorded values, relative to the largest |b|."""
+    scale = max((abs(b) for _, b in pairs), default=0.0)
+    if scale == 0.0:
+        return 0.0
+    return max(abs(a - b) for a, b in pairs) / scale
+
+
+# --- one comparison -----------------------------------------------------------
+
+class Result:
+    def __init__(self, label, n):
+        self.label = label
+        self.n = n
+        self.dom = None  # (wall, mem)
+        self.ng = None
+        self.diff = None
+        self.error = None
+
+
+def compare(domsim, work, label, n, analysis, with_ngspice, tstop=None, ac=None):
+    result = Result(label, n)
+    folder = os.path.join(work, f"{label}-{n}")
+    os.makedirs(folder, exist_ok=True)
+    dnet = os.path.join(folder, "ladder.net")
+    nodes = domsim_netlist(dnet, n, analysis, tstop, ac)
+    wall, mem, rc, err = run([domsim, "-q", "-o", os.path.join(folder, "dom"), dnet], folder)
+    if rc != 0:
+        result.error = f"domsim exit {rc}: {err.strip()[:300]}"
+        return result
+    result.dom = (wall, mem)
+    if not with_ngspice:
+        return result
+
+    snet = os.path.join(folder, "ladder.cir")
+    raw = os.path.join(folder, "ladder.raw")
+    ngspice_netlist(snet, raw, n, analysis, tstop, ac)
+    wall, mem, rc, err = run(["ngspice", "-b", snet], folder)
+    if rc != 0 or not os.path.exists(raw):
+        result.error = f"ngspice exit {rc}: {err.strip()[:300]}"
+        return result
+    result.ng = (wall, mem)
+
+    ng = read_raw(raw)
+    csv = {"tran": "tran.csv", "ac": "ac.csv", "op": "op.csv"}[analysis]
+    header, rows = read_csv(os.path.join(folder, "dom", csv))
+    pairs = []
+    if analysis == "tran":
+        ng_time = ng["time"]
+        index = {round(t / tstop * STEPS): i for i, t in enumerate(ng_time)
+                 if abs(t / tstop * STEPS - round(t / tstop * STEPS)) < 1e-6}
+        for row in rows:
+            step = round(row[0] / tstop * STEPS)
+            if abs(row[0] / tstop * STEPS - step) > 1e-6 or step not in index:
+                continue
+            for k in nodes:
+                pairs.append((row[header.index(f"n{k}")], ngspice_vector(ng, k)[index[step]]))
+    elif analysis == "ac":
+        for i, row in enumerate(rows):
+            for k in nodes:
+                a = complex(row[header.index(f"n{k}.re")], row[header.index(f"n{k}.im")])
+                pairs.append((a, ngspice_vector(ng, k)[i]))
+    else:
+        for k in nodes:
+            pairs.append((rows[0][header.index(f"n{k}")], ngspice_vector(ng, k)[0]))
+    if not pairs:
+        result.error = "no common points to compare"
+        return result
+    result.diff = largest_relative_difference(pairs)
+    return result
+
+
+def fmt_ratio(a, b):
+    return f"{a / b:6.2f}" if b else "   -  "
+
+
+def print_table(results, out):
+    out.write(f"{'case':<8} {'N':>9} | {'domsim s':>9} {'MiB':>8} | {'ngspice s':>9} {'MiB':>8} |"
+              f" {'time ratio':>10} {'mem ratio':>9} | {'max rel diff':>12}\n")
+    for r in results:
+        if r.error:
+            out.write(f"{r.label:<8} {r.n:>9} | error: {r.error}\n")
+            continue
+        dw, dm = r.dom
+        line = f"{r.label:<8} {r.n:>9} | {dw:9.3f} {dm:8.1f} |"
+        if r.ng:
+            nw, nm = r.ng
+            line += f" {nw:9.3f} {nm:8.1f} | {fmt_ratio(dw, nw):>10} {fmt_ratio(dm, nm):>9} | {r.diff:12.3e}"
+        else:
+            line += f" {'-':>9} {'-':>8} | {'-':>10} {'-':>9} | {'-':>12}"
+        out.write(line + "\n")
+    out.flush()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--domsim", default=os.path.join(ROOT, "build", "host", "domsim"))
+    parser.add_argument("--work", default=None, help="folder for netlists and results (default: a temporary one)")
+    parser.add_argument("--quick", action="store_true", help="a tiny ladder in every analysis, checked against ngspice")
+    parser.add_argument("--sizes", default="1000,10000,100000", help="transient ladder sizes")
+    parser.add_argument("--alone", default="1000000", help="transient sizes for domsim alone ('' for none)")
+    parser.add_argument("--tolerance", type=float, default=1e-6)
+    args = parser.parse_args()
+
+    if not os.access(args.domsim, os.X_OK):
+        sys.exit(f"ladder: {args.domsim} not found; build first (make build)")
+    have_ngspice = shutil.which("ngspice") is not None
+    if not have_ngspice:
+        sys.stderr.write("ladder: ngspice not found; timing domsim alone\n")
+
+    work = args.work or tempfile.mkdtemp(prefix="ladder-")
+    os.makedirs(work, exist_ok=True)
+    # A short transient: 1000 steps over a quarter of the fastest section time
+    # constant, so that both simulators resolve it far below the tolerance.
+    tstop = 0.25 * R_SECTION * C_SECTION
+    ac = ("dec", 20, 0.01, 1e4)  # 121 frequencies
+
+    if args.quick:
+        plan = [("tran", 20, "tran", True), ("ac", 20, "ac", True), ("op", 20, "op", True)]
+    else:
+        sizes = [int(s) for s in args.sizes.split(",") if s]
+        alone = [int(s) for s in args.alone.split(",") if s]
+        plan = [("tran", n, "tran", True) for n in sizes]
+        plan += [("tran", n, "tran", False) for n in alone]
+        plan += [("ac", 10000, "ac", True), ("op", 100000, "op", True)]
+
+    results = []
+    for label, n, analysis, with_ng in plan:
+        sys.stderr.write(f"ladder: {label} N={n}\n")
+        results.append(compare(args.domsim, work, label, n, analysis, with_ng and have_ngspice, tstop, ac))
+
+    print(f"thermal RC ladder, {STEPS} fixed time steps over {tstop:g} s; AC: 121 frequencies;"
+          f" work folder {work}")
+    print_table(results, sys.stdout)
+
+    tran = {r.n: r for r in results if r.label == "tran" and r.dom and not r.error}
+    if 100000 in tran and 1000000 in tran:
+        growth = tran[1000000].dom[0] / tran[100000].dom[0]
+        print(f"domsim time per step grows {growth:.1f}x from 100,000 to 1,000,000 sections")
+
+    failed = [r for r in results if r.error or (r.diff is not None and r.diff > args.tolerance)]
+    for r in failed:
+        why = r.error or f"difference {r.diff:.3e} above {args.tolerance:g}"
+        print(f"FAILED {r.label} N={r.n}: {why}")
+    if not args.work and not failed:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
