@@ -33,7 +33,7 @@ DOMAINS_EXPORT long RegisterUserModel(int index, CUModDecl* declaration)
     if (index < 0 || index >= domains::kCatalogueSize || declaration == nullptr)
         return 1;
     declaration->SetDefName(domains::kCatalogue[index]);
-    declaration->SetModelType(static_cast<eUModType>(1));
+    declaration->SetModelType(UMOD_TYPE_ANALOG);
     declaration->SetSimPref(10);
     return 1;
 }
