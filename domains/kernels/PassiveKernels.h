@@ -1,0 +1,65 @@
+// Resistive, capacitive, storage and inductive kernels: the stamps of the
+// passive linear elements of every domain, with their DC hand-over.
+#pragma once
+
+#include "domains/frame/Export.h"
+#include "hostapi/ModUser.h"
+
+// Exported: bound by the catalogue as a model's initialize or close function.
+DOMAINS_EXPORT long Initialize_BASIC_R(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_R_DC(CModUser* u);
+DOMAINS_EXPORT long Close_BASIC_R_DC(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_R_AC(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_C(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_C_DC(CModUser* u);
+DOMAINS_EXPORT long Close_BASIC_C_DC(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_C2(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_C2_DC(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_C2_AC(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_L_DC(CModUser* u);
+DOMAINS_EXPORT long Initialize_BASIC_L_AC(CModUser* u);
+
+namespace domains {
+
+// Resistive kernel, conductance G (flow G*(x0 - x1)); in transient x2
+// integrates the across difference. The AC routines take the resistance.
+long Simulate_BASIC_R(CModUser* u, double G);
+long Simulate_BASIC_R_DC(CModUser* u, double G);
+long Simulate_BASIC_R_AC(CModUser* u);
+long Initialize_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z);
+long Simulate_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z);
+
+// Capacitive kernel, coefficient d (flow d * d(x0 - x1)/dt).
+long Simulate_BASIC_C(CModUser* u, double d);
+long Simulate_BASIC_C_DC(CModUser* u, double d);
+long Initialize_BASIC_C_AC(CModUser* u);
+long Simulate_BASIC_C_AC(CModUser* u, const CComplex& d);
+
+// Storage kernel, one pin x0 and the stored quantity x1 = C*x0; the flow out
+// of the pin is dx1/dt.
+long Simulate_BASIC_C2(CModUser* u, double C);
+long Simulate_BASIC_C2_DC(CModUser* u, double C);
+long Close_BASIC_C2_DC(CModUser* u, double value);
+long Simulate_BASIC_C2_AC(CModUser* u);
+
+// Inductive kernel, inductance L: x2 integrates the across difference and
+// the flow is x2/L.
+long Initialize_BASIC_L(CModUser* u, double L, double F0);
+long Simulate_BASIC_L(CModUser* u, double L);
+long Simulate_BASIC_L_DC(CModUser* u, double L);
+long Simulate_BASIC_L_AC(CModUser* u, const CComplex& L);
+
+// An element value that a stamp divides by (or writes) must be finite and,
+// where divided by, nonzero. Otherwise the instance reports a level-0 error
+// "<instance>: <what> ..." and the caller returns 0.
+bool UsableValue(CModUser* u, double value, const char* what);
+bool UsableDivisor(CModUser* u, double value, const char* what);
+bool UsableDivisor(CModUser* u, const CComplex& value, const char* what);
+
+// DC hand-over: a DC close routine stores n doubles; the AC routines of the
+// same instance read them back. ReadHandOver reports a level-0 error and
+// returns false when the DC analysis stored fewer than n.
+void StoreHandOver(CModUser* u, const double* values, int n);
+bool ReadHandOver(CModUser* u, double* values, int n);
+
+}  // namespace domains

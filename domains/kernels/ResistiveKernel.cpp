@@ -1,0 +1,139 @@
+// Resistive kernel BASIC_R: flow G*(x0 - x1) between two pins; in transient
+// x2 integrates the across difference (held at 0 at the operating point).
+#include "PassiveKernels.h"
+#include "SourceKernels.h"
+
+using namespace domains;
+
+namespace {
+
+void DeclareConductance(CModUser* u)
+{
+    u->SetSymbolicGSEntry(0, 0);
+    u->SetSymbolicGSEntry(0, 1);
+    u->SetSymbolicGSEntry(1, 0);
+    u->SetSymbolicGSEntry(1, 1);
+}
+
+void WriteConductance(CModUser* u, double G)
+{
+    u->SetRealGSEntry(0, 0, G);
+    u->SetRealGSEntry(0, 1, -G);
+    u->SetRealGSEntry(1, 0, -G);
+    u->SetRealGSEntry(1, 1, G);
+}
+
+void WriteConductance(CModUser* u, const CComplex& Y)
+{
+    u->SetCplxGSEntry(0, 0, Y);
+    u->SetCplxGSEntry(0, 1, -Y);
+    u->SetCplxGSEntry(1, 0, -Y);
+    u->SetCplxGSEntry(1, 1, Y);
+}
+
+}  // namespace
+
+DOMAINS_EXPORT long Initialize_BASIC_R(CModUser* u)
+{
+    DeclareConductance(u);
+    // Row 2: (x0 - x1) - dx2/dt = 0.
+    u->SetSymbolicGSEntry(2, 0);
+    u->SetSymbolicGSEntry(2, 1);
+    u->SetSymbolicGSEntry(2, 2, 0, GS_ENTRY_DERIVATIVE);
+    u->SetRealGSEntry(2, 0, 1.0);
+    u->SetRealGSEntry(2, 1, -1.0);
+    return 1;
+}
+
+long domains::Simulate_BASIC_R(CModUser* u, double G)
+{
+    if (!UsableValue(u, G, "conductance"))
+        return 0;
+    WriteConductance(u, G);
+    if (u->IsTransientOP() != 0) {
+        // x2 = 0 at the operating point.
+        u->SetRealGSEntry(2, 0, 0.0);
+        u->SetRealGSEntry(2, 1, 0.0);
+        u->SetRealGSEntry(2, 2, 1.0);
+    } else {
+        u->SetRealGSEntry(2, 0, 1.0);
+        u->SetRealGSEntry(2, 1, -1.0);
+        u->SetRealGSEntry(2, 2, -getISIM_ECM_D_DT(u));
+    }
+    u->SetRealRSEntry(0, 0.0);
+    u->SetRealRSEntry(1, 0.0);
+    u->SetRealRSEntry(2, 0.0);
+    const double a = AcrossOf(u);
+    u->SetValNode_State("ACROSS", a);
+    u->SetValNode_State("THROUGH", G * a);
+    u->SetValNode_State("DACROSS", DAcrossOf(u));
+    u->SetValNode_State("IACROSS", u->GetSVVal(2));
+    return 1;
+}
+
+DOMAINS_EXPORT long Initialize_BASIC_R_DC(CModUser* u)
+{
+    DeclareConductance(u);
+    return 1;
+}
+
+long domains::Simulate_BASIC_R_DC(CModUser* u, double G)
+{
+    if (!UsableValue(u, G, "conductance"))
+        return 0;
+    WriteConductance(u, G);
+    const double a = AcrossOf(u);
+    u->SetValNode_State("ACROSS", a);
+    u->SetValNode_State("THROUGH", G * a);
+    u->SetValNode_State("DACROSS", 0.0);
+    return 1;
+}
+
+// Hands the resistance "K" over to the AC analysis.
+DOMAINS_EXPORT long Close_BASIC_R_DC(CModUser* u)
+{
+    const double R = u->GetValNode_nc("K");
+    StoreHandOver(u, &R, 1);
+    return 1;
+}
+
+DOMAINS_EXPORT long Initialize_BASIC_R_AC(CModUser* u)
+{
+    double R = 0.0;
+    if (!ReadHandOver(u, &R, 1) || !UsableDivisor(u, R, "resistance"))
+        return 0;
+    DeclareConductance(u);
+    WriteConductance(u, CComplex(1.0 / R, 0.0));
+    return 1;
+}
+
+long domains::Simulate_BASIC_R_AC(CModUser* u)
+{
+    double R = 0.0;
+    if (!ReadHandOver(u, &R, 1) || !UsableDivisor(u, R, "resistance"))
+        return 0;
+    u->SetValNode_nc("K", CComplex(R, 0.0));
+    const CComplex a = AcrossPhasorOf(u);
+    u->SetValNode_State("ACROSS", a);
+    u->SetValNode_State("THROUGH", a / R);
+    return 1;
+}
+
+long domains::Initialize_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z)
+{
+    if (!UsableDivisor(u, Z, "impedance"))
+        return 0;
+    DeclareConductance(u);
+    WriteConductance(u, 1.0 / Z);
+    return 1;
+}
+
+long domains::Simulate_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z)
+{
+    if (!UsableDivisor(u, Z, "impedance"))
+        return 0;
+    const CComplex a = AcrossPhasorOf(u);
+    u->SetValNode_State("ACROSS", a);
+    u->SetValNode_State("THROUGH", a / Z);
+    return 1;
+}
