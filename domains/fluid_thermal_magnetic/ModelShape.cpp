@@ -1,0 +1,64 @@
+// Declaration, output copying and save-initial-value routines shared by the
+// hydraulic, thermal and magnetic models.
+#include "ModelShape.h"
+
+namespace domains {
+
+namespace {
+
+void DeclareOutputRow(CModUser* u, const Quantity& q)
+{
+    if (q.info != nullptr) {
+        DeclareOutput(u, q);
+        return;
+    }
+    u->AddNode_nc(q.name, kOutputDefault, NODE_KIND_OUTPUT, 0);
+    u->SetUnitNameNode_nc(q.name, UnitOf(q.quantityType), q.quantityType);
+}
+
+void DeclareShapeStates(CModUser* u, const ModelShape& shape)
+{
+    for (int i = 0; i < shape.stateCount; ++i)
+        u->AddNode_State(shape.states[i], 0.0);
+}
+
+}  // namespace
+
+long PrepareShape(CModUser* u, const ModelShape& shape)
+{
+    for (int i = 0; i < shape.pinCount; ++i)
+        DeclarePin(u, shape.pins[i], shape.nature);
+    for (int i = 0; i < shape.parameterCount; ++i)
+        DeclareParameter(u, shape.parameters[i]);
+    if (shape.statesFirst)
+        DeclareShapeStates(u, shape);
+    for (int i = 0; i < shape.outputCount; ++i)
+        DeclareOutputRow(u, shape.outputs[i].quantity);
+    if (!shape.statesFirst)
+        DeclareShapeStates(u, shape);
+    return 1;
+}
+
+void CopyOutputs(CModUser* u, const ModelShape& shape)
+{
+    for (int i = 0; i < shape.outputCount; ++i)
+        if (const char* from = shape.outputs[i].stateNode)
+            u->SetValNode_nc(shape.outputs[i].quantity.name, u->GetValNode_State(from));
+}
+
+void CopyOutputsAC(CModUser* u, const ModelShape& shape)
+{
+    for (int i = 0; i < shape.outputCount; ++i)
+        if (const char* from = shape.outputs[i].stateNode)
+            u->SetValNode_nc(shape.outputs[i].quantity.name, u->GetValNode_StateCplx(from));
+}
+
+const char* SaveOneInitialValue(CModUser* u, int index, double& value, const char* output, const char* parameter)
+{
+    if (index != 0)
+        return "";
+    value = u->GetValNode_nc(output);
+    return parameter;
+}
+
+}  // namespace domains

@@ -1,0 +1,47 @@
+// The declarations of a hydraulic, thermal or magnetic model as data: pins,
+// parameters, outputs (with the state node each one shows) and state nodes.
+// Models of one shape (the meters of several domains, the resistances)
+// differ only by such a table.
+#pragma once
+
+#include "domains/frame/Declare.h"
+
+namespace domains {
+
+struct OutputRow {
+    Quantity quantity;      // info null: the output has a unit but no info text
+    const char* stateNode;  // the state node it shows; null when the model writes it itself
+};
+
+struct ModelShape {
+    const char* pins[4];
+    int pinCount;
+    const char* nature;
+    const Quantity* parameters;
+    int parameterCount;
+    const OutputRow* outputs;
+    int outputCount;
+    const char* const* states;
+    int stateCount;
+    bool statesFirst;  // meters declare their state nodes before their outputs
+};
+
+extern const ModelShape kShapeRHYD, kShapeCHYD, kShapeLHYD, kShapePM, kShapeQM, kShapeWM_HYD;
+extern const ModelShape kShapeRTH, kShapeCTH, kShapeTHM, kShapeHFM;
+extern const ModelShape kShapeRMAG, kShapeVM_MAG, kShapeFLUXM, kShapeWM_MAG;
+
+// The prepare function of a shape: pins, parameters, then outputs and state
+// nodes in the shape's order. Returns 1.
+long PrepareShape(CModUser* u, const ModelShape& shape);
+
+// Copies the state nodes the kernel wrote into the outputs that show them,
+// as real values (transient, DC) or phasors (AC).
+void CopyOutputs(CModUser* u, const ModelShape& shape);
+void CopyOutputsAC(CModUser* u, const ModelShape& shape);
+
+// The save-initial-value protocol for one output: index 0 stores the
+// output's present value and names the parameter to receive it; any other
+// index stores nothing and returns "".
+const char* SaveOneInitialValue(CModUser* u, int index, double& value, const char* output, const char* parameter);
+
+}  // namespace domains
