@@ -70,6 +70,7 @@ public:
     int32_t* varMap() { return varMap_; }
     const int32_t* varMap() const { return varMap_; }
     int32_t* slots() { return slot_; }
+    const int32_t* slots() const { return slot_; }
     const double* entryValues() const { return entryVal_; }
     const CComplex* entryValuesC() const { return entryValC_; }
     const double* rhs() const { return rhs_; }

@@ -73,6 +73,11 @@ long Report2Sim(CModUser* user, int level, const char* text)
     const char* t = text ? text : "";
     if (c->keepMessages)
         c->messages.push_back({from.useName(), level, t});
+    if (level == 0) {
+        ++c->errorMessages;
+        c->errorBy = &from;
+        c->lastError = t;
+    }
     if (c->sink)
         return c->sink(c->sinkContext, from, level, t);
     if (level == 1)

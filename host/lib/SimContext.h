@@ -53,6 +53,9 @@ struct SimContext {
     long level1Answer = 0;
     std::vector<Message> messages;
     bool keepMessages = true;
+    long errorMessages = 0;       // level-0 messages so far
+    const Instance* errorBy = nullptr;
+    std::string lastError;
 
     // Misuse of the interface by a model (undeclared entry, unknown name, ...)
     // is counted here; the engine reports it against the instance.

@@ -1,0 +1,97 @@
+// domsim: runs a netlist of Domains models (DC, AC, transient) and writes CSVs.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "Simulator.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: domsim [OPTIONS] NETLIST\n"
+    "  -o DIR             output folder (default out/<netlist name>)\n"
+    "  --lib FILE         model library (default libDomains.so beside domsim)\n"
+    "  --list-models      print the catalogue and exit\n"
+    "  --describe MODEL   print what MODEL declares and exit\n"
+    "  --plot             also write a PNG plot per analysis\n"
+    "  -q, --quiet        print only errors\n"
+    "  -h, --help         this text\n";
+
+std::string defaultLibrary()
+{
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "libDomains.so";
+    self[n] = '\0';
+    return (std::filesystem::path(self).parent_path() / "libDomains.so").string();
+}
+
+int usage(const char* problem)
+{
+    std::fprintf(stderr, "domsim: error: %s\n%s", problem, kUsage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    engine::RunRequest request;
+    bool list = false;
+    std::string describe;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* option) -> const char* {
+            if (i + 1 >= argc)
+                return nullptr;
+            (void)option;
+            return argv[++i];
+        };
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "-o") {
+            const char* v = value("-o");
+            if (v == nullptr)
+                return usage("-o needs a folder");
+            request.outDir = v;
+        } else if (a == "--lib") {
+            const char* v = value("--lib");
+            if (v == nullptr)
+                return usage("--lib needs a file");
+            request.library = v;
+        } else if (a == "--list-models") {
+            list = true;
+        } else if (a == "--describe") {
+            const char* v = value("--describe");
+            if (v == nullptr)
+                return usage("--describe needs a model name");
+            describe = v;
+        } else if (a == "--plot") {
+            request.plot = true;
+        } else if (a == "-q" || a == "--quiet") {
+            request.quiet = true;
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            return usage(("unknown option " + a).c_str());
+        } else if (request.netlist.empty()) {
+            request.netlist = a;
+        } else {
+            return usage("more than one netlist given");
+        }
+    }
+    if (request.library.empty())
+        request.library = defaultLibrary();
+    if (list)
+        return engine::listModels(request.library, std::cout);
+    if (!describe.empty())
+        return engine::describeModel(request.library, describe, std::cout);
+    if (request.netlist.empty())
+        return usage("no netlist given");
+    return engine::runSimulation(request);
+}

@@ -1,0 +1,106 @@
+// The small-signal analysis: its own DC analysis (type-1 bindings, close
+// included, so that each instance stores its DC hand-over), then the AC
+// bindings and one complex solve per frequency.
+#include <cmath>
+
+#include "Analyses.h"
+
+namespace engine {
+
+namespace {
+std::vector<double> frequencies(const AnalysisLine& line)
+{
+    std::vector<double> f;
+    if (line.sweep == Sweep::Lin) {
+        for (long i = 0; i < line.points; ++i)
+            f.push_back(line.points == 1 ? line.fstart
+                                         : line.fstart + (line.fstop - line.fstart) * static_cast<double>(i) /
+                                                             static_cast<double>(line.points - 1));
+        return f;
+    }
+    const double perUnit = static_cast<double>(line.points);
+    const double ratio = line.sweep == Sweep::Dec ? 10.0 : 2.0;
+    const double units = std::log(line.fstop / line.fstart) / std::log(ratio);
+    const long count = static_cast<long>(std::floor(units * perUnit + 1e-9)) + 1;
+    for (long i = 0; i < count; ++i)
+        f.push_back(line.fstart * std::pow(ratio, static_cast<double>(i) / perUnit));
+    if (f.back() < line.fstop * (1 - 1e-12))
+        f.push_back(line.fstop);
+    return f;
+}
+}  // namespace
+
+Error runAc(RunEnv& env, const AnalysisLine& line)
+{
+    auto where = [&line](Error e) {
+        e.text = "ac analysis (" + line.loc.file + ":" + std::to_string(line.loc.line) + "): " + e.text;
+        return e;
+    };
+    std::vector<Probe> probes;
+    if (Error e = resolveProbes(env.netlist, env.circuit, AnalysisKind::Ac, probes))
+        return e;
+    {
+        Equations dc(env.circuit);
+        if (Error e = dc.setup(ANLS_DC))
+            return where(e);
+        Newton newton(dc);
+        if (Error e = newton.prepare())
+            return where(e);
+        if (Error e = solveDc(dc, newton, env.options))
+            return where(e);
+        if (Error e = dc.close())
+            return where(e);
+    }
+    Equations eq(env.circuit);
+    if (Error e = eq.setup(ANLS_AC))
+        return where(e);
+    hostlink::SimContext& ctx = env.circuit.context();
+    const size_t n = static_cast<size_t>(eq.size());
+    std::vector<CComplex> A(static_cast<size_t>(eq.pattern().nnz()) + 1), xc(n + 1);
+    KluSolver klu(true);
+    if (!klu.analyze(eq.pattern()))
+        return where(failure("the sparse solver could not analyse the matrix"));
+    ctx.xc = xc.data();
+    ctx.x = nullptr;
+    ctx.time = 0.0;
+    ctx.D = 0.0;
+    CsvWriter csv;
+    if (Error e = csv.open(env.outDir, "ac", probeHeader("freq", probes, true)))
+        return e;
+    bool needOutputs = false;
+    for (const Probe& p : probes)
+        needOutputs = needOutputs || p.instance >= 0;
+    Error e;
+    for (const double f : frequencies(line)) {
+        ctx.P = CComplex(0.0, 2.0 * M_PI * f);
+        std::fill(xc.begin(), xc.end(), CComplex());
+        if ((e = eq.simulate()))
+            break;
+        if (!eq.assemble(A.data(), xc.data())) {
+            e = eq.nonFinite(0.0);
+            e.text += " at frequency " + std::to_string(f);
+            break;
+        }
+        const Factor fr = klu.factor(A.data());
+        if (fr != Factor::Ok) {
+            e = failure("singular network at frequency " + std::to_string(f) + ": " +
+                        eq.describeSingular(klu.singularColumn()));
+            break;
+        }
+        klu.solve(xc.data());
+        xc[n] = CComplex();
+        if (needOutputs && (e = eq.simulate()))
+            break;  // outputs of the models at the solution
+        csv.value(f);
+        recordProbesC(csv, probes, env.circuit, xc.data());
+    }
+    if (!e)
+        e = eq.close();
+    const std::string path = csv.finish(!e);
+    if (!e && !path.empty())
+        env.csvs.push_back(path);
+    ctx.xc = nullptr;
+    return e ? where(e) : e;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// The equations of one analysis: unknowns (node across values, then each
+// instance's internal variables), every declared entry resolved to its matrix
+// slot, and assembly of the Newton matrix and the residual from what the
+// models wrote. Row i: r_i = sum G_ij x_j + sum c_ij xdot_j - b_i, where a
+// derivative entry holds v = c*D and contributes v*(x_j + w_j) with
+// w = hist/D; Jacobian-only entries enter the matrix only.
+#pragma once
+
+#include <vector>
+
+#include "Circuit.h"
+#include "SparseMatrix.h"
+
+namespace engine {
+
+class Equations {
+public:
+    explicit Equations(Circuit& circuit) : circuit_(circuit) {}
+
+    // Binds and initializes every instance, numbers the unknowns, builds the
+    // pattern and resolves every entry to its slot. Complex for AC.
+    Error setup(eAnlsType type);
+    eAnlsType type() const { return type_; }
+
+    int size() const { return n_; }         // unknowns; index size() is the reference (value 0)
+    int nodes() const { return circuit_.nodeCount(); }
+    const Pattern& pattern() const { return pattern_; }
+    std::string unknownName(int u) const;    // "node a", "variable 2 of V1"
+    std::string describeSingular(int u) const;  // what a singular column says about the network
+    Circuit& circuit() const { return circuit_; }
+    int owner(int u) const { return u < nodes() ? -1 : owner_[static_cast<size_t>(u - nodes())]; }
+
+    // Calls every simulate function; an error names the instance.
+    Error simulate();
+    // Matrix into A (nnz()+1 values), residual into r and the largest term
+    // of each row into scale (n+1 each). `w` may be null (no derivatives).
+    // Returns false when a model wrote a non-finite value.
+    bool assemble(const double* x, const double* w, double* A, double* r, double* scale) const;
+    bool assemble(CComplex* A, CComplex* b) const;  // AC: A x = b; false on a non-finite value
+    Error nonFinite(double time) const;              // names the instance that wrote one
+
+    // Internal variables that a stamp leaves without any equation keep their
+    // value: their row gets a unit diagonal and a zero residual.
+    bool pinDegenerate(const double* A);              // finds them; false when none is new
+    void applyDegenerate(double* A, double* r) const;
+
+    Error validate();
+    Error close();
+    Error checkModels(const char* stage) const;      // faults and level-0 messages since the last check
+
+private:
+    Circuit& circuit_;
+    eAnlsType type_ = ANLS_DC;
+    int n_ = 0;
+    std::vector<int32_t> owner_;     // internal unknown -> instance
+    std::vector<int16_t> ownerVar_;  // internal unknown -> local variable
+    std::vector<int32_t> degenerate_;
+    Pattern pattern_;
+};
+
+}  // namespace engine

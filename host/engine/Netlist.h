@@ -1,0 +1,62 @@
+// A netlist as read from its files: elements and .set lines in file order,
+// analyses in order, print lists and options, each with the line it came from.
+// Values stay text until the model's declarations say what they are.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Diagnostic.h"
+
+namespace engine {
+
+struct Assignment {
+    std::string name;
+    std::string value;
+};
+
+// An element line (isSet false) or a .set line (isSet true, model and nodes empty).
+struct Statement {
+    bool isSet = false;
+    std::string name;
+    std::string model;
+    std::vector<std::string> nodes;
+    std::vector<Assignment> params;
+    SourceLoc loc;
+};
+
+enum class AnalysisKind { Op, Tran, Ac };
+enum class Sweep { Dec, Oct, Lin };
+
+struct AnalysisLine {
+    AnalysisKind kind = AnalysisKind::Op;
+    double tstep = 0.0, tstop = 0.0, tmax = 0.0;  // .tran
+    Sweep sweep = Sweep::Dec;                     // .ac
+    long points = 0;
+    double fstart = 0.0, fstop = 0.0;
+    SourceLoc loc;
+};
+
+struct PrintItem {
+    std::string text;
+    SourceLoc loc;
+};
+
+struct Netlist {
+    std::vector<Statement> statements;
+    std::vector<AnalysisLine> analyses;
+    std::vector<PrintItem> prints[3];  // indexed by AnalysisKind
+    bool hasPrint[3] = {false, false, false};
+    std::vector<std::pair<Assignment, SourceLoc>> options;
+};
+
+const char* analysisName(AnalysisKind kind);
+bool isGround(const std::string& node);
+
+// Reads `path` and what it includes. Returns the first error found.
+Error readNetlist(const std::string& path, Netlist& out);
+// Reads netlist text as if it were the file `name` (includes resolve against
+// the current directory).
+Error readNetlistText(const std::string& text, const std::string& name, Netlist& out);
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+// The Newton loop.
+#include "Newton.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+Error Newton::prepare()
+{
+    const size_t n = static_cast<size_t>(eq_.size());
+    const size_t nnz = static_cast<size_t>(eq_.pattern().nnz());
+    x_.assign(n + 1, 0.0);
+    r_.assign(n + 1, 0.0);
+    scale_.assign(n + 1, 0.0);
+    dx_.assign(n + 1, 0.0);
+    last_.assign(n + 1, 0.0);
+    A_.assign(nnz + 1, 0.0);
+    factored_.assign(nnz, 0.0);
+    haveFactor_ = false;
+    if (!klu_.analyze(eq_.pattern()))
+        return failure("the sparse solver could not analyse the matrix (out of memory?)");
+    return {};
+}
+
+double Newton::residualNorm(const Options& opt) const
+{
+    // A row is within tolerance when its residual is small against its
+    // largest term, or when the update it calls for (residual over the
+    // diagonal) is small against the unknown.
+    double worst = 0.0;
+    const int n = eq_.size();
+    for (int i = 0; i < n; ++i) {
+        const double ri = std::fabs(r_[static_cast<size_t>(i)]);
+        double q = ri / (opt.reltol * scale_[static_cast<size_t>(i)] + opt.abstol);
+        if (q > 1.0) {
+            const double diag = std::fabs(A_[static_cast<size_t>(eq_.pattern().diag(i))]);
+            const double q2 = ri / (diag * (opt.reltol * std::fabs(x_[static_cast<size_t>(i)]) + opt.abstol));
+            q = std::min(q, q2);
+        }
+        worst = std::max(worst, q);
+    }
+    return worst;
+}
+
+Error Newton::singular(double time) const
+{
+    const std::string where = eq_.describeSingular(klu_.singularColumn());
+    char t[64];
+    std::snprintf(t, sizeof t, "%.9g", time);
+    return failure(std::string("singular network") + (eq_.type() == ANLS_TRANSIENT ? std::string(" at time ") + t : "") +
+                   ": " + where);
+}
+
+Error Newton::solve(const Options& opt, const double* w, double gmin, double time, bool& converged)
+{
+    converged = false;
+    hostlink::SimContext& ctx = eq_.circuit().context();
+    ctx.x = x_.data();
+    const int n = eq_.size();
+    const size_t nnz = static_cast<size_t>(eq_.pattern().nnz());
+    double previousNorm = INFINITY;
+    int damping = 0;
+    lastIterations_ = 0;
+    for (int it = 1; it <= opt.maxiter; ++it) {
+        lastIterations_ = it;
+        ++stats_.iterations;
+        if (Error e = eq_.simulate())
+            return e;
+        if (!eq_.assemble(x_.data(), w, A_.data(), r_.data(), scale_.data()))
+            return eq_.nonFinite(time);
+        eq_.applyDegenerate(A_.data(), r_.data());
+        if (gmin > 0.0) {
+            for (int u = 0; u < eq_.nodes(); ++u) {
+                A_[static_cast<size_t>(eq_.pattern().diag(u))] += gmin;
+                r_[static_cast<size_t>(u)] += gmin * x_[static_cast<size_t>(u)];
+            }
+        }
+        const double norm = residualNorm(opt);
+        // Diverging: go back along the last update instead of solving.
+        if (it > 1 && norm > 2.0 * previousNorm && norm > 1.0 && damping < 8) {
+            ++damping;
+            for (int i = 0; i < n; ++i) {
+                last_[static_cast<size_t>(i)] *= 0.5;
+                x_[static_cast<size_t>(i)] -= last_[static_cast<size_t>(i)];
+            }
+            continue;
+        }
+        previousNorm = norm;
+        if (!haveFactor_ || std::memcmp(A_.data(), factored_.data(), nnz * sizeof(double)) != 0) {
+            Factor f = klu_.factor(A_.data());
+            if (f == Factor::Singular && eq_.pinDegenerate(A_.data())) {
+                eq_.applyDegenerate(A_.data(), r_.data());
+                f = klu_.factor(A_.data());
+            }
+            haveFactor_ = false;
+            if (f == Factor::Singular)
+                return singular(time);
+            if (f == Factor::Failed)
+                return failure("the sparse solver failed to factor the matrix");
+            std::memcpy(factored_.data(), A_.data(), nnz * sizeof(double));
+            haveFactor_ = true;
+        }
+        for (int i = 0; i < n; ++i)
+            dx_[static_cast<size_t>(i)] = -r_[static_cast<size_t>(i)];
+        klu_.solve(dx_.data());
+        ++stats_.solves;
+        bool updateOk = true;
+        bool finite = true;
+        for (int i = 0; i < n; ++i) {
+            const double d = dx_[static_cast<size_t>(i)];
+            const double xi = x_[static_cast<size_t>(i)];
+            finite = finite && std::isfinite(d);
+            if (std::fabs(d) > opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol)
+                updateOk = false;
+        }
+        if (!finite)
+            return singular(time);
+        // The starting guess (a predictor, the last solution) is never taken
+        // as it is: its error would be as large as the tolerance, step after
+        // step. From the second iteration on x is a Newton result.
+        if (updateOk && norm <= 1.0 && it > 1) {
+            converged = true;  // x stays the point the models were last evaluated at
+            ++stats_.points;
+            return {};
+        }
+        damping = 0;
+        for (int i = 0; i < n; ++i) {
+            last_[static_cast<size_t>(i)] = dx_[static_cast<size_t>(i)];
+            x_[static_cast<size_t>(i)] += dx_[static_cast<size_t>(i)];
+        }
+    }
+    return {};
+}
+
+}  // namespace engine

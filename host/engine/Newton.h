@@ -1,0 +1,49 @@
+// Newton iterations on the real equations of an analysis at one point (DC,
+// or one time step with fixed D and history): evaluate the models, assemble,
+// factor only when the matrix changed, solve for the update, and stop when
+// both the update and the residual are within tolerance.
+#pragma once
+
+#include <vector>
+
+#include "Equations.h"
+#include "Options.h"
+
+namespace engine {
+
+struct NewtonStats {
+    long iterations = 0;
+    long solves = 0;
+    long points = 0;
+};
+
+class Newton {
+public:
+    explicit Newton(Equations& eq) : eq_(eq), klu_(false) {}
+
+    // After Equations::setup: sizes the vectors and analyses the pattern.
+    Error prepare();
+    double* x() { return x_.data(); }  // size()+1 values, the last one the reference (0)
+    int size() const { return eq_.size(); }
+
+    // Iterates from x(). `w` (hist/D per unknown) may be null; gmin is a
+    // conductance from every node to the reference (DC fall-back).
+    // converged false without an error: out of iterations.
+    Error solve(const Options& opt, const double* w, double gmin, double time, bool& converged);
+    int lastIterations() const { return lastIterations_; }
+    const NewtonStats& stats() const { return stats_; }
+    const KluSolver& klu() const { return klu_; }
+
+private:
+    Error singular(double time) const;
+    double residualNorm(const Options& opt) const;
+
+    Equations& eq_;
+    KluSolver klu_;
+    std::vector<double> x_, r_, scale_, dx_, A_, factored_, last_;
+    bool haveFactor_ = false;
+    int lastIterations_ = 0;
+    NewtonStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// Number parsing with scale suffixes.
+#include "Number.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+bool startsWithNoCase(std::string_view s, std::string_view prefix)
+{
+    if (s.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i])
+            return false;
+    return true;
+}
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (*begin == '+')
+        ++begin;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr == begin)
+        return std::nullopt;
+    std::string_view rest(ptr, static_cast<size_t>(end - ptr));
+    double scale = 1.0;
+    if (startsWithNoCase(rest, "meg")) {
+        scale = 1e6;
+        rest.remove_prefix(3);
+    } else if (!rest.empty()) {
+        switch (std::tolower(static_cast<unsigned char>(rest[0]))) {
+        case 'f': scale = 1e-15; break;
+        case 'p': scale = 1e-12; break;
+        case 'n': scale = 1e-9; break;
+        case 'u': scale = 1e-6; break;
+        case 'm': scale = 1e-3; break;
+        case 'k': scale = 1e3; break;
+        case 'g': scale = 1e9; break;
+        case 't': scale = 1e12; break;
+        default: return std::nullopt;
+        }
+        rest.remove_prefix(1);
+    }
+    // What follows a suffix may be a unit name (10kOhm, 2.5ms), letters only.
+    for (char c : rest)
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            return std::nullopt;
+    const double v = value * scale;
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace engine

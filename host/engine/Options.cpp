@@ -1,0 +1,81 @@
+// .options keys and values.
+#include "Options.h"
+
+#include <cctype>
+
+#include "Number.h"
+
+namespace engine {
+
+namespace {
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+Error parseOptions(const Netlist& netlist, Options& out)
+{
+    for (const auto& [a, loc] : netlist.options) {
+        const std::string value = lower(a.value);
+        auto positive = [&](double& target) -> Error {
+            const auto v = parseNumber(a.value);
+            if (!v || !(*v > 0.0))
+                return errorAt(loc, "option " + a.name + " needs a number greater than 0, not \"" + a.value + "\"");
+            target = *v;
+            return {};
+        };
+        if (a.name == "reltol") {
+            if (Error e = positive(out.reltol))
+                return e;
+        } else if (a.name == "abstol") {
+            if (Error e = positive(out.abstol))
+                return e;
+        } else if (a.name == "trtol") {
+            if (Error e = positive(out.trtol))
+                return e;
+        } else if (a.name == "hmin") {
+            if (Error e = positive(out.hmin))
+                return e;
+        } else if (a.name == "maxiter") {
+            double v = 0.0;
+            if (Error e = positive(v))
+                return e;
+            if (v != static_cast<double>(static_cast<int>(v)) || v > 1e6)
+                return errorAt(loc, "option maxiter needs a whole number, not \"" + a.value + "\"");
+            out.maxiter = static_cast<int>(v);
+        } else if (a.name == "method") {
+            if (value == "be")
+                out.method = Method::BE;
+            else if (value == "trap")
+                out.method = Method::Trap;
+            else if (value == "gear2")
+                out.method = Method::Gear2;
+            else
+                return errorAt(loc, "option method must be be, trap or gear2, not \"" + a.value + "\"");
+        } else if (a.name == "fixedstep" || a.name == "trace") {
+            bool& target = a.name == "trace" ? out.trace : out.fixedstep;
+            if (value == "1")
+                target = true;
+            else if (value == "0")
+                target = false;
+            else
+                return errorAt(loc, "option " + a.name + " must be 0 or 1, not \"" + a.value + "\"");
+        } else if (a.name == "level1") {
+            if (value == "continue")
+                out.level1Stop = false;
+            else if (value == "stop")
+                out.level1Stop = true;
+            else
+                return errorAt(loc, "option level1 must be continue or stop, not \"" + a.value + "\"");
+        } else {
+            return errorAt(loc, "unknown option " + a.name +
+                                    " (known: reltol, abstol, trtol, hmin, maxiter, method, fixedstep, level1, trace)");
+        }
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// PNG plots of the CSV files with gnuplot: time or frequency on x, up to
+// twenty recorded items.
+#pragma once
+
+#include <string>
+
+#include "Diagnostic.h"
+
+namespace engine {
+
+// Writes CSV_PATH with .png instead of .csv; the analysis is taken from the
+// first header column (time, freq, or none for an operating point).
+Error plotCsv(const std::string& csvPath);
+
+}  // namespace engine

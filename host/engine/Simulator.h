@@ -1,0 +1,25 @@
+// One run of domsim: read the netlist, load the library, build the circuit,
+// run the analyses in order, plot; and the catalogue queries.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "ModelLibrary.h"
+
+namespace engine {
+
+struct RunRequest {
+    std::string netlist;
+    std::string library;
+    std::string outDir;   // empty: out/<netlist name without extension>
+    bool plot = false;
+    bool quiet = false;
+};
+
+// Exit status: 0 all analyses ran, 1 an analysis failed, 2 the input is wrong.
+int runSimulation(const RunRequest& request);
+int listModels(const std::string& library, std::ostream& out);
+int describeModel(const std::string& library, const std::string& model, std::ostream& out);
+
+}  // namespace engine

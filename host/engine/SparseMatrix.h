@@ -1,0 +1,76 @@
+// The sparse matrix of one analysis: a compressed-column pattern built once
+// from every declared entry, with the slot of each (row, column) found once,
+// and KLU factorisations (real and complex) that keep the symbolic analysis
+// and refactor numerically at each iteration.
+//
+// Usage: Pattern p(n); p.add(r, c) for every entry; p.finish(); slot = p.slot(r, c);
+// values live in an array of p.nnz() + 1 numbers, the last one a write-only
+// trash slot for entries in the reference row or column.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hostapi/Complex.h"
+
+struct klu_common_struct;
+
+namespace engine {
+
+class Pattern {
+public:
+    explicit Pattern(int n = 0) { reset(n); }
+    void reset(int n);
+    void add(int row, int col) { pending_.push_back({row, col}); }
+    void finish();  // also adds every diagonal
+    int n() const { return n_; }
+    int nnz() const { return static_cast<int>(rows_.size()); }
+    int trash() const { return nnz(); }
+    int slot(int row, int col) const;  // trash() when row or column is outside 0..n-1
+    int diag(int i) const { return diag_[static_cast<size_t>(i)]; }
+    const int32_t* colPtr() const { return colPtr_.data(); }
+    const int32_t* rows() const { return rows_.data(); }
+
+private:
+    struct Pair {
+        int32_t row, col;
+    };
+    int n_ = 0;
+    std::vector<Pair> pending_;
+    std::vector<int32_t> colPtr_, rows_, diag_;
+};
+
+// Result of a factorisation.
+enum class Factor { Ok, Singular, Failed };
+
+class KluSolver {
+public:
+    explicit KluSolver(bool complexValues);
+    ~KluSolver();
+    KluSolver(const KluSolver&) = delete;
+    KluSolver& operator=(const KluSolver&) = delete;
+
+    bool analyze(const Pattern& p);  // symbolic, once per analysis
+    // Numeric factorisation of the values (double[nnz] or CComplex[nnz]);
+    // refactors with the kept pivot order when it can.
+    Factor factor(const void* values);
+    bool solve(void* rhs);  // in place
+    int singularColumn() const { return singularCol_; }
+    long factorCount() const { return factors_; }
+    long refactorCount() const { return refactors_; }
+    void forgetNumeric();  // the next factor() pivots afresh
+
+private:
+    bool complex_;
+    int n_ = 0;
+    const Pattern* pattern_ = nullptr;
+    klu_common_struct* common_ = nullptr;
+    void* symbolic_ = nullptr;  // klu_symbolic
+    void* numeric_ = nullptr;   // klu_numeric
+    int singularCol_ = -1;
+    double rcondFull_ = 0.0;  // estimate after the last factorisation with pivoting
+    long factors_ = 0, refactors_ = 0;
+};
+
+}  // namespace engine
