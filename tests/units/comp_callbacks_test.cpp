@@ -194,8 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"FallMidStep", 1.0, -3.0, 4e-6, 1e-6, 0, true, 1e-6},
         StepCase{"RiseFromZero", 0.0, 0.5, 1e-3, 1e-6, 0, true, 1e-6 - 1e-10},
         StepCase{"RiseNearTheEnd", -1.0, 1e-3, 1e-3, 1e-5, 1, true, 0},
-        // The crossing lies within tolerance * 1e-4 of the step's start.
-        StepCase{"RiseRightAtTheStart", -1e-12, 1.0, 1e-3, 1e-6, 0, true, 1e-6 - 1e-10}),
+        // The crossing lies within tolerance * 1e-4 of the step's start: the
+        // step ending before it would have a negative length.
+        StepCase{"RiseRightAtTheStart", -1e-12, 1.0, 1e-3, 1e-6, 0, true, 1e-6 - 1e-10},
+        StepCase{"RiseJustAfterTheStart", -1.5e-7, 1.0, 1e-3, 1e-6, 0, true, 1e-6 + 5e-11}),
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(CompInstance, StepCheckCapsTheProposalAtTheLargestDouble) {
@@ -292,7 +294,7 @@ TEST_F(CompInstance, ThresholdCrossingSequence) {
 
     double t = 0.0, step = 1e-3;
     int rejections = 0, points = 0;
-    while (!(instance->state[kFlags] & 0x80) && points < 100) {
+    while (!(instance->state[kFlags] & 0x80) && points + rejections < 100) {
         ports.input()->value = input_at(t + step);
         double proposed = step;
         if (!design.step_check(*instance, step, tolerance, &proposed)) {
@@ -306,7 +308,7 @@ TEST_F(CompInstance, ThresholdCrossingSequence) {
         ++points;
         design.analog_time = t;
         design.accept(*instance);
-        step = tolerance;
+        step = 1e-4;  // the runtime's next try after an accepted point
     }
     ASSERT_TRUE(instance->state[kFlags] & 0x80) << "crossing never committed";
     EXPECT_GE(rejections, 1);

@@ -82,10 +82,13 @@ int step_check(vhdl_analog_instance* instance, double step, double tolerance, do
     state.flags = static_cast<uint8_t>(state.flags | kPending);
     double to_end = difference / (difference - saved) * step;  // from the crossing to the step's end
     if (difference > 0.0) {
-        // The margin goes on first, so that a step ending before the crossing
-        // is never longer than the step just solved.
-        to_end += tolerance * 1e-4;
-        if (to_end >= step) to_end -= tolerance;
+        // A rising crossing is approached to within a margin before it. When
+        // the step that ends there would be shorter than the margin (or
+        // negative), the crossing counts as at the step's start, and the
+        // proposal passes it by less than the tolerance instead.
+        const double margin = tolerance * 1e-4;
+        to_end += margin;
+        if (step - to_end < margin) to_end -= tolerance;
     }
     if (to_end <= tolerance) return 1;
     double proposal = step - to_end;
