@@ -135,6 +135,8 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
     Progress progress(env.progress, tstop);
     auto fail = [&](Error e) {
         progress.clear();
+        if (e.text.find(" at time ") == std::string::npos)
+            e.text += " at time " + num(ctx.time);
         csv.finish(false);
         return where(e);
     };

@@ -1,0 +1,109 @@
+// The sparse pattern and the KLU solver against small dense systems.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SparseMatrix.h"
+
+using namespace engine;
+
+TEST(Pattern, SlotsAreUniqueDiagonalsPresentAndReferenceGoesToTrash)
+{
+    Pattern p(3);
+    p.add(0, 1);
+    p.add(2, 0);
+    p.add(0, 1);   // duplicate
+    p.add(3, 0);   // the reference row
+    p.add(1, -1);  // outside
+    p.finish();
+    EXPECT_EQ(p.nnz(), 5);  // (0,1), (2,0) and three diagonals
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(p.diag(i), p.nnz());
+    EXPECT_NE(p.slot(0, 1), p.slot(2, 0));
+    EXPECT_EQ(p.slot(3, 0), p.trash());
+    EXPECT_EQ(p.slot(1, 2), p.trash());  // never declared
+    // Rows within a column are sorted.
+    for (int c = 0; c < 3; ++c)
+        for (int k = p.colPtr()[c] + 1; k < p.colPtr()[c + 1]; ++k)
+            EXPECT_LT(p.rows()[k - 1], p.rows()[k]);
+}
+
+namespace {
+// A 3x3 system with a zero diagonal that needs pivoting.
+Pattern threeByThree()
+{
+    Pattern p(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            p.add(r, c);
+    p.finish();
+    return p;
+}
+}  // namespace
+
+TEST(KluSolver, RealSolveMatchesTheDenseSolution)
+{
+    const Pattern p = threeByThree();
+    const double dense[3][3] = {{0, 2, 1}, {1, 1, 0}, {3, 0, 1}};
+    std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
+    KluSolver klu(false);
+    ASSERT_TRUE(klu.analyze(p));
+    ASSERT_EQ(klu.factor(A.data()), Factor::Ok);
+    const double x[3] = {1, -2, 3};
+    double b[3];
+    for (int r = 0; r < 3; ++r)
+        b[r] = dense[r][0] * x[0] + dense[r][1] * x[1] + dense[r][2] * x[2];
+    ASSERT_TRUE(klu.solve(b));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(b[i], x[i], 1e-12);
+    // New values with the same pattern: refactored with the kept pivots.
+    A[static_cast<size_t>(p.slot(2, 2))] = 5.0;
+    ASSERT_EQ(klu.factor(A.data()), Factor::Ok);
+    EXPECT_EQ(klu.refactorCount(), 1);
+    double b2[3] = {2 * -2 + 3, 1 - 2, 3 + 5 * 3};
+    ASSERT_TRUE(klu.solve(b2));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(b2[i], x[i], 1e-12);
+}
+
+TEST(KluSolver, ComplexSolveMatchesTheDenseSolution)
+{
+    Pattern p(2);
+    p.add(0, 1);
+    p.add(1, 0);
+    p.finish();
+    std::vector<CComplex> A(static_cast<size_t>(p.nnz()) + 1);
+    const CComplex a00(1, 1), a01(2, 0), a10(0, -1), a11(3, 2);
+    A[static_cast<size_t>(p.slot(0, 0))] = a00;
+    A[static_cast<size_t>(p.slot(0, 1))] = a01;
+    A[static_cast<size_t>(p.slot(1, 0))] = a10;
+    A[static_cast<size_t>(p.slot(1, 1))] = a11;
+    const CComplex x0(1, -1), x1(0.5, 2);
+    CComplex b[2] = {a00 * x0 + a01 * x1, a10 * x0 + a11 * x1};
+    KluSolver klu(true);
+    ASSERT_TRUE(klu.analyze(p));
+    ASSERT_EQ(klu.factor(A.data()), Factor::Ok);
+    ASSERT_TRUE(klu.solve(b));
+    EXPECT_NEAR(b[0].re, x0.re, 1e-12);
+    EXPECT_NEAR(b[0].im, x0.im, 1e-12);
+    EXPECT_NEAR(b[1].re, x1.re, 1e-12);
+    EXPECT_NEAR(b[1].im, x1.im, 1e-12);
+}
+
+TEST(KluSolver, SingularMatrixNamesAColumnOfTheDependentSet)
+{
+    const Pattern p = threeByThree();
+    // Column 2 is zero: unknown 2 appears in no equation.
+    const double dense[3][3] = {{1, 2, 0}, {2, 1, 0}, {1, 1, 0}};
+    std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
+    KluSolver klu(false);
+    ASSERT_TRUE(klu.analyze(p));
+    EXPECT_EQ(klu.factor(A.data()), Factor::Singular);
+    EXPECT_EQ(klu.singularColumn(), 2);
+}
