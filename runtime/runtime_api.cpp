@@ -26,6 +26,16 @@ bool known_node(const Design& design, const vhdl_node* node) {
     return false;
 }
 
+// The current design if it owns node; otherwise null, counting the refusal.
+Design* design_with_node(const char* call, const vhdl_node* node) {
+    Design* design = design_for(call);
+    if (design && !known_node(*design, node)) {
+        ++design->refused_calls;
+        return nullptr;
+    }
+    return design;
+}
+
 std::string text_or_empty(const char* text) { return text ? text : ""; }
 
 // The instance's next non-constant entry in declaration order, or null.
@@ -61,23 +71,15 @@ vhdl_node* vhdl_new_node(int kind, const char* name, vhdl_scope* parent, int fla
 }
 
 void vhdl_set_analog_node_value(vhdl_node* node, double value) {
-    Design* design = design_for("vhdl_set_analog_node_value");
-    if (!design || !known_node(*design, node)) {
-        if (design) ++design->refused_calls;
-        return;
-    }
+    if (!design_with_node("vhdl_set_analog_node_value", node)) return;
     node->value = value;
     node->dc_value = value;
     node->initialised = true;
 }
 
 vhdl_node* vhdl_create_quantity_zoh(vhdl_node* node, vhdl_scope* parent, double period, double delay) {
-    Design* design = design_for("vhdl_create_quantity_zoh");
+    Design* design = design_with_node("vhdl_create_quantity_zoh", node);
     if (!design) return nullptr;
-    if (!known_node(*design, node)) {
-        ++design->refused_calls;
-        return nullptr;
-    }
     vhdl_node* hold = design->new_node(node->name + "'zoh", node->value);
     hold->parent = parent;
     hold->hold_of = node;
@@ -235,21 +237,11 @@ void vhdl_fill_rhs_entry(vhdl_equation* handle, double value) {
 }
 
 double vhdl_get_analog_node_value(const vhdl_node* node) {
-    Design* design = design_for("vhdl_get_analog_node_value");
-    if (!design || !known_node(*design, node)) {
-        if (design) ++design->refused_calls;
-        return 0.0;
-    }
-    return node->value;
+    return design_with_node("vhdl_get_analog_node_value", node) ? node->value : 0.0;
 }
 
 double vhdl_get_analog_node_DC_value(const vhdl_node* node) {
-    Design* design = design_for("vhdl_get_analog_node_DC_value");
-    if (!design || !known_node(*design, node)) {
-        if (design) ++design->refused_calls;
-        return 0.0;
-    }
-    return node->dc_value;
+    return design_with_node("vhdl_get_analog_node_DC_value", node) ? node->dc_value : 0.0;
 }
 
 int64_t vhdl_get_signal_value_for_analog(const vhdl_signal* record) {
