@@ -1,0 +1,309 @@
+// domsim as a user runs it: exit status, messages naming file and line,
+// output files, and the source models of Domains.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status; -1 when killed by a signal
+    std::string err;
+};
+
+struct Csv {
+    std::vector<std::string> header;
+    std::vector<std::vector<double>> rows;
+    double at(size_t row, const std::string& column) const
+    {
+        for (size_t i = 0; i < header.size(); ++i)
+            if (header[i] == column)
+                return rows.at(row).at(i);
+        ADD_FAILURE() << "no column " << column;
+        return NAN;
+    }
+    std::vector<double> column(const std::string& name) const
+    {
+        std::vector<double> v;
+        for (size_t r = 0; r < rows.size(); ++r)
+            v.push_back(at(r, name));
+        return v;
+    }
+};
+
+Csv readCsv(const fs::path& path)
+{
+    Csv csv;
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line))
+        return csv;
+    std::stringstream h(line);
+    for (std::string c; std::getline(h, c, ',');)
+        csv.header.push_back(c);
+    while (std::getline(in, line)) {
+        std::stringstream r(line);
+        std::vector<double> row;
+        for (std::string v; std::getline(r, v, ',');)
+            row.push_back(std::stod(v));
+        csv.rows.push_back(row);
+    }
+    return csv;
+}
+
+class Domsim : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("domsim-proc-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        if (!HasFailure())
+            fs::remove_all(dir_);
+    }
+    fs::path write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir_ / name) << text;
+        return dir_ / name;
+    }
+    Outcome domsim(const std::string& args)
+    {
+        const fs::path err = dir_ / "stderr.txt";
+        const std::string cmd = std::string(DOMSIM) + " " + args + " 2>" + err.string() + " >" + (dir_ / "stdout.txt").string();
+        const int raw = std::system(cmd.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(err);
+        std::stringstream s;
+        s << in.rdbuf();
+        o.err = s.str();
+        return o;
+    }
+    Outcome runToy(const std::string& name, const std::string& text)
+    {
+        const fs::path net = write(name, text);
+        return domsim("-q --lib " + std::string(TOY_LIBRARY) + " -o " + (dir_ / "out").string() + " " + net.string());
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(Domsim, MalformedNetlistsExitTwoNamingFileAndLine)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"unknown model", "V1 VSRC a 0\nR1 RESS a 0\n.op\n", 2, "unknown model RESS (did you mean RES?)"},
+        {"too few pins", "R1 RES a\n.op\n", 1, "has 2 pins (A B), the line gives 1 node"},
+        {"missing node before parameters", "V1 VSRC a V=1\n.op\n", 1, "the line gives 1 node"},
+        {"too many pins", "R1 RES a b c\n.op\n", 1, "the line gives 3 nodes"},
+        {"unknown parameter", "R1 RES a 0 X=1\n.op\n", 1, "has no parameter X"},
+        {"bad number", "R1 RES a 0 R=1x\n.op\n", 1, "bad number \"1x\" for R"},
+        {"output given as parameter", "R1 RES a 0 I=1\n.op\n", 1, "I is an output of RES"},
+        {"duplicate name", "R1 RES a 0\n* c\nR1 RES a b\n.op\n", 3, "used twice"},
+        {"bad analysis line", "R1 RES a 0\n.tran 1m\n", 2, ".tran takes TSTEP TSTOP [TMAX]"},
+        {"bad ac sweep", ".ac log 10 1 1k\n", 1, "dec, oct or lin"},
+        {"mixed natures", "R1 RES a 0\nR2 RTHT a 0\n.op\n", 2, "node a mixes natures"},
+        {"unknown command", ".probe a\n", 1, "unknown command .probe"},
+        {"set before element", ".set R1 R=2\nR1 RES a 0\n", 1, "which no element line before it declares"},
+        {"print of unknown item", "R1 RES a 0\n.op\n.print op zz\n", 3, "neither NAME.OUTPUT"},
+        {"print of unknown output", "R1 RES a 0\n.op\n.print op R1.Q\n", 3, "has no output or parameter Q"},
+        {"unknown option", ".options speed=11\n", 1, "unknown option speed"},
+        {"bad option value", ".options method=euler\n", 1, "method must be be, trap or gear2"},
+        {"continuation first", "+ R=1\n", 1, "continuation"},
+        {"missing include", "\n.include nothere.net\n", 2, "cannot read"},
+        {"text for a number", "V1 VSRC a 0 V=high\n.op\n", 1, "bad number \"high\""},
+        {"parameter without a value", "K1 CONN a b NATURE_1\n.op\n", 1, "the line gives 3 nodes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = runToy("bad.net", c.text);
+        EXPECT_EQ(o.status, 2) << o.err;
+        EXPECT_NE(o.err.find("bad.net:" + std::to_string(c.line) + ":"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    }
+}
+
+TEST_F(Domsim, CircularIncludeNamesTheIncludeLine)
+{
+    write("a.net", "R1 RES x 0\n.include b.net\n");
+    write("b.net", "* loops back\n.include a.net\n");
+    const Outcome o = domsim("-q --lib " + std::string(TOY_LIBRARY) + " -o " + (dir_ / "out").string() + " " +
+                             (dir_ / "a.net").string());
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("b.net:2: circular include"), std::string::npos) << o.err;
+}
+
+TEST_F(Domsim, CommandLineMistakesExitTwo)
+{
+    EXPECT_EQ(domsim("--frobnicate x.net").status, 2);
+    EXPECT_EQ(domsim("").status, 2);
+    EXPECT_EQ(domsim("--lib " + std::string(TOY_LIBRARY) + " " + (dir_ / "none.net").string()).status, 2);
+    const fs::path net = write("ok.net", "R1 RES a 0\n.op\n");
+    const Outcome o = domsim("--lib /nonexistent/lib.so " + net.string());
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("cannot load model library"), std::string::npos);
+    EXPECT_EQ(domsim("--lib " + std::string(TOY_LIBRARY) + " --describe RESX").status, 2);
+}
+
+TEST_F(Domsim, SingularNetworksExitOneNamingNodeOrElements)
+{
+    Outcome o = runToy("par.net", "V1 VSRC a 0 V=1\nV2 VSRC a 0 V=2\nR1 RES a 0\n.op\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("singular network"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("V1, V2"), std::string::npos) << o.err;
+    o = runToy("float.net", "V1 VSRC a 0 V=1\nR1 RES a 0\nC1 CAPG f\n.op\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("node f is floating"), std::string::npos) << o.err;
+}
+
+TEST_F(Domsim, NonFiniteStampStopsNamingInstanceAndTime)
+{
+    const Outcome o = runToy("nan.net", "V1 VSRC a 0 V=1\nR1 RES a 0 R=0\n.op\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("R1 (RES) wrote the non-finite value"), std::string::npos) << o.err;
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "op.partial.csv"));
+}
+
+TEST_F(Domsim, OutputsListingAndPlots)
+{
+    const Outcome list = domsim("--lib " + std::string(TOY_LIBRARY) + " --list-models");
+    EXPECT_EQ(list.status, 0);
+    std::ifstream out(dir_ / "stdout.txt");
+    std::string first;
+    std::getline(out, first);
+    EXPECT_EQ(first, "RES");
+    const fs::path net = write("rc.net", "V1 VSRC in 0 V=1 ACMAG=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n"
+                                         ".op\n.tran 0.1m 2m\n.ac dec 3 10 10k\n");
+    const Outcome o = domsim("-q --plot --lib " + std::string(TOY_LIBRARY) + " -o " + (dir_ / "o").string() + " " +
+                             net.string());
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const char* f : {"op.csv", "tran.csv", "ac.csv", "final.net", "tran.png", "ac.png", "op.png"})
+        EXPECT_TRUE(fs::exists(dir_ / "o" / f)) << f;
+    const Csv tran = readCsv(dir_ / "o" / "tran.csv");
+    EXPECT_EQ(tran.header.front(), "time");
+    EXPECT_NEAR(tran.rows.back().front(), 2e-3, 1e-18);
+}
+
+TEST_F(Domsim, RandomNetlistsNeverCrash)
+{
+    const char* words[] = {"R1", "RES", "VSRC", "CAPG", "DIODE", "a", "b", "0", "R=0", "R=1k", "V=1", "C=1u",
+                           ".op", ".tran", "1m", "0", ".ac", "dec", "3", ".print", "tran", "a", "+", "K1", "CONN",
+                           "NATURE_1=THERMAL", ".set", "R1", "R=-1", "1e308", "=", "\"", "V0=1e300"};
+    uint32_t seed = 7;
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        for (int l = 0; l < 6; ++l) {
+            for (int w = static_cast<int>(next() % 6); w >= 0; --w)
+                text += std::string(words[(next() >> 8) % (sizeof words / sizeof words[0])]) + " ";
+            text += "\n";
+        }
+        const Outcome o = runToy("fuzz.net", text);
+        EXPECT_TRUE(o.status == 0 || o.status == 1 || o.status == 2) << text << "\n" << o.err;
+    }
+}
+
+// The source models of Domains, when the library has been built beside domsim.
+class DomainsSources : public Domsim {
+protected:
+    void SetUp() override
+    {
+        Domsim::SetUp();
+        if (!fs::exists(DOMAINS_LIBRARY))
+            GTEST_SKIP() << "libDomains.so not built";
+        const Outcome o = domsim("--lib " + std::string(DOMAINS_LIBRARY) + " --list-models");
+        std::ifstream in(dir_ / "stdout.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        for (const char* m : {"P", "PSINE", "QPULSE", "RHYD", "PTRAPEZ"})
+            if (s.str().find(std::string("\n") + m + "\n") == std::string::npos && s.str().rfind(std::string(m) + "\n", 0) != 0)
+                GTEST_SKIP() << "model " << m << " not in the library yet";
+    }
+    Outcome runDomains(const std::string& text)
+    {
+        const fs::path net = write("src.net", text);
+        return domsim("-q --lib " + std::string(DOMAINS_LIBRARY) + " -o " + (dir_ / "out").string() + " " + net.string());
+    }
+    Csv result(const char* analysis) { return readCsv(dir_ / "out" / (std::string(analysis) + ".csv")); }
+};
+
+TEST_F(DomainsSources, DefaultPressureSourceInDcAndTransient)
+{
+    const Outcome o = runDomains("P1 P h 0\nR1 RHYD h 0 K=2\n.op\n.tran 1m 5m\n.print op P1.P P1.Q\n.print tran P1.P P1.Q\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Csv op = result("op");
+    EXPECT_NEAR(op.at(0, "P1.P"), 1e6, 1e-6);
+    const Csv tran = result("tran");
+    for (size_t r = 0; r < tran.rows.size(); ++r)
+        EXPECT_NEAR(tran.at(r, "P1.P"), 1e6, 1e-6);
+    // The flow is the one the resistor draws: the same in DC and transient.
+    EXPECT_NE(op.at(0, "P1.Q"), 0.0);
+    EXPECT_NEAR(tran.at(tran.rows.size() - 1, "P1.Q"), op.at(0, "P1.Q"), 1e-9 * std::fabs(op.at(0, "P1.Q")));
+}
+
+TEST_F(DomainsSources, SineIsItsOffsetInDcAndLandsOnHalfPeriodsInTransient)
+{
+    const Outcome o = runDomains("S1 PSINE h 0 OFF=5 AMPL=2 FREQ=100\nR1 RHYD h 0\n.op\n.tran 1m 30m 3m\n"
+                                 ".print op S1.P\n.print tran S1.P\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NEAR(result("op").at(0, "S1.P"), 5.0, 1e-12);
+    const std::vector<double> t = result("tran").column("time");
+    for (int k = 1; k <= 5; ++k) {
+        double nearest = 1;
+        for (double ti : t)
+            nearest = std::min(nearest, std::fabs(ti - 5e-3 * k));
+        EXPECT_LT(nearest, 1e-12) << "half period " << k;
+    }
+}
+
+TEST_F(DomainsSources, TrapezoidLandsOnItsCorners)
+{
+    const Outcome o = runDomains("S1 PTRAPEZ h 0 AMPL=1 TRISE=1m PWIDTH=2m TFALL=1m TPERIO=10m\nR1 RHYD h 0\n"
+                                 ".tran 0.5m 10m 2.5m\n.print tran S1.P\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<double> t = result("tran").column("time");
+    for (const double corner : {1e-3, 3e-3, 4e-3}) {
+        double nearest = 1;
+        for (double ti : t)
+            nearest = std::min(nearest, std::fabs(ti - corner));
+        EXPECT_LT(nearest, 1e-12) << "corner " << corner;
+    }
+}
+
+TEST_F(DomainsSources, AcPhaseOfNinetyDegreesGivesJ)
+{
+    const Outcome o = runDomains("P1 P h 0 AC_MAG=1 AC_PHASE=90\nR1 RHYD h 0\n.ac lin 3 1 100\n.print ac h\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Csv ac = result("ac");
+    for (size_t r = 0; r < ac.rows.size(); ++r) {
+        EXPECT_NEAR(ac.at(r, "h.re"), 0.0, 1e-12);
+        EXPECT_NEAR(ac.at(r, "h.im"), 1.0, 1e-12);
+    }
+}
+
+TEST_F(DomainsSources, FlowPulseIsOffAtTimeZero)
+{
+    const Outcome o = runDomains("S1 QPULSE h 0 OFF=0 AMPL=1 FREQ=10\nR1 RHYD h 0\n.tran 1m 20m\n.print tran S1.Q\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Csv tran = result("tran");
+    EXPECT_EQ(tran.at(0, "time"), 0.0);
+    EXPECT_NEAR(tran.at(0, "S1.Q"), 0.0, 1e-15);
+}
