@@ -82,7 +82,7 @@ def ngspice_netlist(path, raw, n, analysis, tstop=None, ac=None):
         f.write(".save " + " ".join(f"v(n{k})" for k in nodes) + "\n")
         if analysis == "tran":
             h = tstop / STEPS
-            f.write(".options method=trap interp\n")
+            f.write(".options method=trap\n")
             f.write(f".tran {h:.17g} {tstop:.17g} 0 {h:.17g} uic\n")
         elif analysis == "ac":
             kind, points, fstart, fstop = ac
@@ -100,16 +100,23 @@ def ngspice_netlist(path, raw, n, analysis, tstop=None, ac=None):
 # --- running ------------------------------------------------------------------
 
 def run(cmd, cwd):
-    """Runs a command; returns (wall seconds, peak resident memory in MiB, exit status, stderr)."""
+    """Runs a command; returns (wall seconds, peak resident memory in MiB, exit status, stderr).
+
+    The peak memory comes from GNU time, which starts the command from its own
+    small process: a child of this script would also count the interpreter's
+    memory it was forked from.
+    """
+    stats = os.path.join(cwd, "time.txt")
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    # wait4 gives this child's own peak memory.
-    stderr = proc.stderr.read()
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", stats] + cmd, cwd=cwd,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    proc.stderr.close()
-    return wall, usage.ru_maxrss / 1024.0, proc.returncode, stderr.decode(errors="replace")
+    try:
+        with open(stats) as f:
+            peak_kib = float(f.read().split()[-1])
+    except (OSError, ValueError, IndexError):
+        peak_kib = float("nan")
+    return wall, peak_kib / 1024.0, proc.returncode, proc.stderr.decode(errors="replace")
 
 
 def read_csv(path):
@@ -160,6 +167,21 @@ def ngspice_vector(raw, node):
     raise KeyError(f"node n{node} not in the ngspice results ({', '.join(raw)})")
 
 
+def cubic_at(times, values, t):
+    """Value at t of the cubic through the four grid points around t (uniform grid)."""
+    h = times[1] - times[0]
+    i = min(max(int(t / h) - 1, 0), len(times) - 4)
+    xs, ys = times[i:i + 4], values[i:i + 4]
+    total = 0.0
+    for a in range(4):
+        w = 1.0
+        for b in range(4):
+            if a != b:
+                w *= (t - xs[b]) / (xs[a] - xs[b])
+        total += w * ys[a]
+    return total
+
+
 def largest_relative_difference(pairs):
     """Largest |a - b| over the recorded values, relative to the largest |b|."""
     scale = max((abs(b) for _, b in pairs), default=0.0)
@@ -208,15 +230,16 @@ def compare(domsim, work, label, n, analysis, with_ngspice, tstop=None, ac=None)
     header, rows = read_csv(os.path.join(folder, "dom", csv))
     pairs = []
     if analysis == "tran":
-        ng_time = ng["time"]
-        index = {round(t / tstop * STEPS): i for i, t in enumerate(ng_time)
-                 if abs(t / tstop * STEPS - round(t / tstop * STEPS)) < 1e-6}
-        for row in rows:
-            step = round(row[0] / tstop * STEPS)
-            if abs(row[0] / tstop * STEPS - step) > 1e-6 or step not in index:
-                continue
-            for k in nodes:
-                pairs.append((row[header.index(f"n{k}")], ngspice_vector(ng, k)[index[step]]))
+        # ngspice chooses its own first steps (then TMAX), so its time points
+        # are not domsim's grid: domsim's record is interpolated at ngspice's
+        # points with a cubic through the four nearest grid points, whose
+        # error is far below the tolerance for this smooth response.
+        times = [row[0] for row in rows]
+        for k in nodes:
+            column = [row[header.index(f"n{k}")] for row in rows]
+            for t, v in zip(ng["time"], ngspice_vector(ng, k)):
+                if 0.0 < t <= times[-1]:
+                    pairs.append((cubic_at(times, column, t), v))
     elif analysis == "ac":
         for i, row in enumerate(rows):
             for k in nodes:
