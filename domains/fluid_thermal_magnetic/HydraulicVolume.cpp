@@ -2,6 +2,8 @@
 // reference, stored volume x1 = C*x0 (m^3) with C = "VOL"/"B" (m^3/Pa). Below
 // -1E5 Pa the volume holds the pressure: its capacity grows 1E9 + 1 times, and
 // a step that crosses the limit is retried at the minimum step width.
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include "Functions.h"
@@ -49,6 +51,15 @@ void WriteOutputs(CModUser* u, double C, double p, double flow, double q)
     u->SetValNode_nc("CHARGE", q);
 }
 
+// A step is wider than the minimum only by more than the rounding of the
+// present time: a retry at the minimum width lands on t + hmin, which in
+// floating point can differ from hmin by a few units of t's last place.
+bool WiderThanMinimum(CModUser* u)
+{
+    const double slack = 8.0 * DBL_EPSILON * std::fabs(getISIM_BASE(u));
+    return getISIM_BASE_STEP(u) > getISIM_BASE_MIN(u) + slack;
+}
+
 }  // namespace
 
 DOMAINS_EXPORT long Prepare_CHYD(CModUser* u) { return PrepareShape(u, kShapeCHYD); }
@@ -80,7 +91,7 @@ DOMAINS_EXPORT long Simulate_CHYD(CModUser* u)
     // A step that crosses the limit is retried at the minimum width; the
     // operating point before time stepping is no step to retry.
     const bool crossed = (p < kLowPressure && pOld > kLowPressure) || (p > kLowPressure && pOld < kLowPressure);
-    if (crossed && u->IsTransientOP() == 0 && getISIM_BASE_STEP(u) > getISIM_BASE_MIN(u)) {
+    if (crossed && u->IsTransientOP() == 0 && WiderThanMinimum(u)) {
         setOSIM_ECM_REJECT(u);
         setOSIM_ECM_SYNC(u, getISIM_BASE_MIN(u));
     }
