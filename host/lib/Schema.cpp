@@ -99,20 +99,37 @@ void NameIndex::remember(const char* key, int value) const
     ++used_;
 }
 
+namespace {
+// Pins, quantity nodes (parameters, outputs, texts) and state nodes are three
+// name spaces: a power meter has both an output and a state node "POWER".
+int nameSpaceOf(DeclKind kind)
+{
+    return kind == DeclKind::Pin ? 0 : kind == DeclKind::State ? 2 : 1;
+}
+}  // namespace
+
 int Schema::findDecl(const std::string& name) const
 {
-    for (size_t i = 0; i < decls.size(); ++i)
-        if (decls[i].name == name)
+    // A pin or quantity node before a state node of the same name.
+    int state = -1;
+    for (size_t i = 0; i < decls.size(); ++i) {
+        if (decls[i].name != name)
+            continue;
+        if (decls[i].kind != DeclKind::State)
             return static_cast<int>(i);
-    return -1;
+        if (state < 0)
+            state = static_cast<int>(i);
+    }
+    return state;
 }
 
 std::string Schema::add(Decl decl)
 {
     if (decl.name.empty())
         return "declares a " + std::string(declKindName(decl.kind)) + " without a name";
-    if (findDecl(decl.name) >= 0)
-        return "declares \"" + decl.name + "\" twice";
+    for (const Decl& d : decls)
+        if (d.name == decl.name && nameSpaceOf(d.kind) == nameSpaceOf(decl.kind))
+            return "declares \"" + decl.name + "\" twice";
     const int index = static_cast<int>(decls.size());
     switch (decl.kind) {
     case DeclKind::Pin:
