@@ -85,7 +85,7 @@ bool predict(int order, double t, const History& past, double* out, size_t n)
 }
 
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-                  size_t n, const Options& opt)
+                  size_t n, const Options& opt, size_t& worstAt)
 {
     // Local error = factor * (corrector - predictor), from the leading error
     // terms of the formula and of the predictor through the same points.
@@ -102,7 +102,10 @@ double errorRatio(Method method, int order, double h, const History& past, const
     for (size_t i = 0; i < n; ++i) {
         const double err = factor * std::fabs(x[i] - predicted[i]);
         const double tol = opt.trtol * (opt.reltol * std::max(std::fabs(x[i]), std::fabs(x0[i])) + opt.abstol);
-        worst = std::max(worst, err / tol);
+        if (err / tol > worst) {
+            worst = err / tol;
+            worstAt = i;
+        }
     }
     return worst;
 }

@@ -31,8 +31,9 @@ int stepOrder(Method method, const History& past);
 // Extrapolates to t through order+1 points; false when there are too few.
 bool predict(int order, double t, const History& past, double* out, size_t n);
 // Largest ratio of estimated local error to tolerance over the unknowns.
+// `worstAt` receives the unknown with the largest ratio.
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-                  size_t n, const Options& opt);
+                  size_t n, const Options& opt, size_t& worstAt);
 
 // One line per attempted step when tracing is on.
 class StepTrace {

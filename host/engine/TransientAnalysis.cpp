@@ -223,11 +223,11 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
         const double remaining = target - t;
         const double wanted = h;
         bool land = false;
-        if (remaining - h < hmin) {
+        if (remaining - h < hmin && (h >= remaining || remaining < 2.0 * hmin)) {
             h = remaining;
             land = true;
             why = target == tstop ? "lands on TSTOP" : "lands on the boundary requested by " + syncBy;
-        } else if (!opt.fixedstep && remaining < 2.0 * h) {
+        } else if (remaining - h < hmin || (!opt.fixedstep && remaining < 2.0 * h)) {
             h = 0.5 * remaining;
             why += ", halfway to the next boundary";
         }
@@ -272,10 +272,13 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
         double hNext = opt.fixedstep ? tmax : h;
         std::string whyNext = opt.fixedstep ? "fixed step (TMAX)" : "as the last step";
         if (!opt.fixedstep && predicted) {
-            const double q = errorRatio(opt.method, order, h, past, x, pred.data(), n, opt);
+            size_t worstAt = 0;
+            const double q = errorRatio(opt.method, order, h, past, x, pred.data(), n, opt, worstAt);
             const double grow = q > 0.0 ? 0.9 * std::pow(q, -1.0 / (order + 1)) : 2.0;
-            if (q > 1.0 && h > hmin * (1.0 + 1e-9)) {
-                trace.record(tn, h, order, iterations, "rejected", "local error " + num(q) + " x tolerance");
+            // A step that cannot be split further (landing within 2 hmin) is taken.
+            if (q > 1.0 && h > hmin * (1.0 + 1e-9) && h >= 2.0 * hmin) {
+                trace.record(tn, h, order, iterations, "rejected", "local error " + num(q) + " x tolerance at " +
+                                                                     eq.unknownName(static_cast<int>(worstAt)));
                 h = std::max(hmin, h * std::max(0.1, grow));
                 why = "local error of the rejected step";
                 continue;
