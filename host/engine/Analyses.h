@@ -19,6 +19,7 @@ struct RunEnv {
     Options options;
     std::string outDir;
     bool progress = false;          // progress line on standard error
+    bool statistics = false;        // a summary line per analysis on standard error
     std::vector<std::string> csvs;  // files written, for plotting
 };
 

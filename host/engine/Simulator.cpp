@@ -82,7 +82,7 @@ int runSimulation(const RunRequest& request)
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir))
         return report(inputError("cannot create the output folder " + dir));
-    RunEnv env{circuit, netlist, options, dir, !request.quiet && isatty(2) != 0, {}};
+    RunEnv env{circuit, netlist, options, dir, !request.quiet && isatty(2) != 0, !request.quiet, {}};
     for (const AnalysisLine& line : netlist.analyses) {
         Error e;
         switch (line.kind) {

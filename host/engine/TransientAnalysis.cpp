@@ -121,6 +121,7 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
     if (Error e = newton.prepare())
         return where(e);
     const size_t n = static_cast<size_t>(eq.size());
+    const auto started = std::chrono::steady_clock::now();
     const double tstop = line.tstop;
     const double tmax = std::min(line.tmax, tstop);
     const double hmin = opt.hmin > 0.0 ? opt.hmin : tstop * 1e-9;
@@ -315,6 +316,17 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
         why = whyNext;
     }
     progress.clear();
+    if (env.statistics) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const NewtonStats& st = newton.stats();
+        std::fprintf(stderr,
+                     "domsim: tran: %zu instances, %zu unknowns, %ld steps, %ld Newton iterations, %ld factorisations, "
+                     "%ld refactorisations, %.3f s (%.1f ns per iteration and instance)\n",
+                     circuit.instanceCount(), n, steps, st.iterations, newton.klu().factorCount(),
+                     newton.klu().refactorCount(), seconds,
+                     1e9 * seconds / std::max<double>(1.0, static_cast<double>(st.iterations) *
+                                                              static_cast<double>(circuit.instanceCount())));
+    }
     if (Error e = eq.close())
         return fail(e);
     const std::string path = csv.finish(true);
