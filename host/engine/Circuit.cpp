@@ -36,7 +36,8 @@ std::string Circuit::elementsOn(int node, size_t limit) const
 {
     std::string list;
     size_t found = 0;
-    for (size_t i = 0; i < instances_.size(); ++i) {
+    const size_t connected = pinStart_.size() - 1;  // while connecting, only those done so far
+    for (size_t i = 0; i < connected; ++i) {
         for (int p = 0; p < pinCount(i); ++p) {
             if (pinNode(i, p) != node)
                 continue;
