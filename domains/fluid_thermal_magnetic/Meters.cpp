@@ -6,30 +6,10 @@
 
 using namespace domains;
 
-namespace {
-
-long Meter(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*))
-{
-    if (kernel(u) == 0)
-        return 0;
-    CopyOutputs(u, shape);
-    return 1;
-}
-
-long MeterAC(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*))
-{
-    if (kernel(u) == 0)
-        return 0;
-    CopyOutputsAC(u, shape);
-    return 1;
-}
-
-}  // namespace
-
 #define DEFINE_METER(M, KERNEL)                                                                                  \
     DOMAINS_EXPORT long Prepare_##M(CModUser* u) { return PrepareShape(u, kShape##M); }                         \
-    DOMAINS_EXPORT long Simulate_##M(CModUser* u) { return Meter(u, kShape##M, Simulate_BASIC_##KERNEL); }      \
-    DOMAINS_EXPORT long Simulate_##M##_AC(CModUser* u) { return MeterAC(u, kShape##M, Simulate_BASIC_##KERNEL##_AC); }
+    DOMAINS_EXPORT long Simulate_##M(CModUser* u) { return RunKernel(u, kShape##M, Simulate_BASIC_##KERNEL); }  \
+    DOMAINS_EXPORT long Simulate_##M##_AC(CModUser* u) { return RunKernelAC(u, kShape##M, Simulate_BASIC_##KERNEL##_AC); }
 
 // Across meters.
 DEFINE_METER(PM, VM)

@@ -39,6 +39,15 @@ long PrepareShape(CModUser* u, const ModelShape& shape);
 void CopyOutputs(CModUser* u, const ModelShape& shape);
 void CopyOutputsAC(CModUser* u, const ModelShape& shape);
 
+// A model's simulate function: the element value from its parameters (false:
+// reported, not stamped), the kernel with it, the outputs from the state
+// nodes; and the same for kernels that take no value (meters, AC routines
+// that read the DC hand-over).
+using ElementValue = bool (*)(CModUser* u, double& value);
+long RunKernel(CModUser* u, const ModelShape& shape, ElementValue value, long (*kernel)(CModUser*, double));
+long RunKernel(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*));
+long RunKernelAC(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*));
+
 // The save-initial-value protocol for one output: index 0 stores the
 // output's present value and names the parameter to receive it; any other
 // index stores nothing and returns "".

@@ -30,22 +30,11 @@ DOMAINS_EXPORT long Initialize_LHYD(CModUser* u)
     return Initialize_BASIC_L(u, L, u->GetValNode_nc("Q0"));
 }
 
-DOMAINS_EXPORT long Simulate_LHYD(CModUser* u)
-{
-    double L = 0.0;
-    if (!Inertance(u, L) || Simulate_BASIC_L(u, L) == 0)
-        return 0;
-    CopyOutputs(u, kShapeLHYD);
-    return 1;
-}
+DOMAINS_EXPORT long Simulate_LHYD(CModUser* u) { return RunKernel(u, kShapeLHYD, Inertance, Simulate_BASIC_L); }
 
 DOMAINS_EXPORT long Simulate_LHYD_DC(CModUser* u)
 {
-    double L = 0.0;
-    if (!Inertance(u, L) || Simulate_BASIC_L_DC(u, L) == 0)
-        return 0;
-    CopyOutputs(u, kShapeLHYD);
-    return 1;
+    return RunKernel(u, kShapeLHYD, Inertance, Simulate_BASIC_L_DC);
 }
 
 DOMAINS_EXPORT long Close_LHYD_DC(CModUser* u)

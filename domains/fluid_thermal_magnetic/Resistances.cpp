@@ -19,29 +19,11 @@ bool Conductance(CModUser* u, double& G)
     return true;
 }
 
-long Resistance(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*, double))
+// RHYD: "K" is the conductance itself.
+bool HydraulicConductance(CModUser* u, double& G)
 {
-    double G = 0.0;
-    if (!Conductance(u, G) || kernel(u, G) == 0)
-        return 0;
-    CopyOutputs(u, shape);
-    return 1;
-}
-
-long ResistanceAC(CModUser* u, const ModelShape& shape)
-{
-    if (Simulate_BASIC_R_AC(u) == 0)
-        return 0;
-    CopyOutputsAC(u, shape);
-    return 1;
-}
-
-long HydraulicConductance(CModUser* u, long (*kernel)(CModUser*, double))
-{
-    if (kernel(u, u->GetValNode_nc("K")) == 0)
-        return 0;
-    CopyOutputs(u, kShapeRHYD);
-    return 1;
+    G = u->GetValNode_nc("K");
+    return true;
 }
 
 // The hydraulic resistance handed over at the end of DC, 1/"K" (infinite for
@@ -54,8 +36,8 @@ bool HandedOverResistance(CModUser* u, double& R)
 }  // namespace
 
 DOMAINS_EXPORT long Prepare_RHYD(CModUser* u) { return PrepareShape(u, kShapeRHYD); }
-DOMAINS_EXPORT long Simulate_RHYD(CModUser* u) { return HydraulicConductance(u, Simulate_BASIC_R); }
-DOMAINS_EXPORT long Simulate_RHYD_DC(CModUser* u) { return HydraulicConductance(u, Simulate_BASIC_R_DC); }
+DOMAINS_EXPORT long Simulate_RHYD(CModUser* u) { return RunKernel(u, kShapeRHYD, HydraulicConductance, Simulate_BASIC_R); }
+DOMAINS_EXPORT long Simulate_RHYD_DC(CModUser* u) { return RunKernel(u, kShapeRHYD, HydraulicConductance, Simulate_BASIC_R_DC); }
 
 DOMAINS_EXPORT long Close_RHYD_DC(CModUser* u)
 {
@@ -93,11 +75,11 @@ DOMAINS_EXPORT long Simulate_RHYD_AC(CModUser* u)
 }
 
 DOMAINS_EXPORT long Prepare_RTH(CModUser* u) { return PrepareShape(u, kShapeRTH); }
-DOMAINS_EXPORT long Simulate_RTH(CModUser* u) { return Resistance(u, kShapeRTH, Simulate_BASIC_R); }
-DOMAINS_EXPORT long Simulate_RTH_DC(CModUser* u) { return Resistance(u, kShapeRTH, Simulate_BASIC_R_DC); }
-DOMAINS_EXPORT long Simulate_RTH_AC(CModUser* u) { return ResistanceAC(u, kShapeRTH); }
+DOMAINS_EXPORT long Simulate_RTH(CModUser* u) { return RunKernel(u, kShapeRTH, Conductance, Simulate_BASIC_R); }
+DOMAINS_EXPORT long Simulate_RTH_DC(CModUser* u) { return RunKernel(u, kShapeRTH, Conductance, Simulate_BASIC_R_DC); }
+DOMAINS_EXPORT long Simulate_RTH_AC(CModUser* u) { return RunKernelAC(u, kShapeRTH, Simulate_BASIC_R_AC); }
 
 DOMAINS_EXPORT long Prepare_RMAG(CModUser* u) { return PrepareShape(u, kShapeRMAG); }
-DOMAINS_EXPORT long Simulate_RMAG(CModUser* u) { return Resistance(u, kShapeRMAG, Simulate_BASIC_R); }
-DOMAINS_EXPORT long Simulate_RMAG_DC(CModUser* u) { return Resistance(u, kShapeRMAG, Simulate_BASIC_R_DC); }
-DOMAINS_EXPORT long Simulate_RMAG_AC(CModUser* u) { return ResistanceAC(u, kShapeRMAG); }
+DOMAINS_EXPORT long Simulate_RMAG(CModUser* u) { return RunKernel(u, kShapeRMAG, Conductance, Simulate_BASIC_R); }
+DOMAINS_EXPORT long Simulate_RMAG_DC(CModUser* u) { return RunKernel(u, kShapeRMAG, Conductance, Simulate_BASIC_R_DC); }
+DOMAINS_EXPORT long Simulate_RMAG_AC(CModUser* u) { return RunKernelAC(u, kShapeRMAG, Simulate_BASIC_R_AC); }

@@ -18,22 +18,11 @@ bool Capacitance(CModUser* u, double& C)
 
 DOMAINS_EXPORT long Prepare_CTH(CModUser* u) { return PrepareShape(u, kShapeCTH); }
 
-DOMAINS_EXPORT long Simulate_CTH(CModUser* u)
-{
-    double C = 0.0;
-    if (!Capacitance(u, C) || Simulate_BASIC_C2(u, C) == 0)
-        return 0;
-    CopyOutputs(u, kShapeCTH);
-    return 1;
-}
+DOMAINS_EXPORT long Simulate_CTH(CModUser* u) { return RunKernel(u, kShapeCTH, Capacitance, Simulate_BASIC_C2); }
 
 DOMAINS_EXPORT long Simulate_CTH_DC(CModUser* u)
 {
-    double C = 0.0;
-    if (!Capacitance(u, C) || Simulate_BASIC_C2_DC(u, C) == 0)
-        return 0;
-    CopyOutputs(u, kShapeCTH);
-    return 1;
+    return RunKernel(u, kShapeCTH, Capacitance, Simulate_BASIC_C2_DC);
 }
 
 DOMAINS_EXPORT long Close_CTH_DC(CModUser* u)
@@ -41,13 +30,7 @@ DOMAINS_EXPORT long Close_CTH_DC(CModUser* u)
     return Close_BASIC_C2_DC(u, u->GetValNode_nc("C_TH"));
 }
 
-DOMAINS_EXPORT long Simulate_CTH_AC(CModUser* u)
-{
-    if (Simulate_BASIC_C2_AC(u) == 0)
-        return 0;
-    CopyOutputsAC(u, kShapeCTH);
-    return 1;
-}
+DOMAINS_EXPORT long Simulate_CTH_AC(CModUser* u) { return RunKernelAC(u, kShapeCTH, Simulate_BASIC_C2_AC); }
 
 DOMAINS_EXPORT const char* SaveInitVal_CTH(CModUser* u, int index, double& value)
 {
