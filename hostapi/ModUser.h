@@ -45,6 +45,29 @@ enum : long {
 class CModUser;
 class CUModDecl;
 
+// A cell of the host's name cache: the address of a name text that stays put
+// (a string literal of a loaded library) and the slot of the quantity it
+// names. A model's names are found at their cell or the next one.
+struct UModNameCell {
+    const char* name;
+    int32_t slot;
+
+    static constexpr unsigned kCells = 256;  // a power of two
+    static unsigned CellOf(const char* name)
+    {
+        return static_cast<unsigned>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 56) &
+               (kCells - 1);
+    }
+    static int32_t Find(const UModNameCell* cells, const char* name)
+    {
+        const unsigned h = CellOf(name);
+        if (cells[h].name == name)
+            return cells[h].slot;
+        const unsigned g = (h + 1) & (kCells - 1);
+        return cells[g].name == name ? cells[g].slot : -1;
+    }
+};
+
 typedef long (*UMODFct)(CModUser*);
 typedef const char* (*UMODSaveInitValFct)(CModUser*, int, double&);
 
@@ -102,34 +125,34 @@ public:
     // Matrix entries and right-hand side (initialize, simulate).
     void SetSymbolicGSEntry(long row, long col);
     void SetSymbolicGSEntry(long row, long col, int reserved, long flag);
-    void SetRealGSEntry(long row, long col, double value);
-    void SetRealGSEntry(long row, long col, double value, int reserved);
+    inline void SetRealGSEntry(long row, long col, double value);
+    void SetRealGSEntry(long row, long col, double value, int) { SetRealGSEntry(row, col, value); }
     void SetCplxGSEntry(long row, long col, const CComplex& value);
     void SetCplxGSEntry(long row, long col, const CComplex& value, int reserved);
-    void SetRealRSEntry(long row, double value);
+    inline void SetRealRSEntry(long row, double value);
     void SetCplxRSEntry(long row, const CComplex& value);
 
     // State variables: pins first, then the model's internal variables.
-    double GetSVVal(long i) const;
-    double GetDSVVal(long i) const;
+    inline double GetSVVal(long i) const;
+    inline double GetDSVVal(long i) const;
     CComplex GetCplxSVVal(long i) const;
     void SetSVVal(long i, double value);
 
     // Parameters, outputs and text parameters by name.
-    double GetValNode_nc(const char* name);
+    inline double GetValNode_nc(const char* name);
     CComplex GetValNode_ncCplx(const char* name);
     const char* GetValNode_ncStrg(const char* name);
-    void SetValNode_nc(const char* name, double value);
+    inline void SetValNode_nc(const char* name, double value);
     void SetValNode_nc(const char* name, const CComplex& value);
 
     // State nodes by name.
-    double GetValNode_State(const char* name);
+    inline double GetValNode_State(const char* name);
     CComplex GetValNode_StateCplx(const char* name);
-    void SetValNode_State(const char* name, double value);
+    inline void SetValNode_State(const char* name, double value);
     void SetValNode_State(const char* name, const CComplex& value);
 
     int IsParamSetFlag(const char* name);
-    int IsTransientOP() const;
+    int IsTransientOP() const { return transient_ && *transientOPRef_ ? 1 : 0; }
 
     // DC hand-over: a block a DC close function stores for the AC functions.
     void* AllocateUserDataMemory(long bytes);
@@ -140,13 +163,140 @@ protected:
     // Instances are made and owned by the host (hostlink::Instance).
     CModUser() = default;
     ~CModUser() = default;
+
+    // What the inline operations read, kept current by the host. Every
+    // operation above runs in a few instructions on the path a model takes
+    // at each Newton iteration (a name that is a string literal of a loaded
+    // library, a declared entry written in declaration order, a variable in
+    // range, a real analysis) and otherwise calls the host's full operation.
+    const UModNameCell* nodeCells_ = nullptr;   // parameters, outputs, texts
+    const UModNameCell* stateCells_ = nullptr;  // state nodes
+    double* nodeVal_ = nullptr;              // real values; null in AC
+    double* stateVal_ = nullptr;
+    const double* const* xRef_ = nullptr;    // the host's present solution
+    const double* const* histRef_ = nullptr; // derivative history: xdot = D*x + hist
+    const double* dRef_ = nullptr;           // the integration coefficient D
+    bool* matrixChanged_ = nullptr;          // set when an entry takes a new value
+    const bool* transientOPRef_ = nullptr;   // the operating point before time stepping
+    bool transient_ = false;                 // the present analysis is transient
+    int32_t* varMap_ = nullptr;              // local variable -> unknown of the host
+    int32_t fastVars_ = 0;                   // variables the inline reads serve (0: none)
+    int32_t fastDerivatives_ = 0;            // variables with a derivative (transient)
+    int32_t fastEntries_ = 0;                // entries the inline writes serve (0: none)
+    int32_t hint_ = 0;                       // the entry expected next
+    const int32_t* entryKey_ = nullptr;      // row << 16 | col
+    double* entryVal_ = nullptr;
+    double* rhs_ = nullptr;
+
+private:
+    double GetValNode_ncSlow(const char* name);
+    void SetValNode_ncSlow(const char* name, double value);
+    double GetValNode_StateSlow(const char* name);
+    void SetValNode_StateSlow(const char* name, double value);
+    double GetSVValSlow(long i) const;
+    double GetDSVValSlow(long i) const;
+    void SetRealGSEntrySlow(long row, long col, double value);
+    void SetRealRSEntrySlow(long row, double value);
 };
+
+inline double CModUser::GetValNode_nc(const char* name)
+{
+    if (nodeVal_ != nullptr) {
+        const int32_t s = UModNameCell::Find(nodeCells_, name);
+        if (s >= 0)
+            return nodeVal_[s];
+    }
+    return GetValNode_ncSlow(name);
+}
+
+inline void CModUser::SetValNode_nc(const char* name, double value)
+{
+    if (nodeVal_ != nullptr) {
+        const int32_t s = UModNameCell::Find(nodeCells_, name);
+        if (s >= 0) {
+            nodeVal_[s] = value;
+            return;
+        }
+    }
+    SetValNode_ncSlow(name, value);
+}
+
+inline double CModUser::GetValNode_State(const char* name)
+{
+    if (stateVal_ != nullptr) {
+        const int32_t s = UModNameCell::Find(stateCells_, name);
+        if (s >= 0)
+            return stateVal_[s];
+    }
+    return GetValNode_StateSlow(name);
+}
+
+inline void CModUser::SetValNode_State(const char* name, double value)
+{
+    if (stateVal_ != nullptr) {
+        const int32_t s = UModNameCell::Find(stateCells_, name);
+        if (s >= 0) {
+            stateVal_[s] = value;
+            return;
+        }
+    }
+    SetValNode_StateSlow(name, value);
+}
+
+inline double CModUser::GetSVVal(long i) const
+{
+    const double* x = *xRef_;
+    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastVars_) && x != nullptr)
+        return x[varMap_[i]];
+    return GetSVValSlow(i);
+}
+
+inline double CModUser::GetDSVVal(long i) const
+{
+    const double* x = *xRef_;
+    const double* hist = *histRef_;
+    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastDerivatives_) && x != nullptr &&
+        hist != nullptr) {
+        const int32_t u = varMap_[i];
+        return *dRef_ * x[u] + hist[u];
+    }
+    return GetDSVValSlow(i);
+}
+
+inline void CModUser::SetRealGSEntry(long row, long col, double value)
+{
+    // Models write their entries in declaration order, some of them skipped:
+    // the entry expected next, or the one after it.
+    if (static_cast<unsigned long>(row | col) < 0x8000ul) {
+        const int32_t key = static_cast<int32_t>((row << 16) | col);
+        int32_t k = hint_;
+        if (k + 1 < fastEntries_ && entryKey_[k] != key)
+            ++k;
+        if (k < fastEntries_ && entryKey_[k] == key) {
+            hint_ = k + 1 < fastEntries_ ? k + 1 : 0;
+            if (entryVal_[k] != value) {
+                entryVal_[k] = value;
+                *matrixChanged_ = true;
+            }
+            return;
+        }
+    }
+    SetRealGSEntrySlow(row, col, value);
+}
+
+inline void CModUser::SetRealRSEntry(long row, double value)
+{
+    if (static_cast<unsigned long>(row) < static_cast<unsigned long>(fastVars_))
+        rhs_[row] = value;
+    else
+        SetRealRSEntrySlow(row, value);
+}
 
 // Host services a model calls with its instance.
 HOSTLINK_API double getISIM_BASE(CModUser* user);
 HOSTLINK_API double getISIM_BASE_STEP(CModUser* user);
 HOSTLINK_API double getISIM_BASE_MIN(CModUser* user);
-HOSTLINK_API double getISIM_ECM_D_DT(CModUser* user);
+HOSTLINK_API double getISIM_ECM_D_DT(CModUser* user);  // 0 outside transient
 HOSTLINK_API CComplex getISIM_ECM_P(CModUser* user);
 HOSTLINK_API void setOSIM_ECM_SYNC(CModUser* user, double width);
 HOSTLINK_API void setOSIM_ECM_REJECT(CModUser* user);

@@ -73,6 +73,8 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
         if (!s.isSet)
             if (Error e = connect(static_cast<size_t>(findInstance(s.name)), s))
                 return e;
+    locs_.clear();  // only the checks of the lines needed them
+    locs_.shrink_to_fit();
     return {};
 }
 
@@ -86,7 +88,7 @@ Error Circuit::addElement(const Statement& s)
         const std::string near = library_->closest(s.model);
         return errorAt(s.loc, "unknown model " + s.model + (near.empty() ? "" : " (did you mean " + near + "?)"));
     }
-    auto in = std::make_unique<Instance>(ctx_, s.model, s.name);
+    std::unique_ptr<Instance, DestroyOnly> in(new (ctx_.values.allocate(sizeof(Instance))) Instance(ctx_, s.model, s.name));
     in->beginBinding(ANLS_DC);
     library_->bind(in.get());
     if (in->prepareFn() == nullptr)

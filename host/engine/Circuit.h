@@ -28,7 +28,6 @@ public:
     size_t instanceCount() const { return instances_.size(); }
     hostlink::Instance& instance(size_t i) { return *instances_[i]; }
     const hostlink::Instance& instance(size_t i) const { return *instances_[i]; }
-    const SourceLoc& location(size_t i) const { return locs_[i]; }
     int findInstance(const std::string& name) const;
 
     int nodeCount() const { return static_cast<int>(nodeNames_.size()); }
@@ -47,9 +46,14 @@ private:
     Error applyParams(hostlink::Instance& in, const std::vector<Assignment>& params, const SourceLoc& loc);
     Error connect(size_t index, const Statement& s);
 
-    hostlink::SimContext ctx_;
+    hostlink::SimContext ctx_;  // first: the instances below live in its arena
     const ModelLibrary* library_ = nullptr;
-    std::vector<std::unique_ptr<hostlink::Instance>> instances_;
+    // Instances live in the context's value arena, in netlist order, each
+    // followed by its values: the engine walks them front to back.
+    struct DestroyOnly {
+        void operator()(hostlink::Instance* in) const { in->~Instance(); }
+    };
+    std::vector<std::unique_ptr<hostlink::Instance, DestroyOnly>> instances_;
     std::vector<SourceLoc> locs_;
     std::unordered_map<std::string, int> instanceIndex_;
     std::unordered_map<std::string, std::shared_ptr<hostlink::Schema>> schemas_;

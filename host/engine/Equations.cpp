@@ -68,6 +68,7 @@ Error Equations::setup(eAnlsType type)
     ctx.xc = nullptr;
     if (Error e = circuit_.bindAll(type))
         return e;
+    ctx.equations.reset();  // binding dropped every instance's equations
     const size_t count = circuit_.instanceCount();
     for (size_t i = 0; i < count; ++i) {
         Instance& in = circuit_.instance(i);
@@ -102,6 +103,7 @@ Error Equations::setup(eAnlsType type)
         }
         for (int v = in.pinCount(); v < in.varCount(); ++v)
             map[v] = next++;
+        in.mapped();
     }
     pattern_.reset(n_);
     for (size_t i = 0; i < count; ++i) {
@@ -118,7 +120,45 @@ Error Equations::setup(eAnlsType type)
         for (int k = 0; k < in.entryCount(); ++k)
             slots[k] = pattern_.slot(map[in.entryRow(k)], map[in.entryCol(k)]);
     }
+    if (type != ANLS_AC)
+        gather();
+    ctx.matrixChanged = true;
     return {};
+}
+
+void Equations::gather()
+{
+    size_t entries = 0, vars = 0;
+    const size_t count = circuit_.instanceCount();
+    for (size_t i = 0; i < count; ++i) {
+        entries += static_cast<size_t>(circuit_.instance(i).entryCount());
+        vars += static_cast<size_t>(circuit_.instance(i).varCount());
+    }
+    values_.assign(entries, 0.0);
+    rhsValues_.assign(vars, 0.0);
+    entrySlot_.resize(entries);
+    rhsRow_.resize(vars);
+    derivative_.clear();
+    jacobianOnly_.clear();
+    size_t e = 0, v = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Instance& in = circuit_.instance(i);
+        const int32_t* map = in.varMap();
+        for (int k = 0; k < in.entryCount(); ++k, ++e) {
+            entrySlot_[e] = in.slots()[k];
+            const Coupling c{static_cast<int32_t>(e), map[in.entryRow(k)], map[in.entryCol(k)]};
+            if (in.entryKind(k) == GS_ENTRY_DERIVATIVE)
+                derivative_.push_back(c);
+            else if (in.entryKind(k) == GS_ENTRY_JACOBIAN_ONLY)
+                jacobianOnly_.push_back(c);
+        }
+        for (int j = 0; j < in.varCount(); ++j)
+            rhsRow_[v + static_cast<size_t>(j)] = map[j];
+        in.relocate(values_.data() + (e - static_cast<size_t>(in.entryCount())), rhsValues_.data() + v);
+        v += static_cast<size_t>(in.varCount());
+    }
+    derivative_.shrink_to_fit();
+    jacobianOnly_.shrink_to_fit();
 }
 
 Error Equations::simulate()
@@ -135,45 +175,60 @@ Error Equations::simulate()
     return checkModels("simulate");
 }
 
-bool Equations::assemble(const double* x, const double* w, double* A, double* r, double* scale) const
+bool Equations::assembleMatrix(double* A) const
 {
-    const int nnz = pattern_.nnz();
-    std::fill(A, A + nnz + 1, 0.0);
-    std::fill(r, r + n_ + 1, 0.0);
-    std::fill(scale, scale + n_ + 1, 0.0);
+    std::fill(A, A + pattern_.nnz() + 1, 0.0);
+    const size_t entries = values_.size();
+    const double* val = values_.data();
+    const int32_t* slotOf = entrySlot_.data();
     double poison = 0.0;  // stays 0 unless a value is infinite or NaN
-    const size_t count = circuit_.instanceCount();
-    for (size_t i = 0; i < count; ++i) {
-        const Instance& in = circuit_.instance(i);
-        const int nE = in.entryCount();
-        const double* val = in.entryValues();
-        const int32_t* slots = in.slots();
-        const int32_t* map = in.varMap();
-        for (int k = 0; k < nE; ++k) {
-            const double v = val[k];
-            A[slots[k]] += v;
-            poison += v * 0.0;
-            const long kind = in.entryKind(k);
-            if (kind == GS_ENTRY_JACOBIAN_ONLY)
-                continue;
-            const int row = map[in.entryRow(k)];
-            const int col = map[in.entryCol(k)];
-            double xc = x[col];
-            if (kind == GS_ENTRY_DERIVATIVE && w != nullptr)
-                xc += w[col];
-            const double t = v * xc;
-            r[row] += t;
-            scale[row] = std::max(scale[row], std::fabs(t));
-        }
-        const double* b = in.rhs();
-        for (int v = 0; v < in.varCount(); ++v) {
-            const int row = map[v];
-            r[row] -= b[v];
-            scale[row] = std::max(scale[row], std::fabs(b[v]));
-            poison += b[v] * 0.0;
+    for (size_t k = 0; k < entries; ++k) {
+        A[slotOf[k]] += val[k];
+        poison += val[k] * 0.0;
+    }
+    circuit_.context().matrixChanged = false;
+    return poison == 0.0;
+}
+
+bool Equations::assembleRhs(const double* x, const double* w, double* b) const
+{
+    // Row i of the system, r_i = sum G x + sum v (x + w) - rhs, linearised
+    // with the Jacobian-only entries J: (G + V + J) x_new = rhs + J x - V w.
+    std::fill(b, b + n_ + 1, 0.0);
+    const size_t vars = rhsValues_.size();
+    const double* rhs = rhsValues_.data();
+    const int32_t* rhsRow = rhsRow_.data();
+    for (size_t v = 0; v < vars; ++v)
+        b[rhsRow[v]] += rhs[v];
+    const double* val = values_.data();
+    for (const Coupling& c : jacobianOnly_)
+        b[c.row] += val[c.entry] * x[c.col];
+    if (w != nullptr)
+        for (const Coupling& c : derivative_)
+            b[c.row] -= val[c.entry] * w[c.col];
+    b[n_] = 0.0;  // the reference row collects what the reference node receives
+    double poison = 0.0;
+    for (int i = 0; i < n_; ++i)
+        poison += b[i] * 0.0;
+    return poison == 0.0;
+}
+
+void Equations::residual(const double* A, const double* x, const double* b, double* r, double* scale) const
+{
+    for (int i = 0; i < n_; ++i) {
+        r[i] = -b[i];
+        scale[i] = std::fabs(b[i]);
+    }
+    const int32_t* colPtr = pattern_.colPtr();
+    const int32_t* rows = pattern_.rows();
+    for (int j = 0; j < n_; ++j) {
+        const double xj = x[j];
+        for (int32_t p = colPtr[j]; p < colPtr[j + 1]; ++p) {
+            const double t = A[p] * xj;
+            r[rows[p]] += t;
+            scale[rows[p]] = std::max(scale[rows[p]], std::fabs(t));
         }
     }
-    return poison == 0.0;
 }
 
 bool Equations::assemble(CComplex* A, CComplex* b) const
@@ -243,7 +298,7 @@ bool Equations::pinDegenerate(const double* A)
     return added;
 }
 
-void Equations::applyDegenerate(double* A, double* r) const
+void Equations::applyDegenerate(double* A, const double* x, double* b) const
 {
     for (const int32_t u : degenerate_) {
         const Instance& in = circuit_.instance(static_cast<size_t>(owner(u)));
@@ -255,7 +310,7 @@ void Equations::applyDegenerate(double* A, double* r) const
         if (!empty)
             continue;
         A[pattern_.diag(u)] += 1.0;
-        r[u] = 0.0;
+        b[u] = x[u];  // keeps its value
     }
 }
 

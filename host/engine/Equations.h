@@ -32,23 +32,34 @@ public:
 
     // Calls every simulate function; an error names the instance.
     Error simulate();
-    // Matrix into A (nnz()+1 values), residual into r and the largest term
-    // of each row into scale (n+1 each). `w` may be null (no derivatives).
-    // Returns false when a model wrote a non-finite value.
-    bool assemble(const double* x, const double* w, double* A, double* r, double* scale) const;
+    // The Newton system at the present point x, in the form A x_new = b:
+    // A from every entry (nnz()+1 values, the last one the trash slot), and
+    // b = right-hand sides + Jacobian-only entries times x - derivative
+    // entries times w (w = hist/D, may be null) (n+1 values). Both return
+    // false when a model wrote a non-finite value.
+    bool assembleMatrix(double* A) const;
+    bool assembleRhs(const double* x, const double* w, double* b) const;
+    // r = A x - b and the largest term of each row (n+1 values each).
+    void residual(const double* A, const double* x, const double* b, double* r, double* scale) const;
+    // True when a model wrote a new value into an entry since the matrix
+    // was last assembled.
+    bool matrixChanged() const { return circuit_.context().matrixChanged; }
+    bool hasDegenerate() const { return !degenerate_.empty(); }
     bool assemble(CComplex* A, CComplex* b) const;  // AC: A x = b; false on a non-finite value
     Error nonFinite(double time) const;              // names the instance that wrote one
 
     // Internal variables that a stamp leaves without any equation keep their
-    // value: their row gets a unit diagonal and a zero residual.
+    // value: their row gets a unit diagonal and x as right-hand side.
     bool pinDegenerate(const double* A);              // finds them; false when none is new
-    void applyDegenerate(double* A, double* r) const;
+    void applyDegenerate(double* A, const double* x, double* b) const;
 
     Error validate();
     Error close();
     Error checkModels(const char* stage) const;      // faults and level-0 messages since the last check
 
 private:
+    void gather();  // moves every instance's entries into the one-sweep arrays
+
     Circuit& circuit_;
     eAnlsType type_ = ANLS_DC;
     int n_ = 0;
@@ -56,6 +67,16 @@ private:
     std::vector<int16_t> ownerVar_;  // internal unknown -> local variable
     std::vector<int32_t> degenerate_;
     Pattern pattern_;
+
+    // Real analyses: the entries and right-hand sides of all instances, in
+    // instance order, with where each goes, so that assembly is one sweep.
+    std::vector<double> values_, rhsValues_;
+    std::vector<int32_t> entrySlot_, rhsRow_;
+    // Derivative and Jacobian-only entries: index into values_, row, column.
+    struct Coupling {
+        int32_t entry, row, col;
+    };
+    std::vector<Coupling> derivative_, jacobianOnly_;
 };
 
 }  // namespace engine

@@ -11,13 +11,16 @@ Error Newton::prepare()
     const size_t n = static_cast<size_t>(eq_.size());
     const size_t nnz = static_cast<size_t>(eq_.pattern().nnz());
     x_.assign(n + 1, 0.0);
+    b_.assign(n + 1, 0.0);
+    bLast_.assign(n + 1, 0.0);
     r_.assign(n + 1, 0.0);
     scale_.assign(n + 1, 0.0);
-    dx_.assign(n + 1, 0.0);
+    xNew_.assign(n + 1, 0.0);
     last_.assign(n + 1, 0.0);
     A_.assign(nnz + 1, 0.0);
     factored_.assign(nnz, 0.0);
     haveFactor_ = false;
+    withAdditions_ = false;
     if (!klu_.analyze(eq_.pattern()))
         return failure("the sparse solver could not analyse the matrix (out of memory?)");
     return {};
@@ -59,38 +62,66 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
     ctx.x = x_.data();
     const int n = eq_.size();
     const size_t nnz = static_cast<size_t>(eq_.pattern().nnz());
+    const size_t rowBytes = static_cast<size_t>(n) * sizeof(double);
     double previousNorm = INFINITY;
     int damping = 0;
+    bool sameSystem = false;  // A and b are exactly those x was solved from
     lastIterations_ = 0;
     for (int it = 1; it <= opt.maxiter; ++it) {
         lastIterations_ = it;
         ++stats_.iterations;
         if (Error e = eq_.simulate())
             return e;
-        if (!eq_.assemble(x_.data(), w, A_.data(), r_.data(), scale_.data()))
+
+        // The matrix is rebuilt only when a model wrote a new entry value or
+        // the last one carried additions of the host's own.
+        const bool additions = gmin > 0.0 || eq_.hasDegenerate();
+        const bool rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
+        if (rebuild && !eq_.assembleMatrix(A_.data()))
             return eq_.nonFinite(time);
-        eq_.applyDegenerate(A_.data(), r_.data());
-        if (gmin > 0.0) {
-            for (int u = 0; u < eq_.nodes(); ++u) {
+        if (!eq_.assembleRhs(x_.data(), w, b_.data()))
+            return eq_.nonFinite(time);
+        withAdditions_ = additions;
+        if (eq_.hasDegenerate())
+            eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
+        if (gmin > 0.0)
+            for (int u = 0; u < eq_.nodes(); ++u)
                 A_[static_cast<size_t>(eq_.pattern().diag(u))] += gmin;
-                r_[static_cast<size_t>(u)] += gmin * x_[static_cast<size_t>(u)];
+
+        // x is the solution of the last system: when the models wrote that
+        // same system again, x solves this one too and the residual is only
+        // rounding; otherwise it is computed.
+        sameSystem = it > 1 && !rebuild && std::memcmp(b_.data(), bLast_.data(), rowBytes) == 0;
+        double norm = INFINITY;
+        if (it > 1) {
+            if (sameSystem) {
+                norm = 0.0;
+            } else {
+                eq_.residual(A_.data(), x_.data(), b_.data(), r_.data(), scale_.data());
+                norm = residualNorm(opt);
             }
-        }
-        const double norm = residualNorm(opt);
-        // Diverging: go back along the last update instead of solving.
-        if (it > 1 && norm > 2.0 * previousNorm && norm > 1.0 && damping < 8) {
-            ++damping;
-            for (int i = 0; i < n; ++i) {
-                last_[static_cast<size_t>(i)] *= 0.5;
-                x_[static_cast<size_t>(i)] -= last_[static_cast<size_t>(i)];
+            // Diverging: go back along the last update instead of solving.
+            if (norm > 2.0 * previousNorm && norm > 1.0 && damping < 8) {
+                ++damping;
+                for (int i = 0; i < n; ++i) {
+                    last_[static_cast<size_t>(i)] *= 0.5;
+                    x_[static_cast<size_t>(i)] -= last_[static_cast<size_t>(i)];
+                }
+                continue;
             }
-            continue;
+            previousNorm = norm;
         }
-        previousNorm = norm;
-        if (!haveFactor_ || std::memcmp(A_.data(), factored_.data(), nnz * sizeof(double)) != 0) {
+        if (sameSystem) {
+            converged = true;  // the update would be exactly zero
+            ++stats_.points;
+            return {};
+        }
+
+        if (rebuild && (!haveFactor_ || std::memcmp(A_.data(), factored_.data(), nnz * sizeof(double)) != 0)) {
             Factor f = klu_.factor(A_.data());
             if (f == Factor::Singular && eq_.pinDegenerate(A_.data())) {
-                eq_.applyDegenerate(A_.data(), r_.data());
+                eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
+                withAdditions_ = true;
                 f = klu_.factor(A_.data());
             }
             haveFactor_ = false;
@@ -101,15 +132,16 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
             std::memcpy(factored_.data(), A_.data(), nnz * sizeof(double));
             haveFactor_ = true;
         }
-        for (int i = 0; i < n; ++i)
-            dx_[static_cast<size_t>(i)] = -r_[static_cast<size_t>(i)];
-        klu_.solve(dx_.data());
+        std::memcpy(xNew_.data(), b_.data(), rowBytes);
+        klu_.solve(xNew_.data());
         ++stats_.solves;
+        std::memcpy(bLast_.data(), b_.data(), rowBytes);
+
         bool updateOk = true;
         bool finite = true;
         for (int i = 0; i < n; ++i) {
-            const double d = dx_[static_cast<size_t>(i)];
             const double xi = x_[static_cast<size_t>(i)];
+            const double d = xNew_[static_cast<size_t>(i)] - xi;
             finite = finite && std::isfinite(d);
             if (std::fabs(d) > opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol)
                 updateOk = false;
@@ -126,8 +158,8 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
         }
         damping = 0;
         for (int i = 0; i < n; ++i) {
-            last_[static_cast<size_t>(i)] = dx_[static_cast<size_t>(i)];
-            x_[static_cast<size_t>(i)] += dx_[static_cast<size_t>(i)];
+            last_[static_cast<size_t>(i)] = xNew_[static_cast<size_t>(i)] - x_[static_cast<size_t>(i)];
+            x_[static_cast<size_t>(i)] = xNew_[static_cast<size_t>(i)];
         }
     }
     return {};

@@ -69,6 +69,8 @@ int runSimulation(const RunRequest& request)
     ctx.level1Answer = printer.answer1;
     if (Error e = circuit.build(netlist, library))
         return report(e);
+    // The element lines live on in the circuit: their text is not needed.
+    std::vector<Statement>().swap(netlist.statements);
     // Print items are checked before anything runs.
     for (const AnalysisKind k : {AnalysisKind::Op, AnalysisKind::Tran, AnalysisKind::Ac}) {
         std::vector<Probe> probes;

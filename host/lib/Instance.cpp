@@ -16,9 +16,32 @@ constexpr long kMaxUserBytes = 1 << 20;
 constexpr int kScratchEntries = SimContext::Scratch::kEntries;
 }  // namespace
 
-Instance::Instance(SimContext& ctx, std::string defName, std::string useName)
-    : ctx_(&ctx), defName_(std::move(defName)), useName_(std::move(useName))
+Instance::Instance(SimContext& ctx, const std::string& defName, std::string useName)
+    : ctx_(&ctx), defName_(ctx.intern(defName)), useName_(std::move(useName))
 {
+    xRef_ = &ctx.x;
+    histRef_ = &ctx.hist;
+    dRef_ = &ctx.D;
+    matrixChanged_ = &ctx.matrixChanged;
+    transientOPRef_ = &ctx.transientOP;
+}
+
+// What the inline operations of CModUser may serve directly: real values
+// outside AC, entries once they are declared, variables once they are mapped.
+void Instance::updateFastPath()
+{
+    const bool ready = prepared_ && !preparing_ && !initializing_;
+    const bool real = nodeValC_ == nullptr;
+    nodeCells_ = schema_ ? schema_->nodeIndex.cells() : nullptr;
+    stateCells_ = schema_ ? schema_->stateIndex.cells() : nullptr;
+    nodeVal_ = ready && real ? realNodes_ : nullptr;
+    stateVal_ = ready && real ? realStates_ : nullptr;
+    fastEntries_ = ready && real && hasEquations_ ? nEntries_ : 0;
+    fastVars_ = ready && real && mapped_ ? nVars_ : 0;
+    fastDerivatives_ = analysis_ == ANLS_TRANSIENT ? fastVars_ : 0;
+    transient_ = analysis_ == ANLS_TRANSIENT;
+    if (hint_ >= nEntries_)
+        hint_ = 0;
 }
 
 Instance::~Instance() = default;
@@ -44,6 +67,8 @@ void Instance::beginBinding(eAnlsType analysis)
     prep_ = init_ = sim_ = valid_ = close_ = nullptr;
     save_ = nullptr;
     offered_ = 0;
+    dropEquations();
+    updateFastPath();
 }
 
 // --- prepare -------------------------------------------------------------
@@ -89,6 +114,7 @@ void Instance::forkSchema()
         own->add(schema_->decls[i]);
     schema_ = std::move(own);
     ownSchema_ = true;
+    updateFastPath();
 }
 
 // The declaration that a modifier of the shared schema would change, when
@@ -129,6 +155,7 @@ std::string Instance::endPrepare()
         return "declares more than 64 pins";
     allocateValues();
     prepared_ = true;
+    updateFastPath();
     if (ctx_->faultBy == this)
         return ctx_->fault;
     return {};
@@ -138,15 +165,13 @@ void Instance::allocateValues()
 {
     const Schema& s = *schema_;
     const size_t nN = s.nodes.size(), nS = s.states.size();
-    values_ = std::make_unique<double[]>(nN + nS + 1);
-    nodeVal_ = values_.get();
-    stateVal_ = nodeVal_ + nN;
+    realNodes_ = ctx_->values.array<double>(nN + nS);
+    realStates_ = realNodes_ + nN;
     for (size_t i = 0; i < nN; ++i)
-        nodeVal_[i] = s.node(static_cast<int>(i)).defaultValue;
+        realNodes_[i] = s.node(static_cast<int>(i)).defaultValue;
     for (size_t i = 0; i < nS; ++i)
-        stateVal_[i] = s.state(static_cast<int>(i)).defaultValue;
-    flags_ = std::make_unique<uint64_t[]>(nN / 64 + 1);
-    setFlags_ = flags_.get();
+        realStates_[i] = s.state(static_cast<int>(i)).defaultValue;
+    setFlags_ = ctx_->values.array<uint64_t>(nN / 64 + 1);
     text_.reset();
     if (s.hasText) {
         text_ = std::make_unique<std::string[]>(nN);
@@ -159,13 +184,13 @@ std::string Instance::setParameter(const std::string& name, double value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());
     if (slot < 0)
-        return "model " + defName_ + " has no parameter \"" + name + "\"";
+        return "model " + std::string(defName_) + " has no parameter \"" + name + "\"";
     const Decl& d = schema_->node(slot);
     if (d.kind == DeclKind::Output)
-        return "\"" + name + "\" is an output of " + defName_ + ", not a parameter";
+        return "\"" + name + "\" is an output of " + std::string(defName_) + ", not a parameter";
     if (d.kind == DeclKind::Text)
-        return "\"" + name + "\" of " + defName_ + " takes a text, not a number";
-    nodeVal_[slot] = value;
+        return "\"" + name + "\" of " + std::string(defName_) + " takes a text, not a number";
+    realNodes_[slot] = value;
     setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
     return {};
 }
@@ -174,9 +199,9 @@ std::string Instance::setText(const std::string& name, const std::string& value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());
     if (slot < 0)
-        return "model " + defName_ + " has no parameter \"" + name + "\"";
+        return "model " + std::string(defName_) + " has no parameter \"" + name + "\"";
     if (schema_->node(slot).kind != DeclKind::Text)
-        return "\"" + name + "\" of " + defName_ + " takes a number, not a text";
+        return "\"" + name + "\" of " + std::string(defName_) + " takes a number, not a text";
     text_[slot] = value;
     setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
     return {};
@@ -195,12 +220,13 @@ void Instance::beginInitialize(eAnlsType analysis)
     if (!ctx_->scratch)
         ctx_->scratch = std::make_unique<SimContext::Scratch>();
     SimContext::Scratch& s = *ctx_->scratch;
-    eq_.reset();
-    eqC_.reset();
+    hasEquations_ = false;
     nVars_ = pinCount();
     nEntries_ = 0;
     hint_ = 0;
     initSet_ = 0;
+    mapped_ = false;
+    keys_ = s.key;
     entryKey_ = s.key;
     entryKind_ = s.kind;
     entryVal_ = s.val;
@@ -218,22 +244,21 @@ void Instance::beginInitialize(eAnlsType analysis)
     } else {
         entryValC_ = nullptr;
         rhsC_ = nullptr;
-        valuesC_.reset();
         nodeValC_ = stateValC_ = nullptr;
     }
     initializing_ = true;
+    updateFastPath();
 }
 
 void Instance::allocateComplex()
 {
     const size_t nN = schema_->nodes.size(), nS = schema_->states.size();
-    valuesC_ = std::make_unique<CComplex[]>(nN + nS + 1);
-    nodeValC_ = valuesC_.get();
+    nodeValC_ = ctx_->equations.array<CComplex>(nN + nS);
     stateValC_ = nodeValC_ + nN;
     for (size_t i = 0; i < nN; ++i)
-        nodeValC_[i] = nodeVal_[i];
+        nodeValC_[i] = realNodes_[i];
     for (size_t i = 0; i < nS; ++i)
-        stateValC_[i] = stateVal_[i];
+        stateValC_[i] = realStates_[i];
 }
 
 void Instance::endInitialize()
@@ -241,8 +266,7 @@ void Instance::endInitialize()
     initializing_ = false;
     const size_t nE = static_cast<size_t>(nEntries_), nV = static_cast<size_t>(nVars_);
     const size_t bytes = 8 * (nE + 2 * nV) + 4 * (2 * nE + nV) + nE + 8;
-    eq_ = std::make_unique<std::byte[]>(bytes);
-    std::byte* p = eq_.get();
+    auto* p = static_cast<std::byte*>(ctx_->equations.allocate(bytes));
     auto take = [&p](size_t n) { std::byte* q = p; p += n; return q; };
     auto* val = reinterpret_cast<double*>(take(8 * nE));
     auto* rhs = reinterpret_cast<double*>(take(8 * nV));
@@ -254,25 +278,59 @@ void Instance::endInitialize()
     std::copy_n(entryVal_, nE, val);
     std::copy_n(rhs_, nV, rhs);
     std::copy_n(initVal_, nV, init);
-    std::copy_n(entryKey_, nE, key);
+    std::copy_n(keys_, nE, key);
     std::copy_n(entryKind_, nE, kind);
     std::fill_n(slot, nE, -1);
     std::fill_n(map, nV, -1);
     if (entryValC_ != nullptr) {
-        eqC_ = std::make_unique<CComplex[]>(nE + nV + 1);
-        std::copy_n(entryValC_, nE, eqC_.get());
-        std::copy_n(rhsC_, nV, eqC_.get() + nE);
-        entryValC_ = eqC_.get();
-        rhsC_ = eqC_.get() + nE;
+        CComplex* c = ctx_->equations.array<CComplex>(nE + nV);
+        std::copy_n(entryValC_, nE, c);
+        std::copy_n(rhsC_, nV, c + nE);
+        entryValC_ = c;
+        rhsC_ = c + nE;
     }
     entryVal_ = val;
     rhs_ = rhs;
     initVal_ = init;
+    keys_ = key;
     entryKey_ = key;
     slot_ = slot;
     varMap_ = map;
     entryKind_ = kind;
     hint_ = 0;
+    hasEquations_ = true;
+    updateFastPath();
+}
+
+// Forgets the equations of the last analysis (their arena is about to be
+// reset) and its AC values.
+void Instance::dropEquations()
+{
+    hasEquations_ = false;
+    mapped_ = false;
+    nEntries_ = 0;
+    entryVal_ = rhs_ = initVal_ = nullptr;
+    keys_ = slot_ = varMap_ = nullptr;
+    entryKey_ = nullptr;
+    entryKind_ = nullptr;
+    entryValC_ = rhsC_ = nullptr;
+    nodeValC_ = stateValC_ = nullptr;
+    hint_ = 0;
+}
+
+void Instance::mapped()
+{
+    mapped_ = true;
+    updateFastPath();
+}
+
+void Instance::relocate(double* values, double* rhs)
+{
+    std::copy_n(entryVal_, nEntries_, values);
+    std::copy_n(rhs_, nVars_, rhs);
+    entryVal_ = values;
+    rhs_ = rhs;
+    updateFastPath();
 }
 
 bool Instance::rowOk(long row, const char* op)
@@ -357,7 +415,7 @@ using hostlink::DeclKind;
 using hostlink::Instance;
 using hostlink::self;
 
-const char* CModUser::GetDefName() const { return self(this).defName_.c_str(); }
+const char* CModUser::GetDefName() const { return self(this).defName_; }
 const char* CModUser::GetUseName() const { return self(this).useName_.c_str(); }
 eAnlsType CModUser::GetAnalysisType() const { return self(this).analysis_; }
 
@@ -503,26 +561,26 @@ void CModUser::SetSymbolicGSEntry(long row, long col, int, long flag)
         return;
     }
     const int k = in.nEntries_++;
-    in.entryKey_[k] = key;
+    in.keys_[k] = key;
     in.entryKind_[k] = static_cast<uint8_t>(flag);
     in.entryVal_[k] = 0.0;
     if (in.entryValC_)
         in.entryValC_[k] = CComplex();
 }
 
-void CModUser::SetRealGSEntry(long row, long col, double value)
+void CModUser::SetRealGSEntrySlow(long row, long col, double value)
 {
     Instance& in = self(this);
     const int k = in.entryIndex(row, col, "writes");
     if (k < 0)
         return;
-    if (in.entryValC_)
+    if (in.entryValC_) {
         in.entryValC_[k] = value;
-    else
+    } else if (in.entryVal_[k] != value) {
         in.entryVal_[k] = value;
+        *in.matrixChanged_ = true;
+    }
 }
-
-void CModUser::SetRealGSEntry(long row, long col, double value, int) { SetRealGSEntry(row, col, value); }
 
 void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value)
 {
@@ -530,15 +588,17 @@ void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value)
     const int k = in.entryIndex(row, col, "writes");
     if (k < 0)
         return;
-    if (in.entryValC_)
+    if (in.entryValC_) {
         in.entryValC_[k] = value;
-    else
+    } else if (in.entryVal_[k] != value.re) {
         in.entryVal_[k] = value.re;
+        *in.matrixChanged_ = true;
+    }
 }
 
 void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value, int) { SetCplxGSEntry(row, col, value); }
 
-void CModUser::SetRealRSEntry(long row, double value)
+void CModUser::SetRealRSEntrySlow(long row, double value)
 {
     Instance& in = self(this);
     if (!in.rowOk(row, "writes the right-hand side of"))
@@ -560,9 +620,9 @@ void CModUser::SetCplxRSEntry(long row, const CComplex& value)
         in.rhs_[row] = value.re;
 }
 
-double CModUser::GetSVVal(long i) const { return self(this).readVar(i, "reads"); }
+double CModUser::GetSVValSlow(long i) const { return self(this).readVar(i, "reads"); }
 
-double CModUser::GetDSVVal(long i) const
+double CModUser::GetDSVValSlow(long i) const
 {
     const Instance& in = self(this);
     const double x = in.readVar(i, "reads the derivative of");
@@ -594,13 +654,13 @@ void CModUser::SetSVVal(long i, double value)
     in.initSet_ |= uint64_t{1} << i;
 }
 
-double CModUser::GetValNode_nc(const char* name)
+double CModUser::GetValNode_ncSlow(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "reads");
     if (s < 0)
         return 0.0;
-    return in.nodeValC_ ? in.nodeValC_[s].re : in.nodeVal_[s];
+    return in.nodeValC_ ? in.nodeValC_[s].re : in.realNodes_[s];
 }
 
 CComplex CModUser::GetValNode_ncCplx(const char* name)
@@ -609,7 +669,7 @@ CComplex CModUser::GetValNode_ncCplx(const char* name)
     const int s = in.nodeSlot(name, "reads");
     if (s < 0)
         return {};
-    return in.nodeValC_ ? in.nodeValC_[s] : CComplex(in.nodeVal_[s]);
+    return in.nodeValC_ ? in.nodeValC_[s] : CComplex(in.realNodes_[s]);
 }
 
 const char* CModUser::GetValNode_ncStrg(const char* name)
@@ -621,7 +681,7 @@ const char* CModUser::GetValNode_ncStrg(const char* name)
     return in.text_[s].c_str();
 }
 
-void CModUser::SetValNode_nc(const char* name, double value)
+void CModUser::SetValNode_ncSlow(const char* name, double value)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "writes");
@@ -630,7 +690,7 @@ void CModUser::SetValNode_nc(const char* name, double value)
     if (in.nodeValC_)
         in.nodeValC_[s] = value;
     else
-        in.nodeVal_[s] = value;
+        in.realNodes_[s] = value;
 }
 
 void CModUser::SetValNode_nc(const char* name, const CComplex& value)
@@ -642,16 +702,16 @@ void CModUser::SetValNode_nc(const char* name, const CComplex& value)
     if (in.nodeValC_)
         in.nodeValC_[s] = value;
     else
-        in.nodeVal_[s] = value.re;
+        in.realNodes_[s] = value.re;
 }
 
-double CModUser::GetValNode_State(const char* name)
+double CModUser::GetValNode_StateSlow(const char* name)
 {
     Instance& in = self(this);
     const int s = in.stateSlot(name, "reads");
     if (s < 0)
         return 0.0;
-    return in.stateValC_ ? in.stateValC_[s].re : in.stateVal_[s];
+    return in.stateValC_ ? in.stateValC_[s].re : in.realStates_[s];
 }
 
 CComplex CModUser::GetValNode_StateCplx(const char* name)
@@ -660,10 +720,10 @@ CComplex CModUser::GetValNode_StateCplx(const char* name)
     const int s = in.stateSlot(name, "reads");
     if (s < 0)
         return {};
-    return in.stateValC_ ? in.stateValC_[s] : CComplex(in.stateVal_[s]);
+    return in.stateValC_ ? in.stateValC_[s] : CComplex(in.realStates_[s]);
 }
 
-void CModUser::SetValNode_State(const char* name, double value)
+void CModUser::SetValNode_StateSlow(const char* name, double value)
 {
     Instance& in = self(this);
     const int s = in.stateSlot(name, "writes");
@@ -672,7 +732,7 @@ void CModUser::SetValNode_State(const char* name, double value)
     if (in.stateValC_)
         in.stateValC_[s] = value;
     else
-        in.stateVal_[s] = value;
+        in.realStates_[s] = value;
 }
 
 void CModUser::SetValNode_State(const char* name, const CComplex& value)
@@ -684,7 +744,7 @@ void CModUser::SetValNode_State(const char* name, const CComplex& value)
     if (in.stateValC_)
         in.stateValC_[s] = value;
     else
-        in.stateVal_[s] = value.re;
+        in.realStates_[s] = value.re;
 }
 
 int CModUser::IsParamSetFlag(const char* name)
@@ -694,11 +754,6 @@ int CModUser::IsParamSetFlag(const char* name)
     return s >= 0 && in.isSet(s) ? 1 : 0;
 }
 
-int CModUser::IsTransientOP() const
-{
-    const Instance& in = self(this);
-    return in.analysis_ == ANLS_TRANSIENT && in.ctx_->transientOP ? 1 : 0;
-}
 
 void* CModUser::AllocateUserDataMemory(long bytes)
 {

@@ -19,13 +19,13 @@ class Instance final : public CModUser {
 public:
     static constexpr int kMaxVars = 64;  // pins + internal variables of one instance
 
-    Instance(SimContext& ctx, std::string defName, std::string useName);
+    Instance(SimContext& ctx, const std::string& defName, std::string useName);
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
     SimContext& context() const { return *ctx_; }
-    const std::string& defName() const { return defName_; }
+    const char* defName() const { return defName_; }
     const std::string& useName() const { return useName_; }
 
     // Binding for one analysis type (RegisterUMODELFct fills it).
@@ -50,17 +50,22 @@ public:
     // Values of declared quantities.
     std::string setParameter(const std::string& name, double value);  // user-given
     std::string setText(const std::string& name, const std::string& value);
-    double nodeValue(int slot) const { return nodeVal_[slot]; }
-    CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(nodeVal_[slot]); }
+    double nodeValue(int slot) const { return realNodes_[slot]; }
+    CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(realNodes_[slot]); }
     const char* textValue(int slot) const;
     bool isSet(int slot) const { return (setFlags_[slot >> 6] >> (slot & 63)) & 1u; }
-    double stateValue(int slot) const { return stateVal_[slot]; }
-    CComplex stateValueC(int slot) const { return stateValC_ ? stateValC_[slot] : CComplex(stateVal_[slot]); }
+    double stateValue(int slot) const { return realStates_[slot]; }
+    CComplex stateValueC(int slot) const { return stateValC_ ? stateValC_[slot] : CComplex(realStates_[slot]); }
 
     // Equations of one analysis: initialize declares, then the engine maps
-    // the variables and entries to its unknowns and matrix slots.
+    // the variables and entries to its unknowns and matrix slots and calls
+    // mapped(); from then on models read and write through the fast paths.
     void beginInitialize(eAnlsType analysis);
     void endInitialize();
+    void mapped();
+    // Moves the entry values and the right-hand side into storage the engine
+    // owns (entryCount() and varCount() numbers), for assembly in one sweep.
+    void relocate(double* values, double* rhs);
     int varCount() const { return nVars_; }
     int pinCount() const { return static_cast<int>(schema_->pins.size()); }
     int entryCount() const { return nEntries_; }
@@ -97,55 +102,53 @@ private:
     void forkSchema();
     void allocateValues();
     void allocateComplex();
+    void dropEquations();
     double readVar(long i, const char* op) const;
+    void updateFastPath();
 
+    // What the engine reads at every iteration first, the rest after.
+    UMODFct sim_ = nullptr, valid_ = nullptr;
     SimContext* ctx_;
-    std::string defName_;
-    std::string useName_;
+    const char* defName_;  // interned in the context
     eAnlsType analysis_ = ANLS_DC;
-
-    UMODFct prep_ = nullptr, init_ = nullptr, sim_ = nullptr, valid_ = nullptr, close_ = nullptr;
-    UMODSaveInitValFct save_ = nullptr;
     uint8_t offered_ = 0;
     bool prepared_ = false;
     bool preparing_ = false;
     bool initializing_ = false;
     bool ownSchema_ = false;   // this instance's declarations differ from the shared ones
+    bool mapped_ = false;
     uint32_t cursor_ = 0;      // declarations seen while checking against a shared schema
+    int32_t nVars_ = 0;
+    int32_t nEntries_ = 0;
+    UMODFct prep_ = nullptr, init_ = nullptr, close_ = nullptr;
+    UMODSaveInitValFct save_ = nullptr;
 
     std::shared_ptr<Schema> schema_;
+    std::string useName_;
 
-    std::unique_ptr<double[]> values_;  // node values, state values, set flags
-    double* nodeVal_ = nullptr;
-    double* stateVal_ = nullptr;
+    // Values (in the context's value arena) and their AC form (in its
+    // equation arena).
+    double* realNodes_ = nullptr;
+    double* realStates_ = nullptr;
     uint64_t* setFlags_ = nullptr;
-    std::unique_ptr<uint64_t[]> flags_;
-    std::unique_ptr<CComplex[]> valuesC_;  // AC: node values, state values
     CComplex* nodeValC_ = nullptr;
     CComplex* stateValC_ = nullptr;
     std::unique_ptr<std::string[]> text_;
 
-    // Equations: one block per analysis.
-    std::unique_ptr<std::byte[]> eq_;
-    std::unique_ptr<CComplex[]> eqC_;
-    int32_t nVars_ = 0;
-    int32_t nEntries_ = 0;
-    int32_t hint_ = 0;
-    double* entryVal_ = nullptr;
-    double* rhs_ = nullptr;
+    // Equations of the present analysis, in the context's equation arena.
     double* initVal_ = nullptr;
-    int32_t* entryKey_ = nullptr;
+    int32_t* keys_ = nullptr;      // row << 16 | col, as entryKey_
     int32_t* slot_ = nullptr;
-    int32_t* varMap_ = nullptr;
     uint8_t* entryKind_ = nullptr;
     CComplex* entryValC_ = nullptr;
     CComplex* rhsC_ = nullptr;
     uint64_t initSet_ = 0;
+    bool hasEquations_ = false;
 
     // DC hand-over: what SetUserData stored, and the block last allocated.
     std::unique_ptr<double[]> userData_;
-    long userBytes_ = 0;
     std::unique_ptr<double[]> pending_;
+    long userBytes_ = 0;
     long pendingBytes_ = 0;
 };
 

@@ -21,13 +21,6 @@ const char* declKindName(DeclKind kind)
 
 namespace {
 
-size_t hashPointer(const char* p, size_t mask)
-{
-    auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
-    v *= 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(v >> 40) & mask;
-}
-
 // A name whose text lives in a loaded image (a string literal of a model
 // library) keeps its address and its text for as long as the image is
 // loaded, so its address can stand for the name. Stack and heap texts cannot.
@@ -37,20 +30,39 @@ bool isImageAddress(const char* p)
     return dladdr(p, &info) != 0 && info.dli_fbase != nullptr;
 }
 
+constexpr unsigned kCells = UModNameCell::kCells;
+constexpr unsigned kMaxRemembered = kCells / 2;
+
 }  // namespace
+
+NameIndex::NameIndex() : cells_(std::make_unique<UModNameCell[]>(kCells))
+{
+    for (unsigned i = 0; i < kCells; ++i)
+        cells_[i] = {nullptr, -1};
+}
+
+NameIndex::NameIndex(const NameIndex& other) : NameIndex()
+{
+    names_ = other.names_;
+    values_ = other.values_;
+}
+
+NameIndex& NameIndex::operator=(const NameIndex& other)
+{
+    if (this != &other) {
+        names_ = other.names_;
+        values_ = other.values_;
+        for (unsigned i = 0; i < kCells; ++i)
+            cells_[i] = {nullptr, -1};
+        used_ = 0;
+    }
+    return *this;
+}
 
 void NameIndex::add(const std::string& name, int value)
 {
     names_.push_back(name);
     values_.push_back(value);
-}
-
-void NameIndex::clear()
-{
-    names_.clear();
-    values_.clear();
-    cells_.clear();
-    used_ = 0;
 }
 
 int NameIndex::findSlow(const char* name) const
@@ -63,39 +75,29 @@ int NameIndex::findSlow(const char* name) const
 
 int NameIndex::find(const char* name) const
 {
-    if (!cells_.empty()) {
-        const size_t mask = cells_.size() - 1;
-        for (size_t h = hashPointer(name, mask);; h = (h + 1) & mask) {
-            const Cell& c = cells_[h];
-            if (c.key == name)
-                return c.value;
-            if (c.key == nullptr)
-                break;
-        }
-    }
     if (name == nullptr)
         return -1;
+    for (unsigned h = UModNameCell::CellOf(name), probes = 0; probes < kCells; h = (h + 1) & (kCells - 1), ++probes) {
+        const UModNameCell& c = cells_[h];
+        if (c.name == name)
+            return c.slot;
+        if (c.name == nullptr)
+            break;
+    }
     const int value = findSlow(name);
-    if (isImageAddress(name))
+    if (value >= 0 && isImageAddress(name))
         remember(name, value);
     return value;
 }
 
 void NameIndex::remember(const char* key, int value) const
 {
-    if ((used_ + 1) * 2 > cells_.size()) {
-        std::vector<Cell> old = std::move(cells_);
-        cells_.assign(old.empty() ? 64 : old.size() * 2, Cell{});
-        used_ = 0;
-        for (const Cell& c : old)
-            if (c.key)
-                remember(c.key, c.value);
-    }
-    const size_t mask = cells_.size() - 1;
-    size_t h = hashPointer(key, mask);
-    while (cells_[h].key != nullptr)
-        h = (h + 1) & mask;
-    cells_[h] = Cell{key, value};
+    if (used_ >= kMaxRemembered)
+        return;  // more names than any model declares: found by text from now on
+    unsigned h = UModNameCell::CellOf(key);
+    while (cells_[h].name != nullptr)
+        h = (h + 1) & (kCells - 1);
+    cells_[h] = {key, value};
     ++used_;
 }
 

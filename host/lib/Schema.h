@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "hostapi/ModUser.h"
 
 namespace hostlink {
 
@@ -32,26 +35,26 @@ struct Decl {
     bool operator==(const Decl&) const = default;
 };
 
-// Names of one namespace; find() is a pointer-hash lookup for names whose
-// storage lives in a loaded image (string literals of a model library), and a
-// string search for any other name.
+// Names of one namespace. A name whose text lives in a loaded image (a
+// string literal of a model library) is remembered by its address in a fixed
+// table of cells that instances read directly (UModNameCell); any other name
+// is found by its text.
 class NameIndex {
 public:
+    NameIndex();
+    NameIndex(const NameIndex& other);
+    NameIndex& operator=(const NameIndex& other);
     void add(const std::string& name, int value);
     int find(const char* name) const;  // -1 when absent
     int findSlow(const char* name) const;
-    void clear();
+    const UModNameCell* cells() const { return cells_.get(); }
 
 private:
-    struct Cell {
-        const char* key = nullptr;
-        int32_t value = -1;
-    };
     void remember(const char* key, int value) const;
     std::vector<std::string> names_;
     std::vector<int> values_;
-    mutable std::vector<Cell> cells_;
-    mutable size_t used_ = 0;
+    std::unique_ptr<UModNameCell[]> cells_;
+    mutable unsigned used_ = 0;
 };
 
 struct Schema {

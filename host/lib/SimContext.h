@@ -7,8 +7,10 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "Arena.h"
 #include "hostapi/ModUser.h"
 
 namespace hostlink {
@@ -40,6 +42,10 @@ struct SimContext {
     const double* x = nullptr;
     const double* hist = nullptr;
     const CComplex* xc = nullptr;
+
+    // Set by the instances whenever a matrix entry takes a new value; the
+    // engine clears it after assembling the matrix.
+    bool matrixChanged = true;
 
     // Requests of the present step.
     double syncWidth = std::numeric_limits<double>::infinity();
@@ -76,6 +82,18 @@ struct SimContext {
         double init[kVars];
     };
     std::unique_ptr<Scratch> scratch;
+
+    // Storage of the instances: their values for the whole run, their
+    // equations for the present analysis (the engine resets it between).
+    Arena values;
+    Arena equations;
+
+    // Model names, kept once: instances refer to them.
+    const char* intern(const std::string& name)
+    {
+        return names.insert(name).first->c_str();
+    }
+    std::unordered_set<std::string> names;
 
     void clearRequests()
     {

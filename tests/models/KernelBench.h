@@ -18,6 +18,7 @@ inline long InitializeWith(ModelHarness& h, long (*init)(CModUser*))
     const int n = in.varCount();
     for (int i = 0; i < n; ++i)
         in.varMap()[i] = i;
+    in.mapped();
     h.x.assign(static_cast<size_t>(n), 0.0);
     h.hist.assign(static_cast<size_t>(n), 0.0);
     h.xc.assign(static_cast<size_t>(n), CComplex());

@@ -47,6 +47,7 @@ public:
         const int n = inst_->varCount();
         for (int i = 0; i < n; ++i)
             inst_->varMap()[i] = i;
+        inst_->mapped();
         x.assign(static_cast<size_t>(n), 0.0);
         hist.assign(static_cast<size_t>(n), 0.0);
         xc.assign(static_cast<size_t>(n), CComplex());
