@@ -1,0 +1,237 @@
+// Declarations of an instance: what its prepare function declares (checked
+// against the declarations an earlier instance of the model made, which it
+// shares while they agree) and the parameters the user gives.
+#include "Instance.h"
+
+namespace hostlink {
+
+// --- prepare -------------------------------------------------------------
+
+void Instance::beginPrepare(std::shared_ptr<Schema> shared)
+{
+    ownSchema_ = shared == nullptr;
+    schema_ = shared ? std::move(shared) : std::make_shared<Schema>();
+    if (ownSchema_)
+        schema_->model = defName_;
+    cursor_ = 0;
+    preparing_ = true;
+}
+
+void Instance::declare(Decl decl)
+{
+    if (!preparing_) {
+        faultf("declares \"%s\" outside its prepare function", decl.name.c_str());
+        return;
+    }
+    if (!ownSchema_) {
+        if (cursor_ < schema_->decls.size()) {
+            const Decl& known = schema_->decls[cursor_];
+            if (known.kind == decl.kind && known.name == decl.name && known.nature == decl.nature &&
+                known.defaultValue == decl.defaultValue && known.defaultText == decl.defaultText) {
+                ++cursor_;
+                return;
+            }
+        }
+        forkSchema();  // this instance declares something else
+    }
+    const std::string error = schema_->add(std::move(decl));
+    if (!error.empty())
+        faultf("%s", error.c_str());
+}
+
+// Gives this instance declarations of its own: those it made so far.
+void Instance::forkSchema()
+{
+    auto own = std::make_shared<Schema>();
+    own->model = schema_->model;
+    for (uint32_t i = 0; i < cursor_; ++i)
+        own->add(schema_->decls[i]);
+    schema_ = std::move(own);
+    ownSchema_ = true;
+    updateFastPath();
+}
+
+// The declaration that a modifier of the shared schema would change, when
+// it already holds what the modifier says (then nothing needs changing).
+const Decl* Instance::sharedDecl(const char* name) const
+{
+    if (!preparing_ || ownSchema_ || name == nullptr)
+        return nullptr;
+    const int i = schema_->findDecl(name);
+    if (i < 0 || static_cast<uint32_t>(i) >= cursor_)
+        return nullptr;
+    return &schema_->decls[static_cast<size_t>(i)];
+}
+
+Decl* Instance::lastDecl(const char* name, const char* op)
+{
+    if (!preparing_ || name == nullptr) {
+        faultf("%s \"%s\" outside its prepare function", op, name ? name : "(null)");
+        return nullptr;
+    }
+    const int index = schema_->findDecl(name);
+    if (index < 0 || (!ownSchema_ && static_cast<uint32_t>(index) >= cursor_)) {
+        faultf("%s \"%s\", which it has not declared", op, name);
+        return nullptr;
+    }
+    if (!ownSchema_)
+        forkSchema();
+    return &schema_->decls[static_cast<size_t>(index)];
+}
+
+std::string Instance::endPrepare()
+{
+    preparing_ = false;
+    if (!ownSchema_ && cursor_ != schema_->decls.size())
+        forkSchema();  // declared fewer than the shared schema holds
+    schema_->sealed = true;
+    if (static_cast<int>(schema_->pins.size()) > kMaxVars)
+        return "declares more than 64 pins";
+    allocateValues();
+    prepared_ = true;
+    updateFastPath();
+    if (ctx_->faultBy == this)
+        return ctx_->fault;
+    return {};
+}
+
+std::string Instance::setParameter(const std::string& name, double value)
+{
+    const int slot = schema_->nodeIndex.findSlow(name.c_str());
+    if (slot < 0)
+        return "model " + std::string(defName_) + " has no parameter \"" + name + "\"";
+    const Decl& d = schema_->node(slot);
+    if (d.kind == DeclKind::Output)
+        return "\"" + name + "\" is an output of " + std::string(defName_) + ", not a parameter";
+    if (d.kind == DeclKind::Text)
+        return "\"" + name + "\" of " + std::string(defName_) + " takes a text, not a number";
+    realNodes_[slot] = value;
+    setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
+    return {};
+}
+
+std::string Instance::setText(const std::string& name, const std::string& value)
+{
+    const int slot = schema_->nodeIndex.findSlow(name.c_str());
+    if (slot < 0)
+        return "model " + std::string(defName_) + " has no parameter \"" + name + "\"";
+    if (schema_->node(slot).kind != DeclKind::Text)
+        return "\"" + name + "\" of " + std::string(defName_) + " takes a number, not a text";
+    text_[slot] = value;
+    setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
+    return {};
+}
+
+const char* Instance::textValue(int slot) const
+{
+    return text_ ? text_[slot].c_str() : "";
+}
+
+}  // namespace hostlink
+
+// --- the model's view: declarations -------------------------------------------
+
+using hostlink::Decl;
+using hostlink::DeclKind;
+using hostlink::Instance;
+using hostlink::self;
+
+void CModUser::AddNode__c(const char* name, const char* nature)
+{
+    Decl d;
+    d.kind = DeclKind::Pin;
+    d.name = name ? name : "";
+    d.nature = nature ? nature : "";
+    self(this).declare(std::move(d));
+}
+
+void CModUser::AddNode_nc(const char* name, double value, long kind, int)
+{
+    Decl d;
+    d.name = name ? name : "";
+    if (kind == NODE_KIND_PARAMETER) {
+        d.kind = DeclKind::Parameter;
+    } else if (kind == NODE_KIND_OUTPUT) {
+        d.kind = DeclKind::Output;
+    } else {
+        self(this).faultf("declares \"%s\" of unknown kind %ld", d.name.c_str(), kind);
+        return;
+    }
+    d.defaultValue = value;
+    self(this).declare(std::move(d));
+}
+
+void CModUser::AddNode_nc(const char* name, const char* text, long kind, int)
+{
+    Decl d;
+    d.name = name ? name : "";
+    if (kind != NODE_KIND_PARAMETER) {
+        self(this).faultf("declares text \"%s\" of kind %ld, not a parameter", d.name.c_str(), kind);
+        return;
+    }
+    d.kind = DeclKind::Text;
+    d.defaultText = text ? text : "";
+    d.dataType = DATATYPE_STRING;
+    self(this).declare(std::move(d));
+}
+
+void CModUser::SetInfoNode_nc(const char* name, const char* text, unsigned short language)
+{
+    Instance& in = self(this);
+    const std::string t = text ? text : "";
+    if (const Decl* d = in.sharedDecl(name); d && d->hasInfo && d->info == t && d->language == language)
+        return;
+    if (Decl* d = in.lastDecl(name, "sets the info text of")) {
+        d->hasInfo = true;
+        d->info = t;
+        d->language = language;
+    }
+}
+
+void CModUser::SetUnitNameNode_nc(const char* name, const char* unit)
+{
+    Instance& in = self(this);
+    const std::string u = unit ? unit : "";
+    if (const Decl* d = in.sharedDecl(name); d && d->hasUnit && d->unit == u && !d->hasQuantityType)
+        return;
+    if (Decl* d = in.lastDecl(name, "sets the unit of")) {
+        d->hasUnit = true;
+        d->unit = u;
+        d->hasQuantityType = false;
+        d->quantityType.clear();
+    }
+}
+
+void CModUser::SetUnitNameNode_nc(const char* name, const char* unit, const char* quantityType)
+{
+    Instance& in = self(this);
+    const std::string u = unit ? unit : "", q = quantityType ? quantityType : "";
+    if (const Decl* d = in.sharedDecl(name);
+        d && d->hasUnit && d->unit == u && d->hasQuantityType && d->quantityType == q)
+        return;
+    if (Decl* d = in.lastDecl(name, "sets the unit of")) {
+        d->hasUnit = true;
+        d->unit = u;
+        d->hasQuantityType = true;
+        d->quantityType = q;
+    }
+}
+
+void CModUser::SetDataTypeNode_nc(const char* name, eDataType type)
+{
+    Instance& in = self(this);
+    if (const Decl* d = in.sharedDecl(name); d && d->dataType == type)
+        return;
+    if (Decl* d = in.lastDecl(name, "sets the data type of"))
+        d->dataType = type;
+}
+
+void CModUser::AddNode_State(const char* name, double initial)
+{
+    Decl d;
+    d.kind = DeclKind::State;
+    d.name = name ? name : "";
+    d.defaultValue = initial;
+    self(this).declare(std::move(d));
+}
+
