@@ -161,16 +161,84 @@ void Equations::gather()
     jacobianOnly_.shrink_to_fit();
 }
 
-Error Equations::simulate()
+namespace {
+// Below this many instances the model calls run on the calling thread: the
+// hand-over to the workers would cost more than it saves.
+constexpr size_t kParallelInstances = 4096;
+}  // namespace
+
+Equations::~Equations()
+{
+    detachLanes();
+}
+
+void Equations::detachLanes()
+{
+    if (!lanesAttached_)
+        return;
+    hostlink::SimContext& ctx = circuit_.context();
+    for (hostlink::Lane& lane : lanes_)
+        ctx.merge(lane);
+    for (size_t i = 0; i < circuit_.instanceCount(); ++i)
+        circuit_.instance(i).setLane(nullptr);
+    lanesAttached_ = false;
+}
+
+long Equations::callAll(UMODFct (Instance::*fn)() const)
 {
     const size_t count = circuit_.instanceCount();
-    for (size_t i = 0; i < count; ++i) {
-        Instance& in = circuit_.instance(i);
-        if (in.simulateFn()(&in) == 0) {
-            if (Error e = checkModels("simulate"))
-                return e;
-            return failure(callFailure(in, "simulate"));
+    if (!lanesAttached_ || !workers_) {
+        for (size_t i = 0; i < count; ++i) {
+            Instance& in = circuit_.instance(i);
+            const UMODFct f = (in.*fn)();
+            if (f != nullptr && f(&in) == 0)
+                return static_cast<long>(i);
         }
+        // The first pass has taught the shared name caches every name the
+        // models use; from now on large networks are called in shares.
+        if (count >= kParallelInstances && !lanesAttached_) {
+            if (!workers_)
+                workers_ = std::make_unique<Workers>();
+            if (workers_->threads() > 1) {
+                lanes_ = std::vector<hostlink::Lane>(workers_->threads());
+                for (unsigned share = 0; share < workers_->threads(); ++share) {
+                    const size_t begin = count * share / workers_->threads();
+                    const size_t end = count * (share + 1) / workers_->threads();
+                    for (size_t i = begin; i < end; ++i)
+                        circuit_.instance(i).setLane(&lanes_[share]);
+                }
+                lanesAttached_ = true;
+            }
+        }
+        return -1;
+    }
+    std::vector<long> failed(workers_->threads(), -1);
+    workers_->run(count, [this, fn, &failed](unsigned share, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            Instance& in = circuit_.instance(i);
+            const UMODFct f = (in.*fn)();
+            if (f != nullptr && f(&in) == 0) {
+                failed[share] = static_cast<long>(i);
+                return;
+            }
+        }
+    });
+    hostlink::SimContext& ctx = circuit_.context();
+    for (hostlink::Lane& lane : lanes_)
+        ctx.merge(lane);
+    for (const long i : failed)
+        if (i >= 0)
+            return i;
+    return -1;
+}
+
+Error Equations::simulate()
+{
+    const long failed = callAll(&Instance::simulateFn);
+    if (failed >= 0) {
+        if (Error e = checkModels("simulate"))
+            return e;
+        return failure(callFailure(circuit_.instance(static_cast<size_t>(failed)), "simulate"));
     }
     return checkModels("simulate");
 }
@@ -316,19 +384,18 @@ void Equations::applyDegenerate(double* A, const double* x, double* b) const
 
 Error Equations::validate()
 {
-    for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
-        Instance& in = circuit_.instance(i);
-        if (in.validateFn() != nullptr && in.validateFn()(&in) == 0) {
-            if (Error e = checkModels("validate"))
-                return e;
-            return failure(callFailure(in, "validate"));
-        }
+    const long failed = callAll(&Instance::validateFn);
+    if (failed >= 0) {
+        if (Error e = checkModels("validate"))
+            return e;
+        return failure(callFailure(circuit_.instance(static_cast<size_t>(failed)), "validate"));
     }
     return checkModels("validate");
 }
 
 Error Equations::close()
 {
+    detachLanes();  // close runs once: on the calling thread
     for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         Instance& in = circuit_.instance(i);
         if (in.closeFn() != nullptr && in.closeFn()(&in) == 0) {

@@ -6,16 +6,21 @@
 // w = hist/D; Jacobian-only entries enter the matrix only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Circuit.h"
 #include "SparseMatrix.h"
+#include "Workers.h"
 
 namespace engine {
 
 class Equations {
 public:
     explicit Equations(Circuit& circuit) : circuit_(circuit) {}
+    ~Equations();
+    Equations(const Equations&) = delete;
+    Equations& operator=(const Equations&) = delete;
 
     // Binds and initializes every instance, numbers the unknowns, builds the
     // pattern and resolves every entry to its slot. Complex for AC.
@@ -59,6 +64,10 @@ public:
 
 private:
     void gather();  // moves every instance's entries into the one-sweep arrays
+    // Calls `fn` of every instance (in shares on the worker threads when the
+    // network is large); the lowest instance whose call failed, or -1.
+    long callAll(UMODFct (hostlink::Instance::*fn)() const);
+    void detachLanes();
 
     Circuit& circuit_;
     eAnlsType type_ = ANLS_DC;
@@ -77,6 +86,12 @@ private:
         int32_t entry, row, col;
     };
     std::vector<Coupling> derivative_, jacobianOnly_;
+
+    // Parallel model calls: workers, and one lane per share once the first
+    // serial pass has filled the name caches.
+    std::unique_ptr<Workers> workers_;
+    std::vector<hostlink::Lane> lanes_;
+    bool lanesAttached_ = false;
 };
 
 }  // namespace engine

@@ -48,15 +48,16 @@ Instance::~Instance() = default;
 
 void Instance::faultf(const char* format, ...)
 {
-    if (ctx_->faultBy != nullptr)
+    const Instance*& by = lane_ ? lane_->faultBy : ctx_->faultBy;
+    if (by != nullptr)
         return;  // the first fault is the one worth reporting
     char text[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    ctx_->faultBy = this;
-    ctx_->fault = text;
+    by = this;
+    (lane_ ? lane_->fault : ctx_->fault) = text;
 }
 
 // --- binding -------------------------------------------------------------
@@ -268,7 +269,10 @@ int Instance::nodeSlot(const char* name, const char* op)
         faultf("%s a quantity before declaring any", op);
         return -1;
     }
-    const int slot = schema_->nodeIndex.find(name);
+    // In a parallel phase the shared name cache is only read.
+    int slot = UModNameCell::Find(schema_->nodeIndex.cells(), name);
+    if (slot < 0)
+        slot = lane_ ? schema_->nodeIndex.findSlow(name) : schema_->nodeIndex.find(name);
     if (slot < 0)
         faultf("%s \"%s\", which it has not declared", op, name);
     return slot;
@@ -280,7 +284,9 @@ int Instance::stateSlot(const char* name, const char* op)
         faultf("%s a state node before declaring any", op);
         return -1;
     }
-    const int slot = schema_->stateIndex.find(name);
+    int slot = UModNameCell::Find(schema_->stateIndex.cells(), name);
+    if (slot < 0)
+        slot = lane_ ? schema_->stateIndex.findSlow(name) : schema_->stateIndex.find(name);
     if (slot < 0)
         faultf("%s state node \"%s\", which it has not declared", op, name);
     return slot;

@@ -84,6 +84,15 @@ public:
     double initial(int var) const { return initVal_[var]; }
     bool inAC() const { return entryValC_ != nullptr; }
 
+    // Parallel phases: what this instance reports goes to `lane` (null:
+    // straight to the context).
+    void setLane(Lane* lane)
+    {
+        lane_ = lane;
+        matrixChanged_ = lane ? &lane->matrixChanged : &ctx_->matrixChanged;
+    }
+    Lane* lane() const { return lane_; }
+
     // DC hand-over.
     bool hasUserData() const { return userBytes_ > 0; }
     long userDataBytes() const { return userBytes_; }
@@ -109,6 +118,7 @@ private:
     // What the engine reads at every iteration first, the rest after.
     UMODFct sim_ = nullptr, valid_ = nullptr;
     SimContext* ctx_;
+    Lane* lane_ = nullptr;
     const char* defName_;  // interned in the context
     eAnlsType analysis_ = ANLS_DC;
     uint8_t offered_ = 0;

@@ -48,9 +48,15 @@ void setOSIM_ECM_SYNC(CModUser* user, double width)
         return;
     if (!(width >= 0.0))
         width = 0.0;  // a negative or undefined width asks for the boundary now
-    if (width < c->syncWidth) {
+    hostlink::Instance& in = self(user);
+    if (hostlink::Lane* lane = in.lane()) {
+        if (width < lane->syncWidth) {
+            lane->syncWidth = width;
+            lane->syncBy = &in;
+        }
+    } else if (width < c->syncWidth) {
         c->syncWidth = width;
-        c->syncBy = &self(user);
+        c->syncBy = &in;
     }
 }
 
@@ -59,8 +65,15 @@ void setOSIM_ECM_REJECT(CModUser* user)
     SimContext* c = contextOf(user);
     if (c == nullptr)
         return;
+    hostlink::Instance& in = self(user);
+    if (hostlink::Lane* lane = in.lane()) {
+        if (!lane->reject)
+            lane->rejectBy = &in;
+        lane->reject = true;
+        return;
+    }
     if (!c->reject)
-        c->rejectBy = &self(user);
+        c->rejectBy = &in;
     c->reject = true;
 }
 
@@ -71,16 +84,55 @@ long Report2Sim(CModUser* user, int level, const char* text)
         return 0;
     hostlink::Instance& from = self(user);
     const char* t = text ? text : "";
-    if (c->keepMessages)
-        c->messages.push_back({from.useName(), level, t});
-    if (level == 0) {
-        ++c->errorMessages;
-        c->errorBy = &from;
-        c->lastError = t;
+    if (hostlink::Lane* lane = from.lane()) {
+        // Delivered when the lane is merged; the answer cannot depend on it.
+        lane->messages.push_back({&from, level, t});
+        return level == 1 ? c->level1Answer : 0;
     }
-    if (c->sink)
-        return c->sink(c->sinkContext, from, level, t);
-    if (level == 1)
-        return c->level1Answer;
-    return 0;
+    return c->deliver(from, level, t);
 }
+
+namespace hostlink {
+
+long SimContext::deliver(Instance& from, int level, const char* text)
+{
+    if (keepMessages)
+        messages.push_back({from.useName(), level, text});
+    if (level == 0) {
+        ++errorMessages;
+        errorBy = &from;
+        lastError = text;
+    }
+    if (sink)
+        return sink(sinkContext, from, level, text);
+    return level == 1 ? level1Answer : 0;
+}
+
+void SimContext::merge(Lane& lane)
+{
+    matrixChanged = matrixChanged || lane.matrixChanged;
+    if (lane.syncWidth < syncWidth) {
+        syncWidth = lane.syncWidth;
+        syncBy = lane.syncBy;
+    }
+    if (lane.reject && !reject) {
+        reject = true;
+        rejectBy = lane.rejectBy;
+    }
+    if (lane.faultBy != nullptr && faultBy == nullptr) {
+        faultBy = lane.faultBy;
+        fault = lane.fault;
+    }
+    for (Lane::Deferred& m : lane.messages)
+        deliver(*m.from, m.level, m.text.c_str());
+    lane.matrixChanged = false;
+    lane.syncWidth = std::numeric_limits<double>::infinity();
+    lane.syncBy = nullptr;
+    lane.reject = false;
+    lane.rejectBy = nullptr;
+    lane.faultBy = nullptr;
+    lane.fault.clear();
+    lane.messages.clear();
+}
+
+}  // namespace hostlink

@@ -26,6 +26,25 @@ struct Message {
 // Receives the messages of Report2Sim and returns the host's answer.
 using MessageSink = long (*)(void* context, Instance& from, int level, const char* text);
 
+// What the instances of one share of a parallel phase report: the engine
+// gives each thread its own lane and merges the lanes in instance order
+// afterwards, so that results and messages do not depend on the threads.
+struct Lane {
+    struct Deferred {
+        Instance* from;
+        int level;
+        std::string text;
+    };
+    bool matrixChanged = false;
+    double syncWidth = std::numeric_limits<double>::infinity();
+    const Instance* syncBy = nullptr;
+    bool reject = false;
+    const Instance* rejectBy = nullptr;
+    const Instance* faultBy = nullptr;
+    std::string fault;
+    std::vector<Deferred> messages;
+};
+
 struct SimContext {
     eAnlsType analysis = ANLS_DC;
 
@@ -94,6 +113,12 @@ struct SimContext {
         return names.insert(name).first->c_str();
     }
     std::unordered_set<std::string> names;
+
+    // Takes over what a lane collected (lanes in instance order) and
+    // delivers its messages; the lane is left empty.
+    void merge(Lane& lane);
+    // A message as Report2Sim delivers it outside parallel phases.
+    long deliver(Instance& from, int level, const char* text);
 
     void clearRequests()
     {
