@@ -127,29 +127,29 @@ public:
     void SetSymbolicGSEntry(long row, long col, int reserved, long flag);
     inline void SetRealGSEntry(long row, long col, double value);
     void SetRealGSEntry(long row, long col, double value, int) { SetRealGSEntry(row, col, value); }
-    void SetCplxGSEntry(long row, long col, const CComplex& value);
-    void SetCplxGSEntry(long row, long col, const CComplex& value, int reserved);
+    inline void SetCplxGSEntry(long row, long col, const CComplex& value);
+    void SetCplxGSEntry(long row, long col, const CComplex& value, int) { SetCplxGSEntry(row, col, value); }
     inline void SetRealRSEntry(long row, double value);
-    void SetCplxRSEntry(long row, const CComplex& value);
+    inline void SetCplxRSEntry(long row, const CComplex& value);
 
     // State variables: pins first, then the model's internal variables.
     inline double GetSVVal(long i) const;
     inline double GetDSVVal(long i) const;
-    CComplex GetCplxSVVal(long i) const;
+    inline CComplex GetCplxSVVal(long i) const;
     void SetSVVal(long i, double value);
 
     // Parameters, outputs and text parameters by name.
     inline double GetValNode_nc(const char* name);
-    CComplex GetValNode_ncCplx(const char* name);
+    inline CComplex GetValNode_ncCplx(const char* name);
     const char* GetValNode_ncStrg(const char* name);
     inline void SetValNode_nc(const char* name, double value);
-    void SetValNode_nc(const char* name, const CComplex& value);
+    inline void SetValNode_nc(const char* name, const CComplex& value);
 
     // State nodes by name.
     inline double GetValNode_State(const char* name);
-    CComplex GetValNode_StateCplx(const char* name);
+    inline CComplex GetValNode_StateCplx(const char* name);
     inline void SetValNode_State(const char* name, double value);
-    void SetValNode_State(const char* name, const CComplex& value);
+    inline void SetValNode_State(const char* name, const CComplex& value);
 
     int IsParamSetFlag(const char* name);
     int IsTransientOP() const { return transient_ && *transientOPRef_ ? 1 : 0; }
@@ -187,6 +187,14 @@ protected:
     const int32_t* entryKey_ = nullptr;      // row << 16 | col
     double* entryVal_ = nullptr;
     double* rhs_ = nullptr;
+    // The same in AC, with complex values.
+    CComplex* nodeValC_ = nullptr;
+    CComplex* stateValC_ = nullptr;
+    const CComplex* const* xcRef_ = nullptr;
+    CComplex* entryValC_ = nullptr;
+    CComplex* rhsC_ = nullptr;
+    int32_t fastVarsC_ = 0;
+    int32_t fastEntriesC_ = 0;
 
 private:
     double GetValNode_ncSlow(const char* name);
@@ -197,6 +205,29 @@ private:
     double GetDSVValSlow(long i) const;
     void SetRealGSEntrySlow(long row, long col, double value);
     void SetRealRSEntrySlow(long row, double value);
+    CComplex GetValNode_ncCplxSlow(const char* name);
+    void SetValNode_ncCplxSlow(const char* name, const CComplex& value);
+    CComplex GetValNode_StateCplxSlow(const char* name);
+    void SetValNode_StateCplxSlow(const char* name, const CComplex& value);
+    CComplex GetCplxSVValSlow(long i) const;
+    void SetCplxGSEntrySlow(long row, long col, const CComplex& value);
+    void SetCplxRSEntrySlow(long row, const CComplex& value);
+    int32_t EntryAtHint(long row, long col, int32_t entries)
+    {
+        // Models write their entries in declaration order, some of them
+        // skipped: the entry expected next, or the one after it.
+        if (static_cast<unsigned long>(row | col) >= 0x8000ul)
+            return -1;
+        const int32_t key = static_cast<int32_t>((row << 16) | col);
+        int32_t k = hint_;
+        if (k + 1 < entries && entryKey_[k] != key)
+            ++k;
+        if (k < entries && entryKey_[k] == key) {
+            hint_ = k + 1 < entries ? k + 1 : 0;
+            return k;
+        }
+        return -1;
+    }
 };
 
 inline double CModUser::GetValNode_nc(const char* name)
@@ -205,8 +236,81 @@ inline double CModUser::GetValNode_nc(const char* name)
         const int32_t s = UModNameCell::Find(nodeCells_, name);
         if (s >= 0)
             return nodeVal_[s];
+    } else if (nodeValC_ != nullptr) {
+        const int32_t s = UModNameCell::Find(nodeCells_, name);
+        if (s >= 0)
+            return nodeValC_[s].re;
     }
     return GetValNode_ncSlow(name);
+}
+
+inline CComplex CModUser::GetValNode_ncCplx(const char* name)
+{
+    if (nodeValC_ != nullptr) {
+        const int32_t s = UModNameCell::Find(nodeCells_, name);
+        if (s >= 0)
+            return nodeValC_[s];
+    }
+    return GetValNode_ncCplxSlow(name);
+}
+
+inline void CModUser::SetValNode_nc(const char* name, const CComplex& value)
+{
+    if (nodeValC_ != nullptr) {
+        const int32_t s = UModNameCell::Find(nodeCells_, name);
+        if (s >= 0) {
+            nodeValC_[s] = value;
+            return;
+        }
+    }
+    SetValNode_ncCplxSlow(name, value);
+}
+
+inline CComplex CModUser::GetValNode_StateCplx(const char* name)
+{
+    if (stateValC_ != nullptr) {
+        const int32_t s = UModNameCell::Find(stateCells_, name);
+        if (s >= 0)
+            return stateValC_[s];
+    }
+    return GetValNode_StateCplxSlow(name);
+}
+
+inline void CModUser::SetValNode_State(const char* name, const CComplex& value)
+{
+    if (stateValC_ != nullptr) {
+        const int32_t s = UModNameCell::Find(stateCells_, name);
+        if (s >= 0) {
+            stateValC_[s] = value;
+            return;
+        }
+    }
+    SetValNode_StateCplxSlow(name, value);
+}
+
+inline CComplex CModUser::GetCplxSVVal(long i) const
+{
+    const CComplex* x = *xcRef_;
+    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastVarsC_) && x != nullptr)
+        return x[varMap_[i]];
+    return GetCplxSVValSlow(i);
+}
+
+inline void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value)
+{
+    const int32_t k = EntryAtHint(row, col, fastEntriesC_);
+    if (k >= 0)
+        entryValC_[k] = value;
+    else
+        SetCplxGSEntrySlow(row, col, value);
+}
+
+inline void CModUser::SetCplxRSEntry(long row, const CComplex& value)
+{
+    if (static_cast<unsigned long>(row) < static_cast<unsigned long>(fastVarsC_))
+        rhsC_[row] = value;
+    else
+        SetCplxRSEntrySlow(row, value);
 }
 
 inline void CModUser::SetValNode_nc(const char* name, double value)
@@ -265,23 +369,13 @@ inline double CModUser::GetDSVVal(long i) const
 
 inline void CModUser::SetRealGSEntry(long row, long col, double value)
 {
-    // Models write their entries in declaration order, some of them skipped:
-    // the entry expected next, or the one after it.
-    if (static_cast<unsigned long>(row | col) < 0x8000ul) {
-        const int32_t key = static_cast<int32_t>((row << 16) | col);
-        int32_t k = hint_;
-        if (k + 1 < fastEntries_ && entryKey_[k] != key)
-            ++k;
-        if (k < fastEntries_ && entryKey_[k] == key) {
-            hint_ = k + 1 < fastEntries_ ? k + 1 : 0;
-            if (entryVal_[k] != value) {
-                entryVal_[k] = value;
-                *matrixChanged_ = true;
-            }
-            return;
-        }
+    const int32_t k = EntryAtHint(row, col, fastEntries_);
+    if (k < 0) {
+        SetRealGSEntrySlow(row, col, value);
+    } else if (entryVal_[k] != value) {
+        entryVal_[k] = value;
+        *matrixChanged_ = true;
     }
-    SetRealGSEntrySlow(row, col, value);
 }
 
 inline void CModUser::SetRealRSEntry(long row, double value)

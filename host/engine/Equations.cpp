@@ -120,22 +120,31 @@ Error Equations::setup(eAnlsType type)
         for (int k = 0; k < in.entryCount(); ++k)
             slots[k] = pattern_.slot(map[in.entryRow(k)], map[in.entryCol(k)]);
     }
-    if (type != ANLS_AC)
-        gather();
+    gather();
     ctx.matrixChanged = true;
     return {};
 }
 
 void Equations::gather()
 {
+    const bool ac = type_ == ANLS_AC;
     size_t entries = 0, vars = 0;
     const size_t count = circuit_.instanceCount();
     for (size_t i = 0; i < count; ++i) {
         entries += static_cast<size_t>(circuit_.instance(i).entryCount());
         vars += static_cast<size_t>(circuit_.instance(i).varCount());
     }
-    values_.assign(entries, 0.0);
-    rhsValues_.assign(vars, 0.0);
+    if (ac) {
+        values_.clear();
+        rhsValues_.clear();
+        valuesC_.assign(entries, CComplex());
+        rhsValuesC_.assign(vars, CComplex());
+    } else {
+        valuesC_.clear();
+        rhsValuesC_.clear();
+        values_.assign(entries, 0.0);
+        rhsValues_.assign(vars, 0.0);
+    }
     entrySlot_.resize(entries);
     rhsRow_.resize(vars);
     derivative_.clear();
@@ -144,6 +153,7 @@ void Equations::gather()
     for (size_t i = 0; i < count; ++i) {
         Instance& in = circuit_.instance(i);
         const int32_t* map = in.varMap();
+        const size_t first = e;
         for (int k = 0; k < in.entryCount(); ++k, ++e) {
             entrySlot_[e] = in.slots()[k];
             const Coupling c{static_cast<int32_t>(e), map[in.entryRow(k)], map[in.entryCol(k)]};
@@ -154,7 +164,10 @@ void Equations::gather()
         }
         for (int j = 0; j < in.varCount(); ++j)
             rhsRow_[v + static_cast<size_t>(j)] = map[j];
-        in.relocate(values_.data() + (e - static_cast<size_t>(in.entryCount())), rhsValues_.data() + v);
+        if (ac)
+            in.relocate(valuesC_.data() + first, rhsValuesC_.data() + v);
+        else
+            in.relocate(values_.data() + first, rhsValues_.data() + v);
         v += static_cast<size_t>(in.varCount());
     }
     derivative_.shrink_to_fit();
@@ -301,26 +314,24 @@ void Equations::residual(const double* A, const double* x, const double* b, doub
 
 bool Equations::assemble(CComplex* A, CComplex* b) const
 {
-    double poison = 0.0;
-    const int nnz = pattern_.nnz();
-    std::fill(A, A + nnz + 1, CComplex());
+    double poison = 0.0;  // stays 0 unless a value is infinite or NaN
+    std::fill(A, A + pattern_.nnz() + 1, CComplex());
     std::fill(b, b + n_ + 1, CComplex());
-    const size_t count = circuit_.instanceCount();
-    for (size_t i = 0; i < count; ++i) {
-        const Instance& in = circuit_.instance(i);
-        const CComplex* val = in.entryValuesC();
-        const int32_t* slots = in.slots();
-        for (int k = 0; k < in.entryCount(); ++k) {
-            A[slots[k]] += val[k];
-            poison += (val[k].re + val[k].im) * 0.0;
-        }
-        const CComplex* rhs = in.rhsC();
-        const int32_t* map = in.varMap();
-        for (int v = 0; v < in.varCount(); ++v) {
-            b[map[v]] += rhs[v];
-            poison += (rhs[v].re + rhs[v].im) * 0.0;
-        }
+    const size_t entries = valuesC_.size();
+    const CComplex* val = valuesC_.data();
+    const int32_t* slotOf = entrySlot_.data();
+    for (size_t k = 0; k < entries; ++k) {
+        A[slotOf[k]] += val[k];
+        poison += (val[k].re + val[k].im) * 0.0;
     }
+    const size_t vars = rhsValuesC_.size();
+    const CComplex* rhs = rhsValuesC_.data();
+    const int32_t* rhsRow = rhsRow_.data();
+    for (size_t v = 0; v < vars; ++v) {
+        b[rhsRow[v]] += rhs[v];
+        poison += (rhs[v].re + rhs[v].im) * 0.0;
+    }
+    b[n_] = CComplex();
     return poison == 0.0;
 }
 

@@ -80,6 +80,7 @@ private:
     // Real analyses: the entries and right-hand sides of all instances, in
     // instance order, with where each goes, so that assembly is one sweep.
     std::vector<double> values_, rhsValues_;
+    std::vector<CComplex> valuesC_, rhsValuesC_;  // AC
     std::vector<int32_t> entrySlot_, rhsRow_;
     // Derivative and Jacobian-only entries: index into values_, row, column.
     struct Coupling {

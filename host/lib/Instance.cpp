@@ -24,6 +24,7 @@ Instance::Instance(SimContext& ctx, const std::string& defName, std::string useN
     dRef_ = &ctx.D;
     matrixChanged_ = &ctx.matrixChanged;
     transientOPRef_ = &ctx.transientOP;
+    xcRef_ = &ctx.xc;
 }
 
 // What the inline operations of CModUser may serve directly: real values
@@ -39,6 +40,8 @@ void Instance::updateFastPath()
     fastEntries_ = ready && real && hasEquations_ ? nEntries_ : 0;
     fastVars_ = ready && real && mapped_ ? nVars_ : 0;
     fastDerivatives_ = analysis_ == ANLS_TRANSIENT ? fastVars_ : 0;
+    fastEntriesC_ = ready && !real && hasEquations_ ? nEntries_ : 0;
+    fastVarsC_ = ready && !real && mapped_ ? nVars_ : 0;
     transient_ = analysis_ == ANLS_TRANSIENT;
     if (hint_ >= nEntries_)
         hint_ = 0;
@@ -202,6 +205,15 @@ void Instance::dropEquations()
 void Instance::mapped()
 {
     mapped_ = true;
+    updateFastPath();
+}
+
+void Instance::relocate(CComplex* values, CComplex* rhs)
+{
+    std::copy_n(entryValC_, nEntries_, values);
+    std::copy_n(rhsC_, nVars_, rhs);
+    entryValC_ = values;
+    rhsC_ = rhs;
     updateFastPath();
 }
 
@@ -369,7 +381,7 @@ void CModUser::SetRealGSEntrySlow(long row, long col, double value)
     }
 }
 
-void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value)
+void CModUser::SetCplxGSEntrySlow(long row, long col, const CComplex& value)
 {
     Instance& in = self(this);
     const int k = in.entryIndex(row, col, "writes");
@@ -383,7 +395,6 @@ void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value)
     }
 }
 
-void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value, int) { SetCplxGSEntry(row, col, value); }
 
 void CModUser::SetRealRSEntrySlow(long row, double value)
 {
@@ -396,7 +407,7 @@ void CModUser::SetRealRSEntrySlow(long row, double value)
         in.rhs_[row] = value;
 }
 
-void CModUser::SetCplxRSEntry(long row, const CComplex& value)
+void CModUser::SetCplxRSEntrySlow(long row, const CComplex& value)
 {
     Instance& in = self(this);
     if (!in.rowOk(row, "writes the right-hand side of"))
@@ -420,7 +431,7 @@ double CModUser::GetDSVValSlow(long i) const
     return c.D * x + c.hist[in.varMap_[i]];
 }
 
-CComplex CModUser::GetCplxSVVal(long i) const
+CComplex CModUser::GetCplxSVValSlow(long i) const
 {
     const Instance& in = self(this);
     if (i < 0 || i >= in.nVars_) {
@@ -450,7 +461,7 @@ double CModUser::GetValNode_ncSlow(const char* name)
     return in.nodeValC_ ? in.nodeValC_[s].re : in.realNodes_[s];
 }
 
-CComplex CModUser::GetValNode_ncCplx(const char* name)
+CComplex CModUser::GetValNode_ncCplxSlow(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "reads");
@@ -480,7 +491,7 @@ void CModUser::SetValNode_ncSlow(const char* name, double value)
         in.realNodes_[s] = value;
 }
 
-void CModUser::SetValNode_nc(const char* name, const CComplex& value)
+void CModUser::SetValNode_ncCplxSlow(const char* name, const CComplex& value)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "writes");
@@ -501,7 +512,7 @@ double CModUser::GetValNode_StateSlow(const char* name)
     return in.stateValC_ ? in.stateValC_[s].re : in.realStates_[s];
 }
 
-CComplex CModUser::GetValNode_StateCplx(const char* name)
+CComplex CModUser::GetValNode_StateCplxSlow(const char* name)
 {
     Instance& in = self(this);
     const int s = in.stateSlot(name, "reads");
@@ -522,7 +533,7 @@ void CModUser::SetValNode_StateSlow(const char* name, double value)
         in.realStates_[s] = value;
 }
 
-void CModUser::SetValNode_State(const char* name, const CComplex& value)
+void CModUser::SetValNode_StateCplxSlow(const char* name, const CComplex& value)
 {
     Instance& in = self(this);
     const int s = in.stateSlot(name, "writes");

@@ -66,6 +66,7 @@ public:
     // Moves the entry values and the right-hand side into storage the engine
     // owns (entryCount() and varCount() numbers), for assembly in one sweep.
     void relocate(double* values, double* rhs);
+    void relocate(CComplex* values, CComplex* rhs);
     int varCount() const { return nVars_; }
     int pinCount() const { return static_cast<int>(schema_->pins.size()); }
     int entryCount() const { return nEntries_; }
@@ -141,8 +142,6 @@ private:
     double* realNodes_ = nullptr;
     double* realStates_ = nullptr;
     uint64_t* setFlags_ = nullptr;
-    CComplex* nodeValC_ = nullptr;
-    CComplex* stateValC_ = nullptr;
     std::unique_ptr<std::string[]> text_;
 
     // Equations of the present analysis, in the context's equation arena.
@@ -150,8 +149,6 @@ private:
     int32_t* keys_ = nullptr;      // row << 16 | col, as entryKey_
     int32_t* slot_ = nullptr;
     uint8_t* entryKind_ = nullptr;
-    CComplex* entryValC_ = nullptr;
-    CComplex* rhsC_ = nullptr;
     uint64_t initSet_ = 0;
     bool hasEquations_ = false;
 
