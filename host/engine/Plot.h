@@ -1,5 +1,5 @@
-// PNG plots of the CSV files with gnuplot: time or frequency on x, up to
-// twenty recorded items.
+// PNG plots of the CSV files with gnuplot: one panel per recorded item (up
+// to twelve) over time or frequency, or the values of an operating point.
 #pragma once
 
 #include <string>
