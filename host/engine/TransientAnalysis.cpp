@@ -65,31 +65,31 @@ void noteSync(const hostlink::SimContext& ctx, double t, double hmin, double& ne
 
 Error writeFinalNet(Circuit& circuit, const std::string& dir)
 {
-    std::string text;
-    for (size_t i = 0; i < circuit.instanceCount(); ++i) {
-        hostlink::Instance& in = circuit.instance(i);
-        if (in.saveInitValFn() == nullptr)
-            continue;
-        std::string line = ".set " + in.useName();
-        bool any = false;
-        for (int index = 0; index < 64; ++index) {
-            double value = 0.0;
-            const char* name = in.saveInitValFn()(&in, index, value);
-            if (name == nullptr)
-                break;
-            char v[40];
-            std::snprintf(v, sizeof v, "%.17g", value);
-            line += " " + std::string(name) + "=" + v;
-            any = true;
-        }
-        if (any)
-            text += line + "\n";
-    }
     const std::filesystem::path target = std::filesystem::path(dir) / "final.net";
     const std::filesystem::path temp = std::filesystem::path(dir) / (".final.net.tmp" + std::to_string(getpid()));
     {
         std::ofstream out(temp);
-        out << "* End state of the transient analysis: .include it to start from here.\n" << text;
+        out << "* End state of the transient analysis: .include it to start from here.\n";
+        for (size_t i = 0; i < circuit.instanceCount(); ++i) {
+            hostlink::Instance& in = circuit.instance(i);
+            if (in.saveInitValFn() == nullptr)
+                continue;
+            bool any = false;
+            // Index 0, 1, ... until the function names no parameter (an
+            // empty text past its last index).
+            for (int index = 0; index < 64; ++index) {
+                double value = 0.0;
+                const char* name = in.saveInitValFn()(&in, index, value);
+                if (name == nullptr || *name == '\0')
+                    break;
+                char v[40];
+                std::snprintf(v, sizeof v, "%.17g", value);
+                out << (any ? "" : ".set " + in.useName()) << ' ' << name << '=' << v;
+                any = true;
+            }
+            if (any)
+                out << '\n';
+        }
         if (!out)
             return failure("cannot write " + temp.string());
     }
