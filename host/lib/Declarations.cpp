@@ -1,6 +1,8 @@
 // Declarations of an instance: what its prepare function declares (checked
 // against the declarations an earlier instance of the model made, which it
 // shares while they agree) and the parameters the user gives.
+#include <cstring>
+
 #include "Instance.h"
 
 namespace hostlink {
@@ -57,7 +59,8 @@ const Decl* Instance::sharedDecl(const char* name) const
 {
     if (!preparing_ || ownSchema_ || name == nullptr)
         return nullptr;
-    const int i = schema_->findDecl(name);
+    // Modifiers mostly follow the declaration they modify.
+    const int i = schema_->findDeclFrom(cursor_ - 1, name);
     if (i < 0 || static_cast<uint32_t>(i) >= cursor_)
         return nullptr;
     return &schema_->decls[static_cast<size_t>(i)];
@@ -84,7 +87,8 @@ std::string Instance::endPrepare()
     preparing_ = false;
     if (!ownSchema_ && cursor_ != schema_->decls.size())
         forkSchema();  // declared fewer than the shared schema holds
-    schema_->sealed = true;
+    if (!schema_->sealed)
+        schema_->seal();
     if (static_cast<int>(schema_->pins.size()) > kMaxVars)
         return "declares more than 64 pins";
     allocateValues();
@@ -136,8 +140,26 @@ using hostlink::DeclKind;
 using hostlink::Instance;
 using hostlink::self;
 
+namespace {
+
+bool sameText(const char* given, const std::string& known)
+{
+    return given == nullptr ? known.empty() : std::strcmp(given, known.c_str()) == 0;
+}
+
+}  // namespace
+
+// The declaration a later instance makes is, as a rule, the one the first
+// instance made at the same place: it is recognised without being built.
+// (A macro: only members of CModUser see the instance's prepare state.)
+#define HOSTLINK_DECLARES_SHARED(in, ...)                                                        \
+    ((in).preparing_ && !(in).ownSchema_ && (in).schema_->matches((in).cursor_, __VA_ARGS__) && \
+     (++(in).cursor_, true))
+
 void CModUser::AddNode__c(const char* name, const char* nature)
 {
+    if (HOSTLINK_DECLARES_SHARED(self(this), DeclKind::Pin, name, nature, 0.0, nullptr))
+        return;
     Decl d;
     d.kind = DeclKind::Pin;
     d.name = name ? name : "";
@@ -147,6 +169,10 @@ void CModUser::AddNode__c(const char* name, const char* nature)
 
 void CModUser::AddNode_nc(const char* name, double value, long kind, int)
 {
+    if ((kind == NODE_KIND_PARAMETER || kind == NODE_KIND_OUTPUT) &&
+        HOSTLINK_DECLARES_SHARED(self(this), kind == NODE_KIND_PARAMETER ? DeclKind::Parameter : DeclKind::Output,
+                                 name, nullptr, value, nullptr))
+        return;
     Decl d;
     d.name = name ? name : "";
     if (kind == NODE_KIND_PARAMETER) {
@@ -163,6 +189,8 @@ void CModUser::AddNode_nc(const char* name, double value, long kind, int)
 
 void CModUser::AddNode_nc(const char* name, const char* text, long kind, int)
 {
+    if (kind == NODE_KIND_PARAMETER && HOSTLINK_DECLARES_SHARED(self(this), DeclKind::Text, name, nullptr, 0.0, text))
+        return;
     Decl d;
     d.name = name ? name : "";
     if (kind != NODE_KIND_PARAMETER) {
@@ -178,12 +206,11 @@ void CModUser::AddNode_nc(const char* name, const char* text, long kind, int)
 void CModUser::SetInfoNode_nc(const char* name, const char* text, unsigned short language)
 {
     Instance& in = self(this);
-    const std::string t = text ? text : "";
-    if (const Decl* d = in.sharedDecl(name); d && d->hasInfo && d->info == t && d->language == language)
+    if (const Decl* d = in.sharedDecl(name); d && d->hasInfo && sameText(text, d->info) && d->language == language)
         return;
     if (Decl* d = in.lastDecl(name, "sets the info text of")) {
         d->hasInfo = true;
-        d->info = t;
+        d->info = text ? text : "";
         d->language = language;
     }
 }
@@ -191,12 +218,11 @@ void CModUser::SetInfoNode_nc(const char* name, const char* text, unsigned short
 void CModUser::SetUnitNameNode_nc(const char* name, const char* unit)
 {
     Instance& in = self(this);
-    const std::string u = unit ? unit : "";
-    if (const Decl* d = in.sharedDecl(name); d && d->hasUnit && d->unit == u && !d->hasQuantityType)
+    if (const Decl* d = in.sharedDecl(name); d && d->hasUnit && sameText(unit, d->unit) && !d->hasQuantityType)
         return;
     if (Decl* d = in.lastDecl(name, "sets the unit of")) {
         d->hasUnit = true;
-        d->unit = u;
+        d->unit = unit ? unit : "";
         d->hasQuantityType = false;
         d->quantityType.clear();
     }
@@ -205,15 +231,14 @@ void CModUser::SetUnitNameNode_nc(const char* name, const char* unit)
 void CModUser::SetUnitNameNode_nc(const char* name, const char* unit, const char* quantityType)
 {
     Instance& in = self(this);
-    const std::string u = unit ? unit : "", q = quantityType ? quantityType : "";
     if (const Decl* d = in.sharedDecl(name);
-        d && d->hasUnit && d->unit == u && d->hasQuantityType && d->quantityType == q)
+        d && d->hasUnit && sameText(unit, d->unit) && d->hasQuantityType && sameText(quantityType, d->quantityType))
         return;
     if (Decl* d = in.lastDecl(name, "sets the unit of")) {
         d->hasUnit = true;
-        d->unit = u;
+        d->unit = unit ? unit : "";
         d->hasQuantityType = true;
-        d->quantityType = q;
+        d->quantityType = quantityType ? quantityType : "";
     }
 }
 
@@ -228,10 +253,13 @@ void CModUser::SetDataTypeNode_nc(const char* name, eDataType type)
 
 void CModUser::AddNode_State(const char* name, double initial)
 {
+    if (HOSTLINK_DECLARES_SHARED(self(this), DeclKind::State, name, nullptr, initial, nullptr))
+        return;
     Decl d;
     d.kind = DeclKind::State;
     d.name = name ? name : "";
     d.defaultValue = initial;
     self(this).declare(std::move(d));
 }
+
 

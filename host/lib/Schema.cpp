@@ -110,12 +110,12 @@ int nameSpaceOf(DeclKind kind)
 }
 }  // namespace
 
-int Schema::findDecl(const std::string& name) const
+int Schema::findDecl(const char* name) const
 {
     // A pin or quantity node before a state node of the same name.
     int state = -1;
     for (size_t i = 0; i < decls.size(); ++i) {
-        if (decls[i].name != name)
+        if (std::strcmp(decls[i].name.c_str(), name) != 0)
             continue;
         if (decls[i].kind != DeclKind::State)
             return static_cast<int>(i);
@@ -123,6 +123,39 @@ int Schema::findDecl(const std::string& name) const
             state = static_cast<int>(i);
     }
     return state;
+}
+
+int Schema::findDeclFrom(uint32_t hint, const char* name) const
+{
+    if (hint < resolved.size() && resolved[hint] == static_cast<int32_t>(hint) &&
+        std::strcmp(decls[hint].name.c_str(), name) == 0)
+        return static_cast<int>(hint);
+    return findDecl(name);
+}
+
+void Schema::seal()
+{
+    sealed = true;
+    resolved.resize(decls.size());
+    for (size_t i = 0; i < decls.size(); ++i)
+        resolved[i] = findDecl(decls[i].name.c_str());
+}
+
+namespace {
+bool sameText(const char* given, const std::string& known)
+{
+    return given == nullptr ? known.empty() : std::strcmp(given, known.c_str()) == 0;
+}
+}  // namespace
+
+bool Schema::matches(uint32_t at, DeclKind kind, const char* name, const char* nature, double value,
+                     const char* text) const
+{
+    if (at >= decls.size())
+        return false;
+    const Decl& d = decls[at];
+    return d.kind == kind && d.defaultValue == value && sameText(name, d.name) && sameText(nature, d.nature) &&
+           sameText(text, d.defaultText);
 }
 
 std::string Schema::add(Decl decl)

@@ -65,11 +65,23 @@ struct Schema {
     std::vector<int> states;  // state slot -> decl
     bool hasText = false;
     bool sealed = false;      // complete: later instances are checked against it
+    // Of a sealed schema, per declaration: the one findDecl gives for its name.
+    std::vector<int32_t> resolved;
 
     NameIndex nodeIndex;
     NameIndex stateIndex;
 
-    int findDecl(const std::string& name) const;  // any kind, -1 when absent
+    int findDecl(const std::string& name) const { return findDecl(name.c_str()); }
+    int findDecl(const char* name) const;  // any kind, -1 when absent
+    // The declaration a modifier of `name` refers to, when `hint` (a
+    // declaration the model just made) is it; otherwise found by findDecl.
+    int findDeclFrom(uint32_t hint, const char* name) const;
+    void seal();
+
+    // Whether the declaration at `at` is the one a prepare function makes
+    // with these arguments (null texts read as empty ones).
+    bool matches(uint32_t at, DeclKind kind, const char* name, const char* nature, double value,
+                 const char* text) const;
     const Decl& node(int slot) const { return decls[nodes[slot]]; }
     const Decl& state(int slot) const { return decls[states[slot]]; }
     const Decl& pin(int index) const { return decls[pins[index]]; }
