@@ -70,11 +70,17 @@ Error Equations::setup(eAnlsType type)
         return e;
     ctx.equations.reset();  // binding dropped every instance's equations
     const size_t count = circuit_.instanceCount();
+    // The entries' values go straight into the one-sweep arrays.
+    values_.clear();
+    rhsValues_.clear();
+    valuesC_.clear();
+    rhsValuesC_.clear();
+    const Instance::EquationSink sink{&values_, &rhsValues_, &valuesC_, &rhsValuesC_};
     for (size_t i = 0; i < count; ++i) {
         Instance& in = circuit_.instance(i);
         in.beginInitialize(type);
         const long ok = in.initializeFn()(&in);
-        in.endInitialize();
+        in.endInitialize(&sink);
         if (Error e = checkModels("initialize"))
             return e;
         if (ok == 0)
@@ -128,25 +134,13 @@ Error Equations::setup(eAnlsType type)
 void Equations::gather()
 {
     const bool ac = type_ == ANLS_AC;
-    size_t entries = 0, vars = 0;
     const size_t count = circuit_.instanceCount();
-    for (size_t i = 0; i < count; ++i) {
-        entries += static_cast<size_t>(circuit_.instance(i).entryCount());
-        vars += static_cast<size_t>(circuit_.instance(i).varCount());
-    }
-    if (ac) {
-        values_.clear();
-        rhsValues_.clear();
-        valuesC_.assign(entries, CComplex());
-        rhsValuesC_.assign(vars, CComplex());
-    } else {
-        valuesC_.clear();
-        rhsValuesC_.clear();
-        values_.assign(entries, 0.0);
-        rhsValues_.assign(vars, 0.0);
-    }
-    entrySlot_.resize(entries);
-    rhsRow_.resize(vars);
+    values_.shrink_to_fit();
+    rhsValues_.shrink_to_fit();
+    valuesC_.shrink_to_fit();
+    rhsValuesC_.shrink_to_fit();
+    entrySlot_.resize(ac ? valuesC_.size() : values_.size());
+    rhsRow_.resize(ac ? rhsValuesC_.size() : rhsValues_.size());
     derivative_.clear();
     jacobianOnly_.clear();
     size_t e = 0, v = 0;

@@ -145,36 +145,53 @@ void Instance::allocateComplex()
         stateValC_[i] = realStates_[i];
 }
 
-void Instance::endInitialize()
+void Instance::endInitialize(const EquationSink* sink)
 {
     initializing_ = false;
+    const bool ac = entryValC_ != nullptr;
     const size_t nE = static_cast<size_t>(nEntries_), nV = static_cast<size_t>(nVars_);
-    const size_t bytes = 8 * (nE + 2 * nV) + 4 * (2 * nE + nV) + nE + 8;
+    // The values go to the engine's arrays when it gives them, else into
+    // this instance's block.
+    const bool own = sink == nullptr;
+    const size_t valueBytes = own ? (ac ? 16 : 8) * (nE + nV) : 0;
+    const size_t bytes = valueBytes + 8 * nV + 4 * (2 * nE + nV) + nE + 8;
     auto* p = static_cast<std::byte*>(ctx_->equations.allocate(bytes));
     auto take = [&p](size_t n) { std::byte* q = p; p += n; return q; };
-    auto* val = reinterpret_cast<double*>(take(8 * nE));
-    auto* rhs = reinterpret_cast<double*>(take(8 * nV));
+    std::byte* values = take(valueBytes);
     auto* init = reinterpret_cast<double*>(take(8 * nV));
     auto* key = reinterpret_cast<int32_t*>(take(4 * nE));
     auto* slot = reinterpret_cast<int32_t*>(take(4 * nE));
     auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
     auto* kind = reinterpret_cast<uint8_t*>(take(nE));
-    std::copy_n(entryVal_, nE, val);
-    std::copy_n(rhs_, nV, rhs);
     std::copy_n(initVal_, nV, init);
     std::copy_n(keys_, nE, key);
     std::copy_n(entryKind_, nE, kind);
     std::fill_n(slot, nE, -1);
     std::fill_n(map, nV, -1);
-    if (entryValC_ != nullptr) {
-        CComplex* c = ctx_->equations.array<CComplex>(nE + nV);
+    if (!own) {
+        if (ac) {
+            sink->valuesC->insert(sink->valuesC->end(), entryValC_, entryValC_ + nE);
+            sink->rhsC->insert(sink->rhsC->end(), rhsC_, rhsC_ + nV);
+        } else {
+            sink->values->insert(sink->values->end(), entryVal_, entryVal_ + nE);
+            sink->rhs->insert(sink->rhs->end(), rhs_, rhs_ + nV);
+        }
+        entryVal_ = rhs_ = nullptr;
+        entryValC_ = rhsC_ = nullptr;
+    } else if (ac) {
+        auto* c = reinterpret_cast<CComplex*>(values);
         std::copy_n(entryValC_, nE, c);
         std::copy_n(rhsC_, nV, c + nE);
         entryValC_ = c;
         rhsC_ = c + nE;
+        entryVal_ = rhs_ = nullptr;
+    } else {
+        auto* v = reinterpret_cast<double*>(values);
+        std::copy_n(entryVal_, nE, v);
+        std::copy_n(rhs_, nV, v + nE);
+        entryVal_ = v;
+        rhs_ = v + nE;
     }
-    entryVal_ = val;
-    rhs_ = rhs;
     initVal_ = init;
     keys_ = key;
     entryKey_ = key;
@@ -182,7 +199,7 @@ void Instance::endInitialize()
     varMap_ = map;
     entryKind_ = kind;
     hint_ = 0;
-    hasEquations_ = true;
+    hasEquations_ = own;  // with a sink: once the engine relocates them
     updateFastPath();
 }
 
@@ -210,19 +227,25 @@ void Instance::mapped()
 
 void Instance::relocate(CComplex* values, CComplex* rhs)
 {
-    std::copy_n(entryValC_, nEntries_, values);
-    std::copy_n(rhsC_, nVars_, rhs);
+    if (entryValC_ != nullptr) {
+        std::copy_n(entryValC_, nEntries_, values);
+        std::copy_n(rhsC_, nVars_, rhs);
+    }
     entryValC_ = values;
     rhsC_ = rhs;
+    hasEquations_ = true;
     updateFastPath();
 }
 
 void Instance::relocate(double* values, double* rhs)
 {
-    std::copy_n(entryVal_, nEntries_, values);
-    std::copy_n(rhs_, nVars_, rhs);
+    if (entryVal_ != nullptr) {
+        std::copy_n(entryVal_, nEntries_, values);
+        std::copy_n(rhs_, nVars_, rhs);
+    }
     entryVal_ = values;
     rhs_ = rhs;
+    hasEquations_ = true;
     updateFastPath();
 }
 

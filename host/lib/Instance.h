@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Schema.h"
 #include "SimContext.h"
@@ -61,10 +62,19 @@ public:
     // the variables and entries to its unknowns and matrix slots and calls
     // mapped(); from then on models read and write through the fast paths.
     void beginInitialize(eAnlsType analysis);
-    void endInitialize();
+    // Where endInitialize appends the values of the entries and right-hand
+    // side instead of keeping them (real or complex, by the analysis).
+    struct EquationSink {
+        std::vector<double>* values;
+        std::vector<double>* rhs;
+        std::vector<CComplex>* valuesC;
+        std::vector<CComplex>* rhsC;
+    };
+    void endInitialize(const EquationSink* sink = nullptr);
     void mapped();
     // Moves the entry values and the right-hand side into storage the engine
-    // owns (entryCount() and varCount() numbers), for assembly in one sweep.
+    // owns (entryCount() and varCount() numbers), for assembly in one sweep;
+    // after endInitialize with a sink, points at where they were appended.
     void relocate(double* values, double* rhs);
     void relocate(CComplex* values, CComplex* rhs);
     int varCount() const { return nVars_; }
