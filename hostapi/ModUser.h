@@ -45,6 +45,17 @@ enum : long {
 class CModUser;
 class CUModDecl;
 
+// The host's present solution as the inline operations read it: unknowns,
+// derivative history (the derivative of unknown k is D*x[k] + hist[k]), the
+// integration coefficient, the AC phasors, and the operating-point flag.
+struct UModSolution {
+    const double* x = nullptr;
+    const double* hist = nullptr;
+    double D = 0.0;
+    const CComplex* xc = nullptr;
+    bool transientOP = false;
+};
+
 // A cell of the host's name cache: the address of a name text that stays put
 // (a string literal of a loaded library) and the slot of the quantity it
 // names. A model's names are found at their cell or the next one.
@@ -152,7 +163,7 @@ public:
     inline void SetValNode_State(const char* name, const CComplex& value);
 
     int IsParamSetFlag(const char* name);
-    int IsTransientOP() const { return transient_ && *transientOPRef_ ? 1 : 0; }
+    int IsTransientOP() const { return transient_ && solution_->transientOP ? 1 : 0; }
 
     // DC hand-over: a block a DC close function stores for the AC functions.
     void* AllocateUserDataMemory(long bytes);
@@ -173,11 +184,8 @@ protected:
     const UModNameCell* stateCells_ = nullptr;  // state nodes
     double* nodeVal_ = nullptr;              // real values; null in AC
     double* stateVal_ = nullptr;
-    const double* const* xRef_ = nullptr;    // the host's present solution
-    const double* const* histRef_ = nullptr; // derivative history: xdot = D*x + hist
-    const double* dRef_ = nullptr;           // the integration coefficient D
+    const UModSolution* solution_ = nullptr; // the host's present solution
     bool* matrixChanged_ = nullptr;          // set when an entry takes a new value
-    const bool* transientOPRef_ = nullptr;   // the operating point before time stepping
     bool transient_ = false;                 // the present analysis is transient
     int32_t* varMap_ = nullptr;              // local variable -> unknown of the host
     int32_t fastVars_ = 0;                   // variables the inline reads serve (0: none)
@@ -190,7 +198,6 @@ protected:
     // The same in AC, with complex values.
     CComplex* nodeValC_ = nullptr;
     CComplex* stateValC_ = nullptr;
-    const CComplex* const* xcRef_ = nullptr;
     CComplex* entryValC_ = nullptr;
     CComplex* rhsC_ = nullptr;
     int32_t fastVarsC_ = 0;
@@ -290,7 +297,7 @@ inline void CModUser::SetValNode_State(const char* name, const CComplex& value)
 
 inline CComplex CModUser::GetCplxSVVal(long i) const
 {
-    const CComplex* x = *xcRef_;
+    const CComplex* x = solution_->xc;
     if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastVarsC_) && x != nullptr)
         return x[varMap_[i]];
     return GetCplxSVValSlow(i);
@@ -349,7 +356,7 @@ inline void CModUser::SetValNode_State(const char* name, double value)
 
 inline double CModUser::GetSVVal(long i) const
 {
-    const double* x = *xRef_;
+    const double* x = solution_->x;
     if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastVars_) && x != nullptr)
         return x[varMap_[i]];
     return GetSVValSlow(i);
@@ -357,12 +364,12 @@ inline double CModUser::GetSVVal(long i) const
 
 inline double CModUser::GetDSVVal(long i) const
 {
-    const double* x = *xRef_;
-    const double* hist = *histRef_;
+    const double* x = solution_->x;
+    const double* hist = solution_->hist;
     if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastDerivatives_) && x != nullptr &&
         hist != nullptr) {
         const int32_t u = varMap_[i];
-        return *dRef_ * x[u] + hist[u];
+        return solution_->D * x[u] + hist[u];
     }
     return GetDSVValSlow(i);
 }

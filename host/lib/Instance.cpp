@@ -13,18 +13,21 @@ namespace hostlink {
 
 namespace {
 constexpr long kMaxUserBytes = 1 << 20;
+
+const char* copyText(Arena& arena, const std::string& text)
+{
+    char* p = arena.array<char>(text.size() + 1);
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    return p;
+}
 constexpr int kScratchEntries = SimContext::Scratch::kEntries;
 }  // namespace
 
-Instance::Instance(SimContext& ctx, const std::string& defName, std::string useName)
-    : ctx_(&ctx), defName_(ctx.intern(defName)), useName_(std::move(useName))
+Instance::Instance(SimContext& ctx, const std::string& defName, const std::string& useName)
+    : ctx_(&ctx), defName_(ctx.intern(defName)), useName_(copyText(ctx.values, useName))
 {
-    xRef_ = &ctx.x;
-    histRef_ = &ctx.hist;
-    dRef_ = &ctx.D;
+    solution_ = &ctx;
     matrixChanged_ = &ctx.matrixChanged;
-    transientOPRef_ = &ctx.transientOP;
-    xcRef_ = &ctx.xc;
 }
 
 // What the inline operations of CModUser may serve directly: real values
@@ -36,7 +39,7 @@ void Instance::updateFastPath()
     nodeCells_ = schema_ ? schema_->nodeIndex.cells() : nullptr;
     stateCells_ = schema_ ? schema_->stateIndex.cells() : nullptr;
     nodeVal_ = ready && real ? realNodes_ : nullptr;
-    stateVal_ = ready && real ? realStates_ : nullptr;
+    stateVal_ = ready && real ? realStates() : nullptr;
     fastEntries_ = ready && real && hasEquations_ ? nEntries_ : 0;
     fastVars_ = ready && real && mapped_ ? nVars_ : 0;
     fastDerivatives_ = analysis_ == ANLS_TRANSIENT ? fastVars_ : 0;
@@ -82,11 +85,10 @@ void Instance::allocateValues()
     const Schema& s = *schema_;
     const size_t nN = s.nodes.size(), nS = s.states.size();
     realNodes_ = ctx_->values.array<double>(nN + nS);
-    realStates_ = realNodes_ + nN;
     for (size_t i = 0; i < nN; ++i)
         realNodes_[i] = s.node(static_cast<int>(i)).defaultValue;
     for (size_t i = 0; i < nS; ++i)
-        realStates_[i] = s.state(static_cast<int>(i)).defaultValue;
+        realStates()[i] = s.state(static_cast<int>(i)).defaultValue;
     setFlags_ = ctx_->values.array<uint64_t>(nN / 64 + 1);
     text_.reset();
     if (s.hasText) {
@@ -110,7 +112,6 @@ void Instance::beginInitialize(eAnlsType analysis)
     hint_ = 0;
     initSet_ = 0;
     mapped_ = false;
-    keys_ = s.key;
     entryKey_ = s.key;
     entryKind_ = s.kind;
     entryVal_ = s.val;
@@ -142,7 +143,7 @@ void Instance::allocateComplex()
     for (size_t i = 0; i < nN; ++i)
         nodeValC_[i] = realNodes_[i];
     for (size_t i = 0; i < nS; ++i)
-        stateValC_[i] = realStates_[i];
+        stateValC_[i] = realStates()[i];
 }
 
 void Instance::endInitialize(const EquationSink* sink)
@@ -164,7 +165,7 @@ void Instance::endInitialize(const EquationSink* sink)
     auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
     auto* kind = reinterpret_cast<uint8_t*>(take(nE));
     std::copy_n(initVal_, nV, init);
-    std::copy_n(keys_, nE, key);
+    std::copy_n(entryKey_, nE, key);
     std::copy_n(entryKind_, nE, kind);
     std::fill_n(slot, nE, -1);
     std::fill_n(map, nV, -1);
@@ -193,7 +194,6 @@ void Instance::endInitialize(const EquationSink* sink)
         rhs_ = v + nE;
     }
     initVal_ = init;
-    keys_ = key;
     entryKey_ = key;
     slot_ = slot;
     varMap_ = map;
@@ -211,7 +211,7 @@ void Instance::dropEquations()
     mapped_ = false;
     nEntries_ = 0;
     entryVal_ = rhs_ = initVal_ = nullptr;
-    keys_ = slot_ = varMap_ = nullptr;
+    slot_ = varMap_ = nullptr;
     entryKey_ = nullptr;
     entryKind_ = nullptr;
     entryValC_ = rhsC_ = nullptr;
@@ -337,7 +337,7 @@ using hostlink::Instance;
 using hostlink::self;
 
 const char* CModUser::GetDefName() const { return self(this).defName_; }
-const char* CModUser::GetUseName() const { return self(this).useName_.c_str(); }
+const char* CModUser::GetUseName() const { return self(this).useName_; }
 eAnlsType CModUser::GetAnalysisType() const { return self(this).analysis_; }
 
 void CModUser::AddAvailableAnalysisType(eAnlsType type, const char*)
@@ -383,7 +383,7 @@ void CModUser::SetSymbolicGSEntry(long row, long col, int, long flag)
         return;
     }
     const int k = in.nEntries_++;
-    in.keys_[k] = key;
+    in.keys()[k] = key;
     in.entryKind_[k] = static_cast<uint8_t>(flag);
     in.entryVal_[k] = 0.0;
     if (in.entryValC_)
@@ -532,7 +532,7 @@ double CModUser::GetValNode_StateSlow(const char* name)
     const int s = in.stateSlot(name, "reads");
     if (s < 0)
         return 0.0;
-    return in.stateValC_ ? in.stateValC_[s].re : in.realStates_[s];
+    return in.stateValC_ ? in.stateValC_[s].re : in.realStates()[s];
 }
 
 CComplex CModUser::GetValNode_StateCplxSlow(const char* name)
@@ -541,7 +541,7 @@ CComplex CModUser::GetValNode_StateCplxSlow(const char* name)
     const int s = in.stateSlot(name, "reads");
     if (s < 0)
         return {};
-    return in.stateValC_ ? in.stateValC_[s] : CComplex(in.realStates_[s]);
+    return in.stateValC_ ? in.stateValC_[s] : CComplex(in.realStates()[s]);
 }
 
 void CModUser::SetValNode_StateSlow(const char* name, double value)
@@ -553,7 +553,7 @@ void CModUser::SetValNode_StateSlow(const char* name, double value)
     if (in.stateValC_)
         in.stateValC_[s] = value;
     else
-        in.realStates_[s] = value;
+        in.realStates()[s] = value;
 }
 
 void CModUser::SetValNode_StateCplxSlow(const char* name, const CComplex& value)
@@ -565,7 +565,7 @@ void CModUser::SetValNode_StateCplxSlow(const char* name, const CComplex& value)
     if (in.stateValC_)
         in.stateValC_[s] = value;
     else
-        in.realStates_[s] = value.re;
+        in.realStates()[s] = value.re;
 }
 
 int CModUser::IsParamSetFlag(const char* name)

@@ -20,14 +20,15 @@ class Instance final : public CModUser {
 public:
     static constexpr int kMaxVars = 64;  // pins + internal variables of one instance
 
-    Instance(SimContext& ctx, const std::string& defName, std::string useName);
+    Instance(SimContext& ctx, const std::string& defName, const std::string& useName);
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
     SimContext& context() const { return *ctx_; }
     const char* defName() const { return defName_; }
-    const std::string& useName() const { return useName_; }
+    std::string useName() const { return useName_; }
+    const char* useNameText() const { return useName_; }
 
     // Binding for one analysis type (RegisterUMODELFct fills it).
     void beginBinding(eAnlsType analysis);
@@ -55,8 +56,8 @@ public:
     CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(realNodes_[slot]); }
     const char* textValue(int slot) const;
     bool isSet(int slot) const { return (setFlags_[slot >> 6] >> (slot & 63)) & 1u; }
-    double stateValue(int slot) const { return realStates_[slot]; }
-    CComplex stateValueC(int slot) const { return stateValC_ ? stateValC_[slot] : CComplex(realStates_[slot]); }
+    double stateValue(int slot) const { return realStates()[slot]; }
+    CComplex stateValueC(int slot) const { return stateValC_ ? stateValC_[slot] : CComplex(realStates()[slot]); }
 
     // Equations of one analysis: initialize declares, then the engine maps
     // the variables and entries to its unknowns and matrix slots and calls
@@ -125,6 +126,8 @@ private:
     void dropEquations();
     double readVar(long i, const char* op) const;
     void updateFastPath();
+    double* realStates() const { return realNodes_ + schema_->nodes.size(); }
+    int32_t* keys() { return const_cast<int32_t*>(entryKey_); }
 
     // What the engine reads at every iteration first, the rest after.
     UMODFct sim_ = nullptr, valid_ = nullptr;
@@ -145,18 +148,16 @@ private:
     UMODSaveInitValFct save_ = nullptr;
 
     std::shared_ptr<Schema> schema_;
-    std::string useName_;
+    const char* useName_;  // in the context's value arena
 
     // Values (in the context's value arena) and their AC form (in its
     // equation arena).
-    double* realNodes_ = nullptr;
-    double* realStates_ = nullptr;
+    double* realNodes_ = nullptr;  // the state nodes follow the parameters and outputs
     uint64_t* setFlags_ = nullptr;
     std::unique_ptr<std::string[]> text_;
 
     // Equations of the present analysis, in the context's equation arena.
     double* initVal_ = nullptr;
-    int32_t* keys_ = nullptr;      // row << 16 | col, as entryKey_
     int32_t* slot_ = nullptr;
     uint8_t* entryKind_ = nullptr;
     uint64_t initSet_ = 0;

@@ -45,22 +45,19 @@ struct Lane {
     std::vector<Deferred> messages;
 };
 
-struct SimContext {
+// The present solution (UModSolution: x, hist, D, xc, transientOP) is the
+// first part of the context: the unknowns indexed by global unknown, the
+// derivative of unknown k D*x[k] + hist[k] (hist may be null: derivative 0),
+// the AC phasors, and whether this is the operating point before time
+// stepping.
+struct SimContext : UModSolution {
     eAnlsType analysis = ANLS_DC;
 
     // Time base (transient).
     double time = 0.0;
     double step = 0.0;
     double hmin = 1e-15;
-    double D = 0.0;               // integration coefficient: dx/dt = D*x + hist
-    bool transientOP = false;     // operating point before time stepping
     CComplex P;                   // Laplace operator (AC)
-
-    // Present solution, indexed by global unknown; the derivative of unknown
-    // k is D*x[k] + hist[k] (hist may be null: derivative 0).
-    const double* x = nullptr;
-    const double* hist = nullptr;
-    const CComplex* xc = nullptr;
 
     // Set by the instances whenever a matrix entry takes a new value; the
     // engine clears it after assembling the matrix.
