@@ -327,6 +327,29 @@ int Instance::stateSlot(const char* name, const char* op)
     return slot;
 }
 
+// A parameter, output or state node by name: its complex value in AC, its
+// real value otherwise (a real value read as complex has no imaginary part,
+// a complex one written outside AC keeps its real part).
+CComplex Instance::readNamed(bool state, const char* name)
+{
+    const int s = state ? stateSlot(name, "reads") : nodeSlot(name, "reads");
+    if (s < 0)
+        return {};
+    CComplex* complex = state ? stateValC_ : nodeValC_;
+    return complex ? complex[s] : CComplex((state ? realStates() : realNodes_)[s]);
+}
+
+void Instance::writeNamed(bool state, const char* name, const CComplex& value)
+{
+    const int s = state ? stateSlot(name, "writes") : nodeSlot(name, "writes");
+    if (s < 0)
+        return;
+    if (CComplex* complex = state ? stateValC_ : nodeValC_)
+        complex[s] = value;
+    else
+        (state ? realStates() : realNodes_)[s] = value.re;
+}
+
 }  // namespace hostlink
 
 // --- the model's view: CModUser --------------------------------------------
@@ -475,23 +498,14 @@ void CModUser::SetSVVal(long i, double value)
     in.initSet_ |= uint64_t{1} << i;
 }
 
-double CModUser::GetValNode_ncSlow(const char* name)
-{
-    Instance& in = self(this);
-    const int s = in.nodeSlot(name, "reads");
-    if (s < 0)
-        return 0.0;
-    return in.nodeValC_ ? in.nodeValC_[s].re : in.realNodes_[s];
-}
-
-CComplex CModUser::GetValNode_ncCplxSlow(const char* name)
-{
-    Instance& in = self(this);
-    const int s = in.nodeSlot(name, "reads");
-    if (s < 0)
-        return {};
-    return in.nodeValC_ ? in.nodeValC_[s] : CComplex(in.realNodes_[s]);
-}
+double CModUser::GetValNode_ncSlow(const char* name) { return self(this).readNamed(false, name).re; }
+CComplex CModUser::GetValNode_ncCplxSlow(const char* name) { return self(this).readNamed(false, name); }
+void CModUser::SetValNode_ncSlow(const char* name, double value) { self(this).writeNamed(false, name, value); }
+void CModUser::SetValNode_ncCplxSlow(const char* name, const CComplex& value) { self(this).writeNamed(false, name, value); }
+double CModUser::GetValNode_StateSlow(const char* name) { return self(this).readNamed(true, name).re; }
+CComplex CModUser::GetValNode_StateCplxSlow(const char* name) { return self(this).readNamed(true, name); }
+void CModUser::SetValNode_StateSlow(const char* name, double value) { self(this).writeNamed(true, name, value); }
+void CModUser::SetValNode_StateCplxSlow(const char* name, const CComplex& value) { self(this).writeNamed(true, name, value); }
 
 const char* CModUser::GetValNode_ncStrg(const char* name)
 {
@@ -500,72 +514,6 @@ const char* CModUser::GetValNode_ncStrg(const char* name)
     if (s < 0 || !in.text_)
         return "";
     return in.text_[s].c_str();
-}
-
-void CModUser::SetValNode_ncSlow(const char* name, double value)
-{
-    Instance& in = self(this);
-    const int s = in.nodeSlot(name, "writes");
-    if (s < 0)
-        return;
-    if (in.nodeValC_)
-        in.nodeValC_[s] = value;
-    else
-        in.realNodes_[s] = value;
-}
-
-void CModUser::SetValNode_ncCplxSlow(const char* name, const CComplex& value)
-{
-    Instance& in = self(this);
-    const int s = in.nodeSlot(name, "writes");
-    if (s < 0)
-        return;
-    if (in.nodeValC_)
-        in.nodeValC_[s] = value;
-    else
-        in.realNodes_[s] = value.re;
-}
-
-double CModUser::GetValNode_StateSlow(const char* name)
-{
-    Instance& in = self(this);
-    const int s = in.stateSlot(name, "reads");
-    if (s < 0)
-        return 0.0;
-    return in.stateValC_ ? in.stateValC_[s].re : in.realStates()[s];
-}
-
-CComplex CModUser::GetValNode_StateCplxSlow(const char* name)
-{
-    Instance& in = self(this);
-    const int s = in.stateSlot(name, "reads");
-    if (s < 0)
-        return {};
-    return in.stateValC_ ? in.stateValC_[s] : CComplex(in.realStates()[s]);
-}
-
-void CModUser::SetValNode_StateSlow(const char* name, double value)
-{
-    Instance& in = self(this);
-    const int s = in.stateSlot(name, "writes");
-    if (s < 0)
-        return;
-    if (in.stateValC_)
-        in.stateValC_[s] = value;
-    else
-        in.realStates()[s] = value;
-}
-
-void CModUser::SetValNode_StateCplxSlow(const char* name, const CComplex& value)
-{
-    Instance& in = self(this);
-    const int s = in.stateSlot(name, "writes");
-    if (s < 0)
-        return;
-    if (in.stateValC_)
-        in.stateValC_[s] = value;
-    else
-        in.realStates()[s] = value.re;
 }
 
 int CModUser::IsParamSetFlag(const char* name)

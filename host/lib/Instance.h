@@ -115,6 +115,8 @@ private:
     void faultf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int nodeSlot(const char* name, const char* op);
     int stateSlot(const char* name, const char* op);
+    CComplex readNamed(bool state, const char* name);
+    void writeNamed(bool state, const char* name, const CComplex& value);
     int entryIndex(long row, long col, const char* op);
     bool rowOk(long row, const char* op);
     void declare(Decl decl);
