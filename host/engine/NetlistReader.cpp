@@ -1,10 +1,12 @@
 // The netlist reader: logical lines (comments, continuations), element and
 // dot lines, includes with cycle detection. Every error names file and line.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "Netlist.h"
 #include "Number.h"
@@ -30,65 +32,65 @@ std::string lower(std::string s)
     return s;
 }
 
-struct Line {
-    std::string text;
-    int number = 0;
+// The white space that separates tokens.
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool hasEquals(std::string_view t)
+{
+    return t.find('=') != std::string_view::npos;
+}
+
+// Whitespace tokens of a line, with "A = B", "A= B" and "A =B" joined into
+// "A=B". Tokens are views of `text` or, when joined, of strings in `joined`.
+class Tokenizer {
+public:
+    const std::vector<std::string_view>& split(std::string_view text)
+    {
+        raw_.clear();
+        out_.clear();
+        joined_.clear();
+        for (size_t i = 0; i < text.size();) {
+            while (i < text.size() && isSpace(text[i]))
+                ++i;
+            const size_t begin = i;
+            while (i < text.size() && !isSpace(text[i]))
+                ++i;
+            if (i > begin)
+                raw_.push_back(text.substr(begin, i - begin));
+        }
+        for (size_t i = 0; i < raw_.size(); ++i) {
+            std::string_view t = raw_[i];
+            if (t == "=" && !out_.empty() && i + 1 < raw_.size()) {
+                out_.back() = join(out_.back(), "=", raw_[++i]);
+                continue;
+            }
+            if (t.back() == '=' && t.size() > 1 && i + 1 < raw_.size() && !hasEquals(raw_[i + 1])) {
+                t = join(t, "", raw_[++i]);
+            } else if (t.front() == '=' && t.size() > 1 && !out_.empty() && !hasEquals(out_.back())) {
+                out_.back() = join(out_.back(), "", t);
+                continue;
+            }
+            out_.push_back(t);
+        }
+        return out_;
+    }
+
+private:
+    std::string_view join(std::string_view a, std::string_view b, std::string_view c)
+    {
+        std::string& s = joined_.emplace_back();
+        s.reserve(a.size() + b.size() + c.size());
+        s.append(a).append(b).append(c);
+        return s;
+    }
+
+    std::vector<std::string_view> raw_;
+    std::vector<std::string_view> out_;
+    std::deque<std::string> joined_;  // stays put while it grows
 };
-
-// Splits a file's text into logical lines: comments dropped, '+' lines joined.
-std::vector<Line> logicalLines(const std::string& text)
-{
-    std::vector<Line> lines;
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        if (const size_t semi = raw.find(';'); semi != std::string::npos)
-            raw.erase(semi);
-        const size_t first = raw.find_first_not_of(" \t");
-        if (first == std::string::npos)
-            continue;
-        if (raw[first] == '*')
-            continue;
-        if (raw[first] == '+') {
-            if (lines.empty())
-                lines.push_back({"+", number});  // reported as a continuation without a line
-            else
-                lines.back().text.append(" ").append(raw, first + 1, std::string::npos);
-            continue;
-        }
-        lines.push_back({raw.substr(first), number});
-    }
-    return lines;
-}
-
-// Whitespace tokens, with "A = B", "A= B" and "A =B" joined into "A=B".
-std::vector<std::string> tokens(const std::string& text)
-{
-    std::vector<std::string> raw;
-    std::istringstream in(text);
-    for (std::string t; in >> t;)
-        raw.push_back(t);
-    std::vector<std::string> out;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        std::string t = raw[i];
-        if (t == "=" && !out.empty() && i + 1 < raw.size()) {
-            out.back() += "=" + raw[++i];
-            continue;
-        }
-        if (t.back() == '=' && t.size() > 1 && i + 1 < raw.size() && raw[i + 1].find('=') == std::string::npos) {
-            t += raw[++i];
-        } else if (t.front() == '=' && t.size() > 1 && !out.empty() && out.back().find('=') == std::string::npos) {
-            out.back() += t;
-            continue;
-        }
-        out.push_back(t);
-    }
-    return out;
-}
 
 class Reader {
 public:
@@ -109,23 +111,62 @@ public:
         std::ifstream in(path, std::ios::binary);
         if (!in)
             return errorAt(from, "cannot read " + path);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
+        std::string text;
+        if (const auto size = std::filesystem::file_size(path, ec); !ec)
+            text.reserve(static_cast<size_t>(size));
+        char chunk[1 << 16];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            text.append(chunk, static_cast<size_t>(in.gcount()));
         stack_.push_back(key);
-        Error e = readText(buffer.str(), path);
+        Error e = readText(text, path);
         stack_.pop_back();
         return e;
     }
 
-    Error readText(const std::string& text, const std::string& name)
+    // Splits the text into logical lines (comments dropped, '+' lines
+    // joined to the line before) and reads each.
+    Error readText(std::string_view text, const std::string& name)
     {
-        for (const Line& line : logicalLines(text)) {
-            if (ended_)
-                break;
-            const SourceLoc loc{name, line.number};
-            if (Error e = statement(line.text, loc, name))
-                return e;
+        const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        if (out_.statements.capacity() < out_.statements.size() + lines)
+            out_.statements.reserve(out_.statements.size() + lines);
+        std::string logical;  // the line being continued
+        int logicalNumber = 0;
+        bool pending = false;
+        int number = 0;
+        for (size_t pos = 0; pos < text.size() && !ended_;) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos)
+                end = text.size();
+            std::string_view raw = text.substr(pos, end - pos);
+            pos = end + 1;
+            ++number;
+            if (!raw.empty() && raw.back() == '\r')
+                raw.remove_suffix(1);
+            if (const size_t semi = raw.find(';'); semi != std::string_view::npos)
+                raw = raw.substr(0, semi);
+            const size_t first = raw.find_first_not_of(" \t");
+            if (first == std::string_view::npos || raw[first] == '*')
+                continue;
+            if (raw[first] == '+') {
+                if (pending) {
+                    logical.append(" ").append(raw.substr(first + 1));
+                } else {
+                    logical.assign("+");  // reported as a continuation without a line
+                    logicalNumber = number;
+                    pending = true;
+                }
+                continue;
+            }
+            if (pending)
+                if (Error e = statement(logical, SourceLoc{name, logicalNumber}, name))
+                    return e;
+            logical.assign(raw.substr(first));
+            logicalNumber = number;
+            pending = true;
         }
+        if (pending && !ended_)
+            return statement(logical, SourceLoc{name, logicalNumber}, name);
         return {};
     }
 
@@ -134,38 +175,65 @@ private:
     {
         if (text[0] == '+')
             return errorAt(loc, "continuation line without a line to continue");
-        const std::vector<std::string> t = tokens(text);
+        const std::vector<std::string_view>& t = tokenizer_.split(text);
         if (t.empty())
             return {};
         if (t[0][0] == '.')
-            return dot(t, loc, file);
+            return dot(std::vector<std::string>(t.begin(), t.end()), loc, file);
         return element(t, loc);
     }
 
-    Error element(const std::vector<std::string>& t, const SourceLoc& loc)
+    // Checked in full before it is stored, so that it is stored in place.
+    Error element(const std::vector<std::string_view>& t, const SourceLoc& loc)
     {
-        if (t[0].find('=') != std::string::npos)
-            return errorAt(loc, "an element line starts with its name, not \"" + t[0] + "\"");
-        if (t.size() < 2 || t[1].find('=') != std::string::npos)
-            return errorAt(loc, "element " + t[0] + " has no model name");
-        Statement s;
-        s.name = t[0];
-        s.model = t[1];
-        s.loc = loc;
+        if (hasEquals(t[0]))
+            return errorAt(loc, "an element line starts with its name, not \"" + std::string(t[0]) + "\"");
+        if (t.size() < 2 || hasEquals(t[1]))
+            return errorAt(loc, "element " + std::string(t[0]) + " has no model name");
+        size_t nodes = 0;
         for (size_t i = 2; i < t.size(); ++i) {
-            const size_t eq = t[i].find('=');
-            if (eq == std::string::npos) {
-                if (!s.params.empty())
-                    return errorAt(loc, "node \"" + t[i] + "\" of " + s.name + " after its parameters");
-                s.nodes.push_back(t[i]);
+            if (!hasEquals(t[i])) {
+                if (nodes + 2 < i)
+                    return errorAt(loc, "node \"" + std::string(t[i]) + "\" of " + std::string(t[0]) +
+                                            " after its parameters");
+                ++nodes;
+            } else if (Error e = checkAssignment(t[i], loc)) {
+                return e;
+            }
+        }
+        Statement& s = out_.statements.emplace_back();
+        s.name.assign(t[0]);
+        s.model.assign(t[1]);
+        s.loc = loc;
+        s.nodes.reserve(nodes);
+        s.params.reserve(t.size() - 2 - nodes);
+        for (size_t i = 2; i < t.size(); ++i) {
+            if (i < nodes + 2) {
+                s.nodes.emplace_back(t[i]);
                 continue;
             }
-            Assignment a;
-            if (Error e = assignment(t[i], loc, a))
-                return e;
-            s.params.push_back(std::move(a));
+            const size_t eq = t[i].find('=');
+            Assignment& a = s.params.emplace_back();
+            a.name.assign(t[i].substr(0, eq));
+            a.value.assign(unquoted(t[i].substr(eq + 1)));
         }
-        out_.statements.push_back(std::move(s));
+        return {};
+    }
+
+    static std::string_view unquoted(std::string_view v)
+    {
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+            return v.substr(1, v.size() - 2);
+        return v;
+    }
+
+    static Error checkAssignment(std::string_view token, const SourceLoc& loc)
+    {
+        const size_t eq = token.find('=');
+        if (eq == 0)
+            return errorAt(loc, "\"" + std::string(token) + "\" assigns to no name");
+        if (eq + 1 == token.size())
+            return errorAt(loc, "\"" + std::string(token) + "\" has no value");
         return {};
     }
 
@@ -337,6 +405,7 @@ private:
     }
 
     Netlist& out_;
+    Tokenizer tokenizer_;
     std::vector<std::string> stack_;
     bool ended_ = false;
 };
@@ -345,7 +414,11 @@ private:
 
 bool isGround(const std::string& node)
 {
-    return node == "0" || lower(node) == "gnd";
+    if (node.size() == 1)
+        return node[0] == '0';
+    return node.size() == 3 && std::tolower(static_cast<unsigned char>(node[0])) == 'g' &&
+           std::tolower(static_cast<unsigned char>(node[1])) == 'n' &&
+           std::tolower(static_cast<unsigned char>(node[2])) == 'd';
 }
 
 Error readNetlist(const std::string& path, Netlist& out)

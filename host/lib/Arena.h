@@ -2,11 +2,16 @@
 // at once. Instances and their values come from one, so that the records the
 // engine walks at every iteration lie next to each other in memory and cost
 // no allocator overhead each.
+//
+// Chunks are fresh anonymous mappings: the system hands them out zeroed, so
+// nothing is cleared twice, and a page costs memory only once it is written.
+// They grow geometrically (few chunks for a large network) and large ones
+// ask for huge pages (few page faults).
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
-#include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -17,6 +22,7 @@ public:
     Arena() = default;
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
+    ~Arena() { release(); }
 
     // `bytes` of zeroed storage aligned for any scalar type.
     void* allocate(size_t bytes)
@@ -39,7 +45,7 @@ public:
     // Frees every block at once (no destructors run).
     void reset()
     {
-        chunks_.clear();
+        release();
         next_ = nullptr;
         left_ = 0;
         used_ = 0;
@@ -48,19 +54,42 @@ public:
     size_t bytes() const { return used_; }
 
 private:
+    struct Chunk {
+        void* base;
+        size_t size;
+    };
+
     static constexpr size_t kAlign = alignof(std::max_align_t);
-    static constexpr size_t kChunk = size_t{1} << 20;
+    static constexpr size_t kFirstChunk = size_t{1} << 20;
+    static constexpr size_t kLargestChunk = size_t{64} << 20;
+    static constexpr size_t kHugePage = size_t{2} << 20;
 
     void grow(size_t bytes)
     {
-        const size_t size = bytes > kChunk / 4 ? bytes : kChunk;
-        chunks_.push_back(std::make_unique<std::byte[]>(size));  // zeroed
-        next_ = chunks_.back().get();
+        size_t size = chunks_.empty() ? kFirstChunk : chunks_.back().size * 2;
+        if (size > kLargestChunk)
+            size = kLargestChunk;
+        if (size < bytes)
+            size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        if (size >= 2 * kHugePage)
+            madvise(p, size, MADV_HUGEPAGE);
+        chunks_.push_back({p, size});
+        next_ = static_cast<std::byte*>(p);
         left_ = size;
         used_ += size;
     }
 
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    void release()
+    {
+        for (const Chunk& c : chunks_)
+            munmap(c.base, c.size);
+        chunks_.clear();
+    }
+
+    std::vector<Chunk> chunks_;
     std::byte* next_ = nullptr;
     size_t left_ = 0;
     size_t used_ = 0;
