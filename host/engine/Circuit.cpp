@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <cstdio>
+
 #include "Number.h"
 
 namespace engine {
@@ -20,16 +22,15 @@ std::string callFailure(const Instance& in, const char* function)
 
 int Circuit::findInstance(const std::string& name) const
 {
-    const auto it = instanceIndex_.find(name);
-    return it == instanceIndex_.end() ? -1 : it->second;
+    return instanceIndex_.find(name, NameTable::hash(name),
+                               [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); });
 }
 
 int Circuit::findNode(const std::string& name) const
 {
     if (isGround(name))
         return -2;
-    const auto it = nodeIndex_.find(name);
-    return it == nodeIndex_.end() ? -1 : it->second;
+    return nodeIndex_.find(name, NameTable::hash(name), [this](int32_t k) { return nodeText(static_cast<size_t>(k)); });
 }
 
 std::string Circuit::elementsOn(int node, size_t limit) const
@@ -55,9 +56,25 @@ std::string Circuit::elementsOn(int node, size_t limit) const
 Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
 {
     library_ = &library;
+    netlist_ = &netlist;
+    size_t elements = 0, pins = 0;
     for (const Statement& s : netlist.statements) {
         if (!s.isSet) {
-            if (Error e = addElement(s))
+            ++elements;
+            pins += s.nodes.size();
+        }
+    }
+    if (pins >= INT32_MAX || elements >= INT32_MAX)
+        return inputError("the netlist has more elements or pins than one run can hold");
+    instances_.reserve(elements);
+    statementOf_.reserve(elements);
+    instanceIndex_.reserve(elements);
+    pinStart_.reserve(elements + 1);
+    pinNode_.reserve(pins);
+    for (size_t k = 0; k < netlist.statements.size(); ++k) {
+        const Statement& s = netlist.statements[k];
+        if (!s.isSet) {
+            if (Error e = addElement(s, k))
                 return e;
             continue;
         }
@@ -69,22 +86,47 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     }
     // Natures come from the declarations and, for pins without one, from the
     // text parameters NATURE_1, NATURE_2, ... (set by now, .set lines included).
+    size_t index = 0;
     for (const Statement& s : netlist.statements)
         if (!s.isSet)
-            if (Error e = connect(static_cast<size_t>(findInstance(s.name)), s))
+            if (Error e = connect(index++, s))
                 return e;
-    locs_.clear();  // only the checks of the lines needed them
-    locs_.shrink_to_fit();
+    // Only the checks of the lines needed these.
+    std::vector<uint32_t>().swap(statementOf_);
+    netlist_ = nullptr;
+    models_.clear();
+    modelIndex_.clear();
     return {};
 }
 
-Error Circuit::addElement(const Statement& s)
+Circuit::Model* Circuit::model(const std::string& name)
 {
-    if (instanceIndex_.count(s.name))
-        return errorAt(s.loc, "element name " + s.name + " is used twice (first at " +
-                                  locs_[static_cast<size_t>(instanceIndex_[s.name])].file + ":" +
-                                  std::to_string(locs_[static_cast<size_t>(instanceIndex_[s.name])].line) + ")");
-    if (!library_->has(s.model)) {
+    if (lastModel_ < models_.size() && models_[lastModel_].name == name)
+        return &models_[lastModel_];
+    const auto it = modelIndex_.find(name);
+    if (it != modelIndex_.end()) {
+        lastModel_ = it->second;
+        return &models_[lastModel_];
+    }
+    if (!library_->has(name))
+        return nullptr;
+    lastModel_ = models_.size();
+    modelIndex_.emplace(name, lastModel_);
+    models_.push_back({name, nullptr});
+    return &models_.back();
+}
+
+Error Circuit::addElement(const Statement& s, size_t statement)
+{
+    const uint32_t h = NameTable::hash(s.name);
+    const auto useName = [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); };
+    if (const int32_t first = instanceIndex_.find(s.name, h, useName); first >= 0) {
+        const SourceLoc& at = netlist_->statements[statementOf_[static_cast<size_t>(first)]].loc;
+        return errorAt(s.loc, "element name " + s.name + " is used twice (first at " + at.file + ":" +
+                                  std::to_string(at.line) + ")");
+    }
+    Model* m = model(s.model);
+    if (m == nullptr) {
         const std::string near = library_->closest(s.model);
         return errorAt(s.loc, "unknown model " + s.model + (near.empty() ? "" : " (did you mean " + near + "?)"));
     }
@@ -93,8 +135,7 @@ Error Circuit::addElement(const Statement& s)
     library_->bind(in.get());
     if (in->prepareFn() == nullptr)
         return errorAt(s.loc, "model library binds no prepare function for " + s.model);
-    auto& shared = schemas_[s.model];
-    in->beginPrepare(shared);
+    in->beginPrepare(m->schema);
     ctx_.faultBy = nullptr;
     const long ok = in->prepareFn()(in.get());
     const std::string fault = in->endPrepare();
@@ -108,8 +149,8 @@ Error Circuit::addElement(const Statement& s)
         e.status = 1;
         return e;
     }
-    if (!shared)
-        shared = in->sharedSchema();
+    if (!m->schema)
+        m->schema = in->sharedSchema();
     const int pins = in->pinCount();
     if (static_cast<int>(s.nodes.size()) != pins) {
         std::string names;
@@ -121,9 +162,9 @@ Error Circuit::addElement(const Statement& s)
     }
     if (Error e = applyParams(*in, s.params, s.loc))
         return e;
-    instanceIndex_[s.name] = static_cast<int>(instances_.size());
+    instanceIndex_.insert(h, static_cast<int32_t>(instances_.size()));
     instances_.push_back(std::move(in));
-    locs_.push_back(s.loc);
+    statementOf_.push_back(static_cast<uint32_t>(statement));
     return {};
 }
 
@@ -153,39 +194,62 @@ Error Circuit::applyParams(Instance& in, const std::vector<Assignment>& params, 
     return {};
 }
 
+uint32_t Circuit::nature(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    for (size_t k = 1; k < natures_.size(); ++k)
+        if (natures_[k] == text)
+            return static_cast<uint32_t>(k);
+    natures_.push_back(text);
+    return static_cast<uint32_t>(natures_.size() - 1);
+}
+
 Error Circuit::connect(size_t index, const Statement& s)
 {
     Instance& in = *instances_[index];
+    const auto nodeText = [this](int32_t k) { return this->nodeText(static_cast<size_t>(k)); };
     for (int p = 0; p < in.pinCount(); ++p) {
         const std::string& node = s.nodes[static_cast<size_t>(p)];
-        std::string nature = in.schema().pin(p).nature;
-        if (nature.empty()) {
-            const std::string key = "NATURE_" + std::to_string(p + 1);
-            const int slot = in.schema().nodeIndex.findSlow(key.c_str());
-            if (slot >= 0 && in.schema().node(slot).kind == DeclKind::Text)
-                nature = in.textValue(slot);
-        }
         if (isGround(node)) {
             pinNode_.push_back(-1);
             continue;
         }
-        auto [it, fresh] = nodeIndex_.try_emplace(node, static_cast<int>(nodeNames_.size()));
-        if (fresh) {
-            nodeNames_.push_back(node);
-            nodeNatures_.push_back(nature);
-        } else {
-            std::string& known = nodeNatures_[static_cast<size_t>(it->second)];
-            if (known.empty()) {
-                known = nature;
-            } else if (!nature.empty() && strcasecmp(known.c_str(), nature.c_str()) != 0) {
-                return errorAt(s.loc, "node " + node + " mixes natures: pin " + in.schema().pin(p).name + " of " +
-                                          in.useName() + " is " + nature + ", but the node is " + known +
-                                          " (from " + elementsOn(it->second, 3) + ")");
+        const std::string* text = &in.schema().pin(p).nature;
+        std::string given;
+        if (text->empty()) {
+            char key[32];
+            std::snprintf(key, sizeof key, "NATURE_%d", p + 1);
+            const int slot = in.schema().nodeIndex.findSlow(key);
+            if (slot >= 0 && in.schema().node(slot).kind == DeclKind::Text) {
+                given = in.textValue(slot);
+                text = &given;
             }
         }
-        pinNode_.push_back(it->second);
+        const uint32_t kind = nature(*text);
+        const uint32_t h = NameTable::hash(node);
+        int32_t k = nodeIndex_.find(node, h, nodeText);
+        if (k < 0) {
+            if (nodeChars_.size() + node.size() >= UINT32_MAX)
+                return errorAt(s.loc, "node names take more than 4 GB");
+            k = static_cast<int32_t>(nodeStart_.size() - 1);
+            nodeChars_.append(node);
+            nodeStart_.push_back(static_cast<uint32_t>(nodeChars_.size()));
+            nodeNature_.push_back(kind);
+            nodeIndex_.insert(h, k);
+        } else {
+            uint32_t& known = nodeNature_[static_cast<size_t>(k)];
+            if (known == 0) {
+                known = kind;
+            } else if (kind != 0 && kind != known && strcasecmp(natures_[known].c_str(), text->c_str()) != 0) {
+                return errorAt(s.loc, "node " + node + " mixes natures: pin " + in.schema().pin(p).name + " of " +
+                                          in.useName() + " is " + *text + ", but the node is " + natures_[known] +
+                                          " (from " + elementsOn(k, 3) + ")");
+            }
+        }
+        pinNode_.push_back(k);
     }
-    pinStart_.push_back(pinNode_.size());
+    pinStart_.push_back(static_cast<uint32_t>(pinNode_.size()));
     return {};
 }
 

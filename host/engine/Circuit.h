@@ -2,14 +2,17 @@
 // the nodes with their natures, and which node each pin is on.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "Diagnostic.h"
 #include "Instance.h"
 #include "ModelLibrary.h"
+#include "NameTable.h"
 #include "Netlist.h"
 
 namespace engine {
@@ -30,11 +33,11 @@ public:
     const hostlink::Instance& instance(size_t i) const { return *instances_[i]; }
     int findInstance(const std::string& name) const;
 
-    int nodeCount() const { return static_cast<int>(nodeNames_.size()); }
-    const std::string& nodeName(int node) const { return nodeNames_[static_cast<size_t>(node)]; }
+    int nodeCount() const { return static_cast<int>(nodeStart_.size() - 1); }
+    std::string nodeName(int node) const { return std::string(nodeText(static_cast<size_t>(node))); }
     int findNode(const std::string& name) const;  // -1: unknown, -2: the reference
     // Node of pin p of instance i: 0..nodeCount()-1, or -1 for the reference.
-    int pinNode(size_t i, int p) const { return pinNode_[pinStart_[i] + static_cast<size_t>(p)]; }
+    int pinNode(size_t i, int p) const { return pinNode_[pinStart_[i] + static_cast<uint32_t>(p)]; }
     int pinCount(size_t i) const { return static_cast<int>(pinStart_[i + 1] - pinStart_[i]); }
     std::string elementsOn(int node, size_t limit = 6) const;  // "R1, C1, ..."
 
@@ -42,9 +45,22 @@ public:
     Error bindAll(eAnlsType type);
 
 private:
-    Error addElement(const Statement& s);
+    // A model of the netlist: checked against the library once, and the
+    // declarations its first instance made, shared by the later ones.
+    struct Model {
+        std::string name;
+        std::shared_ptr<hostlink::Schema> schema;
+    };
+
+    Error addElement(const Statement& s, size_t statement);
     Error applyParams(hostlink::Instance& in, const std::vector<Assignment>& params, const SourceLoc& loc);
     Error connect(size_t index, const Statement& s);
+    Model* model(const std::string& name);
+    uint32_t nature(const std::string& text);
+    std::string_view nodeText(size_t node) const
+    {
+        return std::string_view(nodeChars_).substr(nodeStart_[node], nodeStart_[node + 1] - nodeStart_[node]);
+    }
 
     hostlink::SimContext ctx_;  // first: the instances below live in its arena
     const ModelLibrary* library_ = nullptr;
@@ -54,14 +70,22 @@ private:
         void operator()(hostlink::Instance* in) const { in->~Instance(); }
     };
     std::vector<std::unique_ptr<hostlink::Instance, DestroyOnly>> instances_;
-    std::vector<SourceLoc> locs_;
-    std::unordered_map<std::string, int> instanceIndex_;
-    std::unordered_map<std::string, std::shared_ptr<hostlink::Schema>> schemas_;
-    std::vector<std::string> nodeNames_;
-    std::vector<std::string> nodeNatures_;
-    std::unordered_map<std::string, int> nodeIndex_;
+    NameTable instanceIndex_;              // by use name
+    const Netlist* netlist_ = nullptr;     // while building
+    std::vector<uint32_t> statementOf_;    // while building: the line of each instance
+
+    std::vector<Model> models_;
+    std::unordered_map<std::string, size_t> modelIndex_;
+    size_t lastModel_ = 0;
+
+    // Node names one after the other; node k is [nodeStart_[k], nodeStart_[k + 1]).
+    std::string nodeChars_;
+    std::vector<uint32_t> nodeStart_{0};
+    NameTable nodeIndex_;
+    std::vector<uint32_t> nodeNature_;     // into natures_; 0: none yet
+    std::vector<std::string> natures_{""}; // each nature once, as first written
     std::vector<int32_t> pinNode_;
-    std::vector<size_t> pinStart_{0};
+    std::vector<uint32_t> pinStart_{0};
 };
 
 std::string callFailure(const hostlink::Instance& in, const char* function);
