@@ -210,6 +210,7 @@ void Instance::dropEquations()
     hasEquations_ = false;
     mapped_ = false;
     nEntries_ = 0;
+    nVars_ = 0;  // nothing to read or write until the next initialize
     entryVal_ = rhs_ = initVal_ = nullptr;
     slot_ = varMap_ = nullptr;
     entryKey_ = nullptr;
@@ -440,7 +441,6 @@ void CModUser::SetCplxGSEntrySlow(long row, long col, const CComplex& value)
         *in.matrixChanged_ = true;
     }
 }
-
 
 void CModUser::SetRealRSEntrySlow(long row, double value)
 {
