@@ -15,14 +15,19 @@ const BindingTable* const kTables[] = {
 };
 }  // namespace
 
+// Called for every instance and analysis: a row whose first character
+// differs is passed over without comparing the rest.
 const ModelBinding* FindBinding(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    for (const BindingTable* table : kTables)
-        for (int i = 0; i < table->count; ++i)
-            if (std::strcmp(table->rows[i].name, name) == 0)
-                return &table->rows[i];
+    const char first = name[0];
+    for (const BindingTable* table : kTables) {
+        const ModelBinding* const end = table->rows + table->count;
+        for (const ModelBinding* row = table->rows; row != end; ++row)
+            if (row->name[0] == first && std::strcmp(row->name, name) == 0)
+                return row;
+    }
     return nullptr;
 }
 
