@@ -1,6 +1,7 @@
 // The run of a netlist and the catalogue queries, with messages on stderr.
 #include "Simulator.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -69,10 +70,15 @@ int runSimulation(const RunRequest& request)
     ctx.level1Answer = printer.answer1;
     if (Error e = circuit.build(netlist, library))
         return report(e);
-    // The element lines live on in the circuit: their text is not needed.
+    // The element lines live on in the circuit: their text is not needed,
+    // and the memory it took goes back to the system.
     std::vector<Statement>().swap(netlist.statements);
-    // Print items are checked before anything runs.
+    malloc_trim(0);
+    // Print items are checked before anything runs (without them every
+    // output is recorded, which cannot fail).
     for (const AnalysisKind k : {AnalysisKind::Op, AnalysisKind::Tran, AnalysisKind::Ac}) {
+        if (!netlist.hasPrint[static_cast<int>(k)])
+            continue;
         std::vector<Probe> probes;
         if (Error e = resolveProbes(netlist, circuit, k, probes))
             return report(e);
