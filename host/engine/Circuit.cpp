@@ -56,7 +56,6 @@ std::string Circuit::elementsOn(int node, size_t limit) const
 Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
 {
     library_ = &library;
-    netlist_ = &netlist;
     size_t elements = 0, pins = 0;
     for (const Statement& s : netlist.statements) {
         if (!s.isSet) {
@@ -64,39 +63,35 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
             pins += s.nodes.size();
         }
     }
-    if (pins >= INT32_MAX || elements >= INT32_MAX)
-        return inputError("the netlist has more elements or pins than one run can hold");
+    elements += netlist.lines.lines.size();  // at most
     instances_.reserve(elements);
-    statementOf_.reserve(elements);
+    lineOf_.reserve(elements);
+    fileOf_.reserve(elements);
     instanceIndex_.reserve(elements);
     pinStart_.reserve(elements + 1);
     pinNode_.reserve(pins);
-    for (size_t k = 0; k < netlist.statements.size(); ++k) {
-        const Statement& s = netlist.statements[k];
-        if (!s.isSet) {
-            if (Error e = addElement(s, k))
-                return e;
-            continue;
-        }
+    Error e = forEachStatement(netlist, [this](const Statement& s) -> Error {
+        if (!s.isSet)
+            return addElement(s);
         const int i = findInstance(s.name);
         if (i < 0)
             return errorAt(s.loc, ".set names " + s.name + ", which no element line before it declares");
-        if (Error e = applyParams(*instances_[static_cast<size_t>(i)], s.params, s.loc))
-            return e;
-    }
+        return applyParams(*instances_[static_cast<size_t>(i)], s.params, s.loc);
+    });
     // Natures come from the declarations and, for pins without one, from the
     // text parameters NATURE_1, NATURE_2, ... (set by now, .set lines included).
     size_t index = 0;
-    for (const Statement& s : netlist.statements)
-        if (!s.isSet)
-            if (Error e = connect(index++, s))
-                return e;
+    if (!e)
+        e = forEachStatement(netlist, [this, &index](const Statement& s) -> Error {
+            return s.isSet ? Error{} : connect(index++, s);
+        });
     // Only the checks of the lines needed these.
-    std::vector<uint32_t>().swap(statementOf_);
-    netlist_ = nullptr;
+    std::vector<int32_t>().swap(lineOf_);
+    std::vector<uint32_t>().swap(fileOf_);
+    files_.clear();
     models_.clear();
     modelIndex_.clear();
-    return {};
+    return e;
 }
 
 Circuit::Model* Circuit::model(const std::string& name)
@@ -116,21 +111,21 @@ Circuit::Model* Circuit::model(const std::string& name)
     return &models_.back();
 }
 
-Error Circuit::addElement(const Statement& s, size_t statement)
+Error Circuit::addElement(const Statement& s)
 {
     const uint32_t h = NameTable::hash(s.name);
     const auto useName = [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); };
     if (const int32_t first = instanceIndex_.find(s.name, h, useName); first >= 0) {
-        const SourceLoc& at = netlist_->statements[statementOf_[static_cast<size_t>(first)]].loc;
-        return errorAt(s.loc, "element name " + s.name + " is used twice (first at " + at.file + ":" +
-                                  std::to_string(at.line) + ")");
+        const size_t at = static_cast<size_t>(first);
+        return errorAt(s.loc, "element name " + s.name + " is used twice (first at " + files_[fileOf_[at]] + ":" +
+                                  std::to_string(lineOf_[at]) + ")");
     }
     Model* m = model(s.model);
     if (m == nullptr) {
         const std::string near = library_->closest(s.model);
         return errorAt(s.loc, "unknown model " + s.model + (near.empty() ? "" : " (did you mean " + near + "?)"));
     }
-    std::unique_ptr<Instance, DestroyOnly> in(new (ctx_.values.allocate(sizeof(Instance))) Instance(ctx_, s.model, s.name));
+    std::unique_ptr<Instance, DestroyOnly> in(new (ctx_.values.allocate(sizeof(Instance), alignof(Instance))) Instance(ctx_, s.model, s.name));
     in->beginBinding(ANLS_DC);
     library_->bind(in.get());
     if (in->prepareFn() == nullptr)
@@ -164,7 +159,10 @@ Error Circuit::addElement(const Statement& s, size_t statement)
         return e;
     instanceIndex_.insert(h, static_cast<int32_t>(instances_.size()));
     instances_.push_back(std::move(in));
-    statementOf_.push_back(static_cast<uint32_t>(statement));
+    if (files_.empty() || files_.back() != s.loc.file)
+        files_.push_back(s.loc.file);
+    fileOf_.push_back(static_cast<uint32_t>(files_.size() - 1));
+    lineOf_.push_back(s.loc.line);
     return {};
 }
 
@@ -249,6 +247,8 @@ Error Circuit::connect(size_t index, const Statement& s)
         }
         pinNode_.push_back(k);
     }
+    if (pinNode_.size() >= INT32_MAX)
+        return errorAt(s.loc, "the netlist has more pins than one run can hold");
     pinStart_.push_back(static_cast<uint32_t>(pinNode_.size()));
     return {};
 }

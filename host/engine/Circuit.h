@@ -52,7 +52,7 @@ private:
         std::shared_ptr<hostlink::Schema> schema;
     };
 
-    Error addElement(const Statement& s, size_t statement);
+    Error addElement(const Statement& s);
     Error applyParams(hostlink::Instance& in, const std::vector<Assignment>& params, const SourceLoc& loc);
     Error connect(size_t index, const Statement& s);
     Model* model(const std::string& name);
@@ -71,8 +71,10 @@ private:
     };
     std::vector<std::unique_ptr<hostlink::Instance, DestroyOnly>> instances_;
     NameTable instanceIndex_;              // by use name
-    const Netlist* netlist_ = nullptr;     // while building
-    std::vector<uint32_t> statementOf_;    // while building: the line of each instance
+    // While building: the line of each instance, for messages.
+    std::vector<std::string> files_;
+    std::vector<uint32_t> fileOf_;
+    std::vector<int32_t> lineOf_;
 
     std::vector<Model> models_;
     std::unordered_map<std::string, size_t> modelIndex_;

@@ -3,6 +3,8 @@
 // Values stay text until the model's declarations say what they are.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,23 @@ struct PrintItem {
     SourceLoc loc;
 };
 
+// Element and .set lines kept as their checked text, to be read into
+// statements one at a time: a large netlist then costs little more than its
+// text while the circuit is built.
+struct StatementLines {
+    struct Line {
+        uint32_t file;   // into files
+        int32_t number;
+        size_t begin;    // into text; the line ends where the next begins
+    };
+    std::vector<std::string> files;
+    std::vector<Line> lines;
+    std::string text;
+};
+
 struct Netlist {
     std::vector<Statement> statements;
+    StatementLines lines;  // instead of statements, when read as lines
     std::vector<AnalysisLine> analyses;
     std::vector<PrintItem> prints[3];  // indexed by AnalysisKind
     bool hasPrint[3] = {false, false, false};
@@ -53,10 +70,15 @@ struct Netlist {
 const char* analysisName(AnalysisKind kind);
 bool isGround(const std::string& node);
 
-// Reads `path` and what it includes. Returns the first error found.
-Error readNetlist(const std::string& path, Netlist& out);
+// Reads `path` and what it includes. Returns the first error found. With
+// `asLines`, element and .set lines go to out.lines, not out.statements.
+Error readNetlist(const std::string& path, Netlist& out, bool asLines = false);
 // Reads netlist text as if it were the file `name` (includes resolve against
 // the current directory).
 Error readNetlistText(const std::string& text, const std::string& name, Netlist& out);
+
+// Calls `use` with each element and .set statement in file order (those of
+// out.statements, then those kept as lines); stops at the first error.
+Error forEachStatement(const Netlist& netlist, const std::function<Error(const Statement&)>& use);
 
 }  // namespace engine

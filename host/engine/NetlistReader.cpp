@@ -92,9 +92,48 @@ private:
     std::deque<std::string> joined_;  // stays put while it grows
 };
 
+bool isSetCommand(std::string_view command)
+{
+    return command.size() == 4 && command[0] == '.' && std::tolower(static_cast<unsigned char>(command[1])) == 's' &&
+           std::tolower(static_cast<unsigned char>(command[2])) == 'e' &&
+           std::tolower(static_cast<unsigned char>(command[3])) == 't';
+}
+
+std::string_view unquoted(std::string_view v)
+{
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// The statement of a checked element or .set line (all but its place).
+void fill(const std::vector<std::string_view>& t, Statement& s)
+{
+    s.isSet = isSetCommand(t[0]);
+    const size_t first = s.isSet ? 1 : 0;
+    s.name.assign(t[first]);
+    if (s.isSet)
+        s.model.clear();
+    else
+        s.model.assign(t[1]);
+    size_t i = 2;
+    while (i < t.size() && !hasEquals(t[i]))
+        ++i;
+    s.nodes.resize(i - 2);
+    for (size_t k = 2; k < i; ++k)
+        s.nodes[k - 2].assign(t[k]);
+    s.params.resize(t.size() - i);
+    for (size_t k = i; k < t.size(); ++k) {
+        const size_t eq = t[k].find('=');
+        Assignment& a = s.params[k - i];
+        a.name.assign(t[k].substr(0, eq));
+        a.value.assign(unquoted(t[k].substr(eq + 1)));
+    }
+}
+
 class Reader {
 public:
-    explicit Reader(Netlist& out) : out_(out) {}
+    Reader(Netlist& out, bool asLines) : out_(out), asLines_(asLines) {}
 
     Error readFile(const std::string& path, const SourceLoc& from)
     {
@@ -128,8 +167,12 @@ public:
     Error readText(std::string_view text, const std::string& name)
     {
         const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-        if (out_.statements.capacity() < out_.statements.size() + lines)
+        if (asLines_) {
+            out_.lines.lines.reserve(out_.lines.lines.size() + lines);
+            out_.lines.text.reserve(out_.lines.text.size() + text.size());
+        } else if (out_.statements.capacity() < out_.statements.size() + lines) {
             out_.statements.reserve(out_.statements.size() + lines);
+        }
         std::string logical;  // the line being continued
         int logicalNumber = 0;
         bool pending = false;
@@ -178,13 +221,37 @@ private:
         const std::vector<std::string_view>& t = tokenizer_.split(text);
         if (t.empty())
             return {};
-        if (t[0][0] == '.')
+        const bool set = isSetCommand(t[0]);
+        if (t[0][0] == '.' && !set)
             return dot(std::vector<std::string>(t.begin(), t.end()), loc, file);
-        return element(t, loc);
+        if (Error e = set ? checkSet(t, loc) : checkElement(t, loc))
+            return e;
+        if (asLines_) {
+            keep(text, loc);
+            return {};
+        }
+        Statement& s = out_.statements.emplace_back();
+        s.loc = loc;
+        fill(t, s);
+        return {};
     }
 
-    // Checked in full before it is stored, so that it is stored in place.
-    Error element(const std::vector<std::string_view>& t, const SourceLoc& loc)
+    // Kept as text: read into a statement again when the circuit is built.
+    void keep(std::string_view text, const SourceLoc& loc)
+    {
+        StatementLines& k = out_.lines;
+        size_t file = k.files.size();
+        while (file > 0 && k.files[file - 1] != loc.file)
+            --file;
+        if (file == 0) {
+            k.files.push_back(loc.file);
+            file = k.files.size();
+        }
+        k.lines.push_back({static_cast<uint32_t>(file - 1), loc.line, k.text.size()});
+        k.text.append(text);
+    }
+
+    static Error checkElement(const std::vector<std::string_view>& t, const SourceLoc& loc)
     {
         if (hasEquals(t[0]))
             return errorAt(loc, "an element line starts with its name, not \"" + std::string(t[0]) + "\"");
@@ -201,30 +268,20 @@ private:
                 return e;
             }
         }
-        Statement& s = out_.statements.emplace_back();
-        s.name.assign(t[0]);
-        s.model.assign(t[1]);
-        s.loc = loc;
-        s.nodes.reserve(nodes);
-        s.params.reserve(t.size() - 2 - nodes);
-        for (size_t i = 2; i < t.size(); ++i) {
-            if (i < nodes + 2) {
-                s.nodes.emplace_back(t[i]);
-                continue;
-            }
-            const size_t eq = t[i].find('=');
-            Assignment& a = s.params.emplace_back();
-            a.name.assign(t[i].substr(0, eq));
-            a.value.assign(unquoted(t[i].substr(eq + 1)));
-        }
         return {};
     }
 
-    static std::string_view unquoted(std::string_view v)
+    static Error checkSet(const std::vector<std::string_view>& t, const SourceLoc& loc)
     {
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
-            return v.substr(1, v.size() - 2);
-        return v;
+        if (t.size() < 3)
+            return errorAt(loc, ".set takes an element name and at least one PARAM=VALUE");
+        for (size_t i = 2; i < t.size(); ++i) {
+            if (!hasEquals(t[i]))
+                return errorAt(loc, ".set expects PARAM=VALUE, not \"" + std::string(t[i]) + "\"");
+            if (Error e = checkAssignment(t[i], loc))
+                return e;
+        }
+        return {};
     }
 
     static Error checkAssignment(std::string_view token, const SourceLoc& loc)
@@ -278,24 +335,6 @@ private:
             if (p.is_relative())
                 p = std::filesystem::path(file).parent_path() / p;
             return readFile(p.string(), loc);
-        }
-        if (cmd == ".set") {
-            if (n < 3)
-                return errorAt(loc, ".set takes an element name and at least one PARAM=VALUE");
-            Statement s;
-            s.isSet = true;
-            s.name = t[1];
-            s.loc = loc;
-            for (size_t i = 2; i < n; ++i) {
-                if (t[i].find('=') == std::string::npos)
-                    return errorAt(loc, ".set expects PARAM=VALUE, not \"" + t[i] + "\"");
-                Assignment a;
-                if (Error e = assignment(t[i], loc, a))
-                    return e;
-                s.params.push_back(std::move(a));
-            }
-            out_.statements.push_back(std::move(s));
-            return {};
         }
         if (cmd == ".op") {
             if (n != 1)
@@ -405,6 +444,7 @@ private:
     }
 
     Netlist& out_;
+    bool asLines_ = false;
     Tokenizer tokenizer_;
     std::vector<std::string> stack_;
     bool ended_ = false;
@@ -421,16 +461,36 @@ bool isGround(const std::string& node)
            std::tolower(static_cast<unsigned char>(node[2])) == 'd';
 }
 
-Error readNetlist(const std::string& path, Netlist& out)
+Error readNetlist(const std::string& path, Netlist& out, bool asLines)
 {
-    Reader reader(out);
+    Reader reader(out, asLines);
     return reader.readFile(path, SourceLoc{path, 0});
 }
 
 Error readNetlistText(const std::string& text, const std::string& name, Netlist& out)
 {
-    Reader reader(out);
+    Reader reader(out, false);
     return reader.readText(text, name);
+}
+
+Error forEachStatement(const Netlist& netlist, const std::function<Error(const Statement&)>& use)
+{
+    for (const Statement& s : netlist.statements)
+        if (Error e = use(s))
+            return e;
+    const StatementLines& k = netlist.lines;
+    Tokenizer tokenizer;
+    Statement s;  // one, filled anew for each line
+    for (size_t i = 0; i < k.lines.size(); ++i) {
+        const size_t end = i + 1 < k.lines.size() ? k.lines[i + 1].begin : k.text.size();
+        const std::string_view text = std::string_view(k.text).substr(k.lines[i].begin, end - k.lines[i].begin);
+        s.loc.file.assign(k.files[k.lines[i].file]);
+        s.loc.line = k.lines[i].number;
+        fill(tokenizer.split(text), s);
+        if (Error e = use(s))
+            return e;
+    }
+    return {};
 }
 
 }  // namespace engine

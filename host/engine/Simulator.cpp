@@ -49,7 +49,7 @@ int report(const Error& e)
 int runSimulation(const RunRequest& request)
 {
     Netlist netlist;
-    if (Error e = readNetlist(request.netlist, netlist))
+    if (Error e = readNetlist(request.netlist, netlist, true))
         return report(e);
     Options options;
     if (Error e = parseOptions(netlist, options))
@@ -73,6 +73,7 @@ int runSimulation(const RunRequest& request)
     // The element lines live on in the circuit: their text is not needed,
     // and the memory it took goes back to the system.
     std::vector<Statement>().swap(netlist.statements);
+    netlist.lines = StatementLines();
     malloc_trim(0);
     // Print items are checked before anything runs (without them every
     // output is recorded, which cannot fail).

@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -24,22 +25,26 @@ public:
     Arena& operator=(const Arena&) = delete;
     ~Arena() { release(); }
 
-    // `bytes` of zeroed storage aligned for any scalar type.
-    void* allocate(size_t bytes)
+    // `bytes` of zeroed storage aligned to `align` (a power of two; by
+    // default for any scalar type).
+    void* allocate(size_t bytes, size_t align = kAlign)
     {
-        bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-        if (bytes > left_)
-            grow(bytes);
-        void* p = next_;
-        next_ += bytes;
-        left_ -= bytes;
+        size_t pad = (0 - reinterpret_cast<uintptr_t>(next_)) & (align - 1);
+        if (bytes + pad > left_) {
+            grow(bytes);  // chunks start page-aligned
+            pad = 0;
+        }
+        std::byte* p = next_ + pad;
+        next_ = p + bytes;
+        left_ -= bytes + pad;
         return p;
     }
 
+    // Packed as tightly as the type allows: many small arrays, no padding.
     template <class T>
     T* array(size_t n)
     {
-        return static_cast<T*>(allocate(sizeof(T) * (n ? n : 1)));
+        return static_cast<T*>(allocate(sizeof(T) * (n ? n : 1), alignof(T)));
     }
 
     // Frees every block at once (no destructors run).
