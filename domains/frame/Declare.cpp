@@ -48,6 +48,11 @@ constexpr UnitRow kUnits[] = {
 
 const char* UnitOf(const char* quantityType)
 {
+    // The linker merges equal string literals of the library, so the type's
+    // text is usually this very table's: compare addresses first.
+    for (const UnitRow& row : kUnits)
+        if (row.quantityType == quantityType)
+            return row.unit;
     for (const UnitRow& row : kUnits)
         if (std::strcmp(row.quantityType, quantityType) == 0)
             return row.unit;
