@@ -29,7 +29,8 @@ test-sanitize: setup $(ASAN)/build.ninja
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	python3 bench/ladder.py
+	$(BUILD)/bench/model_interface_bench
+	python3 bench/ladder.py --domsim $(BUILD)/host/domsim
 
 clean:
 	rm -rf $(BUILD) $(ASAN) out
