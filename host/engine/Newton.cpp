@@ -1,6 +1,7 @@
 // The Newton loop.
 #include "Newton.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -44,6 +45,18 @@ double Newton::residualNorm(const Options& opt) const
         worst = std::max(worst, q);
     }
     return worst;
+}
+
+bool Newton::residualIsRounding() const
+{
+    // Evaluating a row and solving with it lose a few units in the last place
+    // of its largest term; this allows some tens of them, far below reltol.
+    constexpr double kRounding = 64.0 * DBL_EPSILON;
+    const int n = eq_.size();
+    for (int i = 0; i < n; ++i)
+        if (std::fabs(r_[static_cast<size_t>(i)]) > kRounding * scale_[static_cast<size_t>(i)])
+            return false;
+    return true;
 }
 
 Error Newton::singular(double time) const
@@ -148,6 +161,10 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
         }
         if (!finite)
             return singular(time);
+        // An update beyond tolerance from a point whose residual is only
+        // rounding is itself rounding: iterating cannot improve the point.
+        if (!updateOk && it > 1 && norm <= 1.0)
+            updateOk = residualIsRounding();
         // The starting guess (a predictor, the last solution) is never taken
         // as it is: its error would be as large as the tolerance, step after
         // step. From the second iteration on x is a Newton result.

@@ -1,7 +1,11 @@
 // Newton iterations on the real equations of an analysis at one point (DC,
 // or one time step with fixed D and history): evaluate the models, assemble,
 // factor only when the matrix changed, solve for the update, and stop when
-// both the update and the residual are within tolerance.
+// both the update and the residual are within tolerance, or when the point
+// satisfies every row to the rounding of the row's largest term: a storage
+// row scaled by an integration coefficient of 1e9 or more cannot resolve the
+// small unknowns it determines (a meter's flow) better than that, so their
+// updates are rounding noise however small the absolute tolerance.
 #pragma once
 
 #include <vector>
@@ -37,6 +41,7 @@ public:
 private:
     Error singular(double time) const;
     double residualNorm(const Options& opt) const;
+    bool residualIsRounding() const;  // every row's residual within the rounding of its terms
 
     Equations& eq_;
     KluSolver klu_;

@@ -307,3 +307,42 @@ TEST_F(DomainsSources, FlowPulseIsOffAtTimeZero)
     EXPECT_EQ(tran.at(0, "time"), 0.0);
     EXPECT_NEAR(tran.at(0, "S1.Q"), 0.0, 1e-15);
 }
+
+// The transient operating point is a backward-Euler step of about 1e-9 of
+// TSTEP or less: a storage element's flow row then carries its stored
+// quantity times 1e9 or more, and a meter's flow determined by that row is
+// resolved only to the rounding of it. The run must still start, at the
+// storage's initial state.
+TEST_F(DomainsSources, MeterInSeriesWithAStorageStartsAtItsInitialState)
+{
+    const struct {
+        const char* what;
+        const char* net;
+        const char* across;
+        const char* flow;
+        double start, slope, flowValue, flowTol;
+    } cases[] = {
+        {"heat flow into a thermal capacitance",
+         "H1 H 0 a VALUE=5\nHF1 HFM a b\nC1 CTH b C_TH=10 T0=293\n.tran 0.01 1\n.print tran b HF1.H\n", "b", "HF1.H",
+         293.0, 0.5, 5.0, 1e-6},
+        {"volume held at its initial pressure",
+         "P1 P a 0 VALUE=7.3e5\nQM1 QM a b\nV1 CHYD b VOL=1e-2 B=1e9 P0=7.3e5\n.tran 1u 10u\n.print tran b QM1.Q\n",
+         "b", "QM1.Q", 7.3e5, 0.0, 0.0, 1e-6},
+        {"volume charged by a flow source",
+         "Q1 Q 0 a VALUE=1e-3\nQM1 QM a b\nV1 CHYD b VOL=1e-2 B=1e9 P0=7.3e5\n.tran 1u 10u\n.print tran b QM1.Q\n",
+         "b", "QM1.Q", 7.3e5, 1e-3 / 1e-11, 1e-3, 1e-9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = runDomains(c.net);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const Csv tran = result("tran");
+        ASSERT_GT(tran.rows.size(), 2u);
+        for (size_t r = 0; r < tran.rows.size(); ++r) {
+            const double t = tran.at(r, "time");
+            const double expected = c.start + c.slope * t;
+            EXPECT_NEAR(tran.at(r, c.across), expected, 1e-9 * expected) << "t=" << t;
+            EXPECT_NEAR(tran.at(r, c.flow), c.flowValue, c.flowTol) << "t=" << t;
+        }
+    }
+}
