@@ -2,6 +2,7 @@
 #include "StepControl.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace engine {
@@ -58,6 +59,11 @@ double integrationStep(Method method, int order, double h, const History& past, 
     for (size_t i = 0; i < n; ++i)
         hist[i] = a1 * x1[i] + a2 * x2[i];
     return a0;
+}
+
+bool isMinimumStep(double t, double h, double hmin)
+{
+    return h <= hmin + 4.0 * DBL_EPSILON * std::fabs(t + h);
 }
 
 bool predict(int order, double t, const History& past, double* out, size_t n)

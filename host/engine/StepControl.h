@@ -30,6 +30,11 @@ double integrationStep(Method method, int order, double h, const History& past, 
 int stepOrder(Method method, const History& past);
 // Extrapolates to t through order+1 points; false when there are too few.
 bool predict(int order, double t, const History& past, double* out, size_t n);
+// Whether a step of length h from t is the minimum step hmin: t + hmin is
+// rounded to the resolution of t, so the step landing there may be a few
+// units in the last place of t longer (or shorter) than hmin.
+bool isMinimumStep(double t, double h, double hmin);
+
 // Largest ratio of estimated local error to tolerance over the unknowns.
 // `worstAt` receives the unknown with the largest ratio.
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,

@@ -201,6 +201,11 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
     double h = std::min(line.tstep, tmax);
     std::string why = "first step (TSTEP)";
     long steps = 0;
+    // A model rejected the step ending here: the event it waits for lies
+    // before it, and the steps after the retry bisect toward it (until the
+    // local error or a failed solve takes over the step length).
+    double rejectedAt = INFINITY;
+    std::string rejectedBy;
     // Growing the step: ask the models at the accepted point whether a
     // longer step would pass one of their boundaries.
     auto probeStep = [&](double hNext) -> Error {
@@ -232,8 +237,12 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
             h = 0.5 * remaining;
             why += ", halfway to the next boundary";
         }
-        const double tn = land ? target : t + h;
+        // However small hmin, the step moves the time on.
+        const double tn = std::max(land ? target : t + h, std::nextafter(t, INFINITY));
         h = tn - t;
+        // The minimum step, up to the rounding of t + hmin: reported as hmin,
+        // and neither a rejection nor the local error shortens it further.
+        const bool atMinimum = isMinimumStep(t, h, hmin);
         const int order = stepOrder(opt.method, past);
         const double D = integrationStep(opt.method, order, h, past, hist.data(), n);
         hist[n] = 0.0;
@@ -246,7 +255,7 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
             std::copy(past.x[0].begin(), past.x[0].end(), x);
         x[n] = 0.0;
         ctx.time = tn;
-        ctx.step = h;
+        ctx.step = atMinimum ? std::min(h, hmin) : h;
         ctx.D = D;
         ctx.clearRequests();
         if (Error e = newton.solve(opt, w.data(), 0.0, tn, converged))
@@ -254,16 +263,19 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
         const int iterations = newton.lastIterations();
         if (!converged) {
             trace.record(tn, h, order, iterations, "rejected", "no convergence");
-            if (h <= hmin * (1.0 + 1e-9))
+            if (atMinimum)
                 return fail(failure("no convergence at time " + num(tn) + " with the smallest step " + num(hmin)));
             h = std::max(hmin, h / 8.0);
             why = "no convergence with a longer step";
+            rejectedAt = INFINITY;
             past.restart();
             continue;
         }
-        if (ctx.reject && h > hmin * (1.0 + 1e-9)) {
+        if (ctx.reject && !atMinimum) {
             const std::string by = ctx.rejectBy ? ctx.rejectBy->useName() : std::string("a model");
             trace.record(tn, h, order, iterations, "rejected", "rejected by " + by);
+            rejectedAt = std::min(rejectedAt, tn);
+            rejectedBy = by;
             const double asked = ctx.syncBy != nullptr ? ctx.syncWidth : INFINITY;
             h = std::max(hmin, std::min(asked, h / 2.0));
             why = "retry after rejection by " + by;
@@ -277,11 +289,12 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
             const double q = errorRatio(opt.method, order, h, past, x, pred.data(), n, opt, worstAt);
             const double grow = q > 0.0 ? 0.9 * std::pow(q, -1.0 / (order + 1)) : 2.0;
             // A step that cannot be split further (landing within 2 hmin) is taken.
-            if (q > 1.0 && h > hmin * (1.0 + 1e-9) && h >= 2.0 * hmin) {
+            if (q > 1.0 && !atMinimum && h >= 2.0 * hmin) {
                 trace.record(tn, h, order, iterations, "rejected", "local error " + num(q) + " x tolerance at " +
                                                                      eq.unknownName(static_cast<int>(worstAt)));
                 h = std::max(hmin, h * std::max(0.1, grow));
                 why = "local error of the rejected step";
+                rejectedAt = INFINITY;
                 continue;
             }
             hNext = h * std::min(2.0, std::max(0.2, grow));
@@ -304,6 +317,14 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
             past.restart();
             hNext = std::min(opt.fixedstep ? tmax : wanted, line.tstep);
             whyNext = "first step after the boundary requested by " + syncBy;
+        }
+        if (rejectedAt - t < 2.0 * hmin) {
+            rejectedAt = INFINITY;
+        } else if (rejectedAt < INFINITY && 0.5 * (rejectedAt - t) > hNext) {
+            // After the retry of a rejected step, halve the distance to the
+            // rejected end rather than growing again from the retry's step.
+            hNext = 0.5 * (rejectedAt - t);
+            whyNext = "halfway to the step rejected by " + rejectedBy;
         }
         noteSync(ctx, t, hmin, nextSync, syncBy);
         progress.update(t, steps);

@@ -166,6 +166,57 @@ TEST_F(Tran, RejectedStepsCrossTheEventWithTheSmallestStep)
     EXPECT_EQ(t.back(), 2e-3);
 }
 
+TEST_F(Tran, RetryAtTheMinimumStepIsTakenWhateverTheRoundingOfTheTime)
+{
+    // Fixed steps of 0.1 reach times t where t + hmin rounds to more than
+    // hmin beyond t. An event just after such a t makes the model reject the
+    // step from t and ask for hmin; the retry is then the minimum step, and
+    // the model must not be able to reject it for ever.
+    const double hmin = 1e-9;
+    double t = 0.0, tsw = 0.0;
+    for (int k = 0; k < 9 && tsw == 0.0; ++k) {
+        t += 0.1;
+        if ((t + hmin) - t > hmin * (1.0 + 1e-9))
+            tsw = t + 0.5 * hmin;
+    }
+    ASSERT_GT(tsw, 0.0) << "no time whose rounding lengthens the minimum step";
+    char net[256];
+    std::snprintf(net, sizeof net,
+                  "V1 VSRC a 0 V=1\nR1 RES a b\nX1 REJ b TSW=%.17g\n.options fixedstep=1 hmin=1n\n"
+                  ".tran 0.1 1 0.1\n.print tran b\n",
+                  tsw);
+    ASSERT_EQ(run(net), 0) << err_;
+    const auto& times = result("tran").col.at("time");
+    size_t crossing = 0;
+    for (size_t i = 1; i < times.size(); ++i)
+        if (times[i - 1] < tsw && times[i] > tsw)
+            crossing = i;
+    ASSERT_GT(crossing, 0u);
+    EXPECT_EQ(times[crossing - 1], t);
+    EXPECT_LE(times[crossing] - t, hmin * (1.0 + 1e-6));
+    EXPECT_EQ(times.back(), 1.0);
+}
+
+TEST_F(Tran, StepsAfterARejectionReachTheRejectedTimeQuickly)
+{
+    // A model that rejects the first step across its event and asks for the
+    // minimum step costs a few steps, not a climb from hmin by doublings.
+    const char* net = "V1 VSRC a 0 V=1\nR1 RES a b\nX1 REJ b TSW=%s ONCE=1\n.options hmin=1n\n"
+                      ".tran 0.1m 2m 0.5m\n.print tran b\n";
+    char text[256];
+    std::snprintf(text, sizeof text, net, "1");  // the event after TSTOP
+    ASSERT_EQ(run(text), 0) << err_;
+    const size_t without = result("tran").rows();
+    for (const char* event : {"0.7m", "0.25m", "1.9m"}) {
+        SCOPED_TRACE(event);
+        std::snprintf(text, sizeof text, net, event);
+        ASSERT_EQ(run(text), 0) << err_;
+        const Csv tr = result("tran");
+        EXPECT_LE(tr.rows(), without + 3);
+        EXPECT_EQ(tr.col.at("time").back(), 2e-3);
+    }
+}
+
 TEST_F(Tran, FixedStepTakesTmaxSteps)
 {
     ASSERT_EQ(run("V1 VSRC in 0 V=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n.options fixedstep=1\n"

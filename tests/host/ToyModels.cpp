@@ -1,9 +1,11 @@
 // A small model library for testing the host engine, loaded with dlopen like
 // Domains: a resistor, a thermal resistor, a capacitor to ground, an across
 // source (optionally a sine with half-period synchronisation), a through
-// source, a diode, an element that rejects steps crossing a time, one whose
-// simulate fails, one with an internal variable left without an equation,
-// a connector whose pin natures are text parameters, and a message writer.
+// source, a through meter, a one-pin storage whose stored charge is an
+// internal variable, a diode, an element that rejects steps crossing a time,
+// one whose simulate fails, one with an internal variable left without an
+// equation, a connector whose pin natures are text parameters, and a message
+// writer.
 #include <cmath>
 #include <cstring>
 
@@ -175,6 +177,63 @@ long Simulate_ISRC(CModUser* u)
     return 1;
 }
 
+// Through meter: the flow x2 passes from A to B with no across drop.
+long Prepare_AMM(CModUser* u)
+{
+    u->AddNode__c("A", "ELECTRICAL");
+    u->AddNode__c("B", "ELECTRICAL");
+    u->AddNode_nc("I", 2.0, NODE_KIND_OUTPUT, 0);
+    return 1;
+}
+long Initialize_AMM(CModUser* u)
+{
+    const long e[4][2] = {{0, 2}, {1, 2}, {2, 0}, {2, 1}};
+    const double v[4] = {1, -1, 1, -1};
+    for (int k = 0; k < 4; ++k) {
+        u->SetSymbolicGSEntry(e[k][0], e[k][1]);
+        if (u->GetAnalysisType() == ANLS_AC)
+            u->SetCplxGSEntry(e[k][0], e[k][1], CComplex(v[k]));
+        else
+            u->SetRealGSEntry(e[k][0], e[k][1], v[k]);
+    }
+    return 1;
+}
+long Simulate_AMM(CModUser* u)
+{
+    if (u->GetAnalysisType() == ANLS_AC)
+        u->SetValNode_nc("I", u->GetCplxSVVal(2));
+    else
+        u->SetValNode_nc("I", u->GetSVVal(2));
+    return 1;
+}
+
+// One-pin storage: the charge x1 = C*x0 is an internal variable whose rate
+// of change is the flow out of P; it starts at C*V0. Transient only.
+long Prepare_STOR(CModUser* u)
+{
+    u->AddNode__c("P", "ELECTRICAL");
+    u->AddNode_nc("C", 1.0, NODE_KIND_PARAMETER, 0);
+    u->AddNode_nc("V0", 0.0, NODE_KIND_PARAMETER, 0);
+    u->AddNode_nc("I", 2.0, NODE_KIND_OUTPUT, 0);
+    return 1;
+}
+long Initialize_STOR(CModUser* u)
+{
+    u->SetSymbolicGSEntry(0, 1, 0, GS_ENTRY_DERIVATIVE);
+    u->SetSymbolicGSEntry(1, 0);
+    u->SetSymbolicGSEntry(1, 1);
+    u->SetRealGSEntry(1, 0, 1.0);
+    u->SetSVVal(1, u->GetValNode_nc("C") * u->GetValNode_nc("V0"));
+    return 1;
+}
+long Simulate_STOR(CModUser* u)
+{
+    u->SetRealGSEntry(0, 1, getISIM_ECM_D_DT(u));
+    u->SetRealGSEntry(1, 1, -1.0 / u->GetValNode_nc("C"));
+    u->SetValNode_nc("I", u->GetDSVVal(1));
+    return 1;
+}
+
 // Diode IS*(exp(v/VT) - 1) from A to B: residual in the right-hand side,
 // derivative in Jacobian-only entries.
 long Prepare_DIODE(CModUser* u)
@@ -209,13 +268,24 @@ long Simulate_DIODE(CModUser* u)
     return 1;
 }
 
-// Conductance G to the reference that rejects any step which carries the
-// time across TSW, unless the step is already the smallest.
+// Conductance G to the reference that rejects any step from the last
+// accepted time across TSW, unless the step is already the smallest; with
+// ONCE=1 only the first such step. Its simulate fails after MAXREJ calls
+// that reject, so that a host retrying for ever stops.
 long Prepare_REJ(CModUser* u)
 {
     u->AddNode__c("P", "ELECTRICAL");
     u->AddNode_nc("G", 1.0, NODE_KIND_PARAMETER, 0);
     u->AddNode_nc("TSW", 0.5, NODE_KIND_PARAMETER, 0);
+    u->AddNode_nc("ONCE", 0.0, NODE_KIND_PARAMETER, 0);
+    u->AddNode_nc("MAXREJ", 1000.0, NODE_KIND_PARAMETER, 0);
+    u->AddNode_State("REJECTS", 0.0);
+    u->AddNode_State("T_OLD", 0.0);
+    return 1;
+}
+long Validate_REJ(CModUser* u)
+{
+    u->SetValNode_State("T_OLD", getISIM_BASE(u));
     return 1;
 }
 long Initialize_REJ(CModUser* u)
@@ -227,7 +297,14 @@ long Simulate_REJ(CModUser* u)
 {
     u->SetRealGSEntry(0, 0, u->GetValNode_nc("G"));
     const double t = getISIM_BASE(u), h = getISIM_BASE_STEP(u), tsw = u->GetValNode_nc("TSW");
-    if (u->GetAnalysisType() == ANLS_TRANSIENT && t - h < tsw && t > tsw && h > getISIM_BASE_MIN(u)) {
+    const double rejects = u->GetValNode_State("REJECTS");
+    if (u->GetValNode_nc("ONCE") != 0.0 && rejects > 0.0)
+        return 1;
+    if (u->GetAnalysisType() == ANLS_TRANSIENT && u->GetValNode_State("T_OLD") < tsw && t > tsw &&
+        h > getISIM_BASE_MIN(u)) {
+        if (rejects >= u->GetValNode_nc("MAXREJ"))
+            return 0;
+        u->SetValNode_State("REJECTS", rejects + 1.0);
         setOSIM_ECM_REJECT(u);
         setOSIM_ECM_SYNC(u, getISIM_BASE_MIN(u));
     }
@@ -285,6 +362,7 @@ struct Model {
     const char* name;
     UMODFct prepare, initialize, simulate;
     UMODSaveInitValFct save;
+    UMODFct validate = Nothing;
 };
 
 const Model kModels[] = {
@@ -294,11 +372,13 @@ const Model kModels[] = {
     {"VSRC", Prepare_VSRC, Initialize_VSRC, Simulate_VSRC, nullptr},
     {"ISRC", Prepare_ISRC, Nothing, Simulate_ISRC, nullptr},
     {"DIODE", Prepare_DIODE, Initialize_DIODE, Simulate_DIODE, nullptr},
-    {"REJ", Prepare_REJ, Initialize_REJ, Simulate_REJ, nullptr},
+    {"REJ", Prepare_REJ, Initialize_REJ, Simulate_REJ, nullptr, Validate_REJ},
     {"BAD", Prepare_BAD, Nothing, Simulate_BAD, nullptr},
     {"DEGEN", Prepare_DEGEN, Initialize_DEGEN, Nothing, nullptr},
     {"CONN", Prepare_CONN, Initialize_VSRC, Nothing, nullptr},
     {"WARN", Prepare_WARN, Nothing, Simulate_WARN, nullptr},
+    {"AMM", Prepare_AMM, Initialize_AMM, Simulate_AMM, nullptr},
+    {"STOR", Prepare_STOR, Initialize_STOR, Simulate_STOR, nullptr},
 };
 
 }  // namespace
@@ -325,7 +405,7 @@ EXPORT long RegisterUMODELFct(CModUser* user)
             user->AddAvailableAnalysisType(static_cast<eAnlsType>(a), nullptr);
         user->SetUMODInitFct(m.initialize);
         user->SetUMODSimFct(m.simulate);
-        user->SetUMODValidFct(Nothing);
+        user->SetUMODValidFct(m.validate);
         user->SetUMODCloseFct(Nothing);
         if (m.save != nullptr && user->GetAnalysisType() == ANLS_TRANSIENT)
             user->SetSpecFct_SaveInitVal(m.save);
