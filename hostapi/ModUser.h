@@ -164,6 +164,7 @@ public:
 
     int IsParamSetFlag(const char* name);
     int IsTransientOP() const { return transient_ && solution_->transientOP ? 1 : 0; }
+    double IntegrationCoefficient() const { return transient_ ? solution_->D : 0.0; }
 
     // DC hand-over: a block a DC close function stores for the AC functions.
     void* AllocateUserDataMemory(long bytes);
@@ -397,7 +398,12 @@ inline void CModUser::SetRealRSEntry(long row, double value)
 HOSTLINK_API double getISIM_BASE(CModUser* user);
 HOSTLINK_API double getISIM_BASE_STEP(CModUser* user);
 HOSTLINK_API double getISIM_BASE_MIN(CModUser* user);
-HOSTLINK_API double getISIM_ECM_D_DT(CModUser* user);  // 0 outside transient
+
+// The integration coefficient D: 0 outside the transient analysis.
+inline double getISIM_ECM_D_DT(CModUser* user)
+{
+    return user != nullptr ? user->IntegrationCoefficient() : 0.0;
+}
 HOSTLINK_API CComplex getISIM_ECM_P(CModUser* user);
 HOSTLINK_API void setOSIM_ECM_SYNC(CModUser* user, double width);
 HOSTLINK_API void setOSIM_ECM_REJECT(CModUser* user);

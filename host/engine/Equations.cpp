@@ -191,16 +191,47 @@ void Equations::detachLanes()
     lanesAttached_ = false;
 }
 
-long Equations::callAll(UMODFct (Instance::*fn)() const)
+namespace {
+
+// Calls fns[i](instances[i]) for i in [begin, end); the lowest i whose call
+// failed, or -1. The instances ahead are fetched into the cache while the
+// present one runs: the loop walks far more memory than the caches hold.
+long callRange(Instance* const* instances, const UMODFct* fns, size_t begin, size_t end)
+{
+    constexpr size_t kAhead = 8;
+    for (size_t i = begin; i < end; ++i) {
+        if (i + kAhead < end) {
+            const char* ahead = reinterpret_cast<const char*>(instances[i + kAhead]);
+            for (size_t line = 0; line < sizeof(Instance); line += 64)
+                __builtin_prefetch(ahead + line);
+        }
+        if (fns[i] != nullptr && fns[i](instances[i]) == 0)
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+long Equations::callAll(Phase phase)
 {
     const size_t count = circuit_.instanceCount();
-    if (!lanesAttached_ || !workers_) {
+    if (calls_.size() != count) {
+        calls_.resize(count);
+        simulateFns_.resize(count);
+        validateFns_.resize(count);
         for (size_t i = 0; i < count; ++i) {
             Instance& in = circuit_.instance(i);
-            const UMODFct f = (in.*fn)();
-            if (f != nullptr && f(&in) == 0)
-                return static_cast<long>(i);
+            calls_[i] = &in;
+            simulateFns_[i] = in.simulateFn();
+            validateFns_[i] = in.validateFn();
         }
+    }
+    const UMODFct* fns = phase == Phase::Simulate ? simulateFns_.data() : validateFns_.data();
+    if (!lanesAttached_ || !workers_) {
+        const long failed = callRange(calls_.data(), fns, 0, count);
+        if (failed >= 0)
+            return failed;
         // The first pass has taught the shared name caches every name the
         // models use; from now on large networks are called in shares.
         if (count >= kParallelInstances && !lanesAttached_) {
@@ -220,15 +251,9 @@ long Equations::callAll(UMODFct (Instance::*fn)() const)
         return -1;
     }
     std::vector<long> failed(workers_->threads(), -1);
-    workers_->run(count, [this, fn, &failed](unsigned share, size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            Instance& in = circuit_.instance(i);
-            const UMODFct f = (in.*fn)();
-            if (f != nullptr && f(&in) == 0) {
-                failed[share] = static_cast<long>(i);
-                return;
-            }
-        }
+    Instance* const* instances = calls_.data();
+    workers_->run(count, [instances, fns, &failed](unsigned share, size_t begin, size_t end) {
+        failed[share] = callRange(instances, fns, begin, end);
     });
     hostlink::SimContext& ctx = circuit_.context();
     for (hostlink::Lane& lane : lanes_)
@@ -241,7 +266,7 @@ long Equations::callAll(UMODFct (Instance::*fn)() const)
 
 Error Equations::simulate()
 {
-    const long failed = callAll(&Instance::simulateFn);
+    const long failed = callAll(Phase::Simulate);
     if (failed >= 0) {
         if (Error e = checkModels("simulate"))
             return e;
@@ -389,7 +414,7 @@ void Equations::applyDegenerate(double* A, const double* x, double* b) const
 
 Error Equations::validate()
 {
-    const long failed = callAll(&Instance::validateFn);
+    const long failed = callAll(Phase::Validate);
     if (failed >= 0) {
         if (Error e = checkModels("validate"))
             return e;

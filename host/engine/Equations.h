@@ -64,9 +64,11 @@ public:
 
 private:
     void gather();  // moves every instance's entries into the one-sweep arrays
-    // Calls `fn` of every instance (in shares on the worker threads when the
-    // network is large); the lowest instance whose call failed, or -1.
-    long callAll(UMODFct (hostlink::Instance::*fn)() const);
+    // Calls the simulate or validate function of every instance (in shares
+    // on the worker threads when the network is large); the lowest instance
+    // whose call failed, or -1.
+    enum class Phase { Simulate, Validate };
+    long callAll(Phase phase);
     void detachLanes();
 
     Circuit& circuit_;
@@ -92,6 +94,9 @@ private:
     // serial pass has filled the name caches.
     std::unique_ptr<Workers> workers_;
     std::vector<hostlink::Lane> lanes_;
+    // The instances and their functions of this analysis, side by side.
+    std::vector<hostlink::Instance*> calls_;
+    std::vector<UMODFct> simulateFns_, validateFns_;
     bool lanesAttached_ = false;
 };
 

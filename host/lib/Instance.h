@@ -55,6 +55,7 @@ public:
     double nodeValue(int slot) const { return realNodes_[slot]; }
     CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(realNodes_[slot]); }
     const char* textValue(int slot) const;
+    const double* values() const { return realNodes_; }  // parameters, outputs, then state nodes
     bool isSet(int slot) const { return (setFlags_[slot >> 6] >> (slot & 63)) & 1u; }
     double stateValue(int slot) const { return realStates()[slot]; }
     CComplex stateValueC(int slot) const { return stateValC_ ? stateValC_[slot] : CComplex(realStates()[slot]); }

@@ -29,11 +29,6 @@ double getISIM_BASE_MIN(CModUser* user)
     return c ? c->hmin : 0.0;
 }
 
-double getISIM_ECM_D_DT(CModUser* user)
-{
-    const SimContext* c = contextOf(user);
-    return c && c->analysis == ANLS_TRANSIENT ? c->D : 0.0;
-}
 
 CComplex getISIM_ECM_P(CModUser* user)
 {
