@@ -218,6 +218,7 @@ TEST(InstanceRecords, ServicesAndMessages)
     Made m(PrepareToy);
     CModUser* u = m.inst.get();
     m.ctx.analysis = ANLS_TRANSIENT;
+    m.inst->beginBinding(ANLS_TRANSIENT);
     m.ctx.time = 1.5;
     m.ctx.step = 0.25;
     m.ctx.hmin = 1e-12;
@@ -226,6 +227,9 @@ TEST(InstanceRecords, ServicesAndMessages)
     EXPECT_EQ(getISIM_BASE_STEP(u), 0.25);
     EXPECT_EQ(getISIM_BASE_MIN(u), 1e-12);
     EXPECT_EQ(getISIM_ECM_D_DT(u), 4.0);
+    m.inst->beginBinding(ANLS_DC);
+    EXPECT_EQ(getISIM_ECM_D_DT(u), 0.0) << "no integration coefficient outside transient";
+    EXPECT_EQ(getISIM_ECM_D_DT(nullptr), 0.0);
     setOSIM_ECM_SYNC(u, 0.5);
     setOSIM_ECM_SYNC(u, 0.1);
     setOSIM_ECM_SYNC(u, 0.3);
