@@ -14,12 +14,11 @@ Error Newton::prepare()
     x_.assign(n + 1, 0.0);
     b_.assign(n + 1, 0.0);
     bLast_.assign(n + 1, 0.0);
-    r_.assign(n + 1, 0.0);
-    scale_.assign(n + 1, 0.0);
+    r_.clear();  // allocated when a residual is first computed
+    scale_.clear();
     xNew_.assign(n + 1, 0.0);
     last_.assign(n + 1, 0.0);
     A_.assign(nnz + 1, 0.0);
-    factored_.assign(nnz, 0.0);
     haveFactor_ = false;
     withAdditions_ = false;
     if (!klu_.analyze(eq_.pattern()))
@@ -53,6 +52,8 @@ bool Newton::residualIsRounding() const
     // of its largest term; this allows some tens of them, far below reltol.
     constexpr double kRounding = 64.0 * DBL_EPSILON;
     const int n = eq_.size();
+    if (r_.empty())
+        return false;
     for (int i = 0; i < n; ++i)
         if (std::fabs(r_[static_cast<size_t>(i)]) > kRounding * scale_[static_cast<size_t>(i)])
             return false;
@@ -74,7 +75,6 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
     hostlink::SimContext& ctx = eq_.circuit().context();
     ctx.x = x_.data();
     const int n = eq_.size();
-    const size_t nnz = static_cast<size_t>(eq_.pattern().nnz());
     const size_t rowBytes = static_cast<size_t>(n) * sizeof(double);
     double previousNorm = INFINITY;
     int damping = 0;
@@ -110,6 +110,10 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
             if (sameSystem) {
                 norm = 0.0;
             } else {
+                if (r_.empty()) {
+                    r_.assign(static_cast<size_t>(n) + 1, 0.0);
+                    scale_.assign(static_cast<size_t>(n) + 1, 0.0);
+                }
                 eq_.residual(A_.data(), x_.data(), b_.data(), r_.data(), scale_.data());
                 norm = residualNorm(opt);
             }
@@ -130,7 +134,8 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
             return {};
         }
 
-        if (rebuild && (!haveFactor_ || std::memcmp(A_.data(), factored_.data(), nnz * sizeof(double)) != 0)) {
+        // A rebuilt matrix holds a new value (the models report only changes).
+        if (rebuild) {
             Factor f = klu_.factor(A_.data());
             if (f == Factor::Singular && eq_.pinDegenerate(A_.data())) {
                 eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
@@ -142,7 +147,6 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
                 return singular(time);
             if (f == Factor::Failed)
                 return failure("the sparse solver failed to factor the matrix");
-            std::memcpy(factored_.data(), A_.data(), nnz * sizeof(double));
             haveFactor_ = true;
         }
         std::memcpy(xNew_.data(), b_.data(), rowBytes);

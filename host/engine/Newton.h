@@ -47,7 +47,7 @@ private:
     KluSolver klu_;
     // x: present point; b, bLast: right-hand sides of this and the last
     // system solved; r, scale: residual at x and the largest term per row.
-    std::vector<double> x_, b_, bLast_, r_, scale_, xNew_, A_, factored_, last_;
+    std::vector<double> x_, b_, bLast_, r_, scale_, xNew_, A_, last_;
     bool haveFactor_ = false;
     bool withAdditions_ = false;  // A_ holds gmin or pinned rows besides the models' entries
     int lastIterations_ = 0;
