@@ -119,12 +119,12 @@ Error Equations::setup(eAnlsType type)
             pattern_.add(map[in.entryRow(k)], map[in.entryCol(k)]);
     }
     pattern_.finish();
+    entrySlot_.clear();
     for (size_t i = 0; i < count; ++i) {
-        Instance& in = circuit_.instance(i);
+        const Instance& in = circuit_.instance(i);
         const int32_t* map = in.varMap();
-        int32_t* slots = in.slots();
         for (int k = 0; k < in.entryCount(); ++k)
-            slots[k] = pattern_.slot(map[in.entryRow(k)], map[in.entryCol(k)]);
+            entrySlot_.push_back(pattern_.slot(map[in.entryRow(k)], map[in.entryCol(k)]));
     }
     gather();
     ctx.matrixChanged = true;
@@ -139,7 +139,7 @@ void Equations::gather()
     rhsValues_.shrink_to_fit();
     valuesC_.shrink_to_fit();
     rhsValuesC_.shrink_to_fit();
-    entrySlot_.resize(ac ? valuesC_.size() : values_.size());
+    entrySlot_.shrink_to_fit();
     rhsRow_.resize(ac ? rhsValuesC_.size() : rhsValues_.size());
     derivative_.clear();
     jacobianOnly_.clear();
@@ -149,7 +149,6 @@ void Equations::gather()
         const int32_t* map = in.varMap();
         const size_t first = e;
         for (int k = 0; k < in.entryCount(); ++k, ++e) {
-            entrySlot_[e] = in.slots()[k];
             const Coupling c{static_cast<int32_t>(e), map[in.entryRow(k)], map[in.entryCol(k)]};
             if (in.entryKind(k) == GS_ENTRY_DERIVATIVE)
                 derivative_.push_back(c);

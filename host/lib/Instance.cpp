@@ -117,7 +117,6 @@ void Instance::beginInitialize(eAnlsType analysis)
     entryVal_ = s.val;
     rhs_ = s.rhs;
     initVal_ = s.init;
-    slot_ = nullptr;
     varMap_ = nullptr;
     std::fill(std::begin(s.rhs), std::end(s.rhs), 0.0);
     std::fill(std::begin(s.init), std::end(s.init), 0.0);
@@ -155,19 +154,17 @@ void Instance::endInitialize(const EquationSink* sink)
     // this instance's block.
     const bool own = sink == nullptr;
     const size_t valueBytes = own ? (ac ? 16 : 8) * (nE + nV) : 0;
-    const size_t bytes = valueBytes + 8 * nV + 4 * (2 * nE + nV) + nE + 8;
+    const size_t bytes = valueBytes + 8 * nV + 4 * (nE + nV) + nE + 8;
     auto* p = static_cast<std::byte*>(ctx_->equations.allocate(bytes));
     auto take = [&p](size_t n) { std::byte* q = p; p += n; return q; };
     std::byte* values = take(valueBytes);
     auto* init = reinterpret_cast<double*>(take(8 * nV));
     auto* key = reinterpret_cast<int32_t*>(take(4 * nE));
-    auto* slot = reinterpret_cast<int32_t*>(take(4 * nE));
     auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
     auto* kind = reinterpret_cast<uint8_t*>(take(nE));
     std::copy_n(initVal_, nV, init);
     std::copy_n(entryKey_, nE, key);
     std::copy_n(entryKind_, nE, kind);
-    std::fill_n(slot, nE, -1);
     std::fill_n(map, nV, -1);
     if (!own) {
         if (ac) {
@@ -195,7 +192,6 @@ void Instance::endInitialize(const EquationSink* sink)
     }
     initVal_ = init;
     entryKey_ = key;
-    slot_ = slot;
     varMap_ = map;
     entryKind_ = kind;
     hint_ = 0;
@@ -212,7 +208,7 @@ void Instance::dropEquations()
     nEntries_ = 0;
     nVars_ = 0;  // nothing to read or write until the next initialize
     entryVal_ = rhs_ = initVal_ = nullptr;
-    slot_ = varMap_ = nullptr;
+    varMap_ = nullptr;
     entryKey_ = nullptr;
     entryKind_ = nullptr;
     entryValC_ = rhsC_ = nullptr;

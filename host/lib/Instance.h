@@ -87,8 +87,6 @@ public:
     long entryKind(int k) const { return entryKind_[k]; }
     int32_t* varMap() { return varMap_; }
     const int32_t* varMap() const { return varMap_; }
-    int32_t* slots() { return slot_; }
-    const int32_t* slots() const { return slot_; }
     const double* entryValues() const { return entryVal_; }
     const CComplex* entryValuesC() const { return entryValC_; }
     const double* rhs() const { return rhs_; }
@@ -161,7 +159,6 @@ private:
 
     // Equations of the present analysis, in the context's equation arena.
     double* initVal_ = nullptr;
-    int32_t* slot_ = nullptr;
     uint8_t* entryKind_ = nullptr;
     uint64_t initSet_ = 0;
     bool hasEquations_ = false;
