@@ -186,7 +186,8 @@ TEST_F(Tran, RetryAtTheMinimumStepIsTakenWhateverTheRoundingOfTheTime)
                   ".tran 0.1 1 0.1\n.print tran b\n",
                   tsw);
     ASSERT_EQ(run(net), 0) << err_;
-    const auto& times = result("tran").col.at("time");
+    const Csv tran = result("tran");
+    const auto& times = tran.col.at("time");
     size_t crossing = 0;
     for (size_t i = 1; i < times.size(); ++i)
         if (times[i - 1] < tsw && times[i] > tsw)
