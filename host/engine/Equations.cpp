@@ -171,6 +171,9 @@ namespace {
 // Below this many instances the model calls run on the calling thread: the
 // hand-over to the workers would cost more than it saves.
 constexpr size_t kParallelInstances = 4096;
+// Chunks of a parallel phase: small enough that a thread the system keeps
+// waiting holds up little, large enough that taking one costs nothing.
+constexpr size_t kChunks = 32;
 }  // namespace
 
 Equations::~Equations()
@@ -232,27 +235,25 @@ long Equations::callAll(Phase phase)
         if (failed >= 0)
             return failed;
         // The first pass has taught the shared name caches every name the
-        // models use; from now on large networks are called in shares.
+        // models use; from now on large networks are called in chunks, each
+        // reporting into its own lane.
         if (count >= kParallelInstances && !lanesAttached_) {
             if (!workers_)
                 workers_ = std::make_unique<Workers>();
             if (workers_->threads() > 1) {
-                lanes_ = std::vector<hostlink::Lane>(workers_->threads());
-                for (unsigned share = 0; share < workers_->threads(); ++share) {
-                    const size_t begin = count * share / workers_->threads();
-                    const size_t end = count * (share + 1) / workers_->threads();
-                    for (size_t i = begin; i < end; ++i)
-                        circuit_.instance(i).setLane(&lanes_[share]);
-                }
+                lanes_ = std::vector<hostlink::Lane>(kChunks);
+                for (size_t chunk = 0; chunk < kChunks; ++chunk)
+                    for (size_t i = count * chunk / kChunks; i < count * (chunk + 1) / kChunks; ++i)
+                        circuit_.instance(i).setLane(&lanes_[chunk]);
                 lanesAttached_ = true;
             }
         }
         return -1;
     }
-    std::vector<long> failed(workers_->threads(), -1);
+    std::vector<long> failed(kChunks, -1);
     Instance* const* instances = calls_.data();
-    workers_->run(count, [instances, fns, &failed](unsigned share, size_t begin, size_t end) {
-        failed[share] = callRange(instances, fns, begin, end);
+    workers_->run(kChunks, [instances, fns, count, &failed](size_t chunk) {
+        failed[chunk] = callRange(instances, fns, count * chunk / kChunks, count * (chunk + 1) / kChunks);
     });
     hostlink::SimContext& ctx = circuit_.context();
     for (hostlink::Lane& lane : lanes_)

@@ -1,4 +1,6 @@
-// The worker pool.
+// The worker pool. A phase is published through an atomic generation
+// counter; waiting threads spin and yield before they sleep, since during an
+// analysis phases follow each other within a millisecond.
 #include "Workers.h"
 
 #include <cstdlib>
@@ -6,6 +8,22 @@
 namespace engine {
 
 namespace {
+
+// Waiting threads first spin, then yield their core to anything else that
+// wants it, and only then sleep.
+constexpr int kPauses = 2000;
+constexpr int kSpins = 20000;
+
+inline void relax(int i)
+{
+    if (i >= kPauses) {
+        std::this_thread::yield();
+        return;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 unsigned threadsWanted(unsigned threads)
 {
@@ -20,78 +38,100 @@ unsigned threadsWanted(unsigned threads)
     return cores == 0 ? 1 : cores;
 }
 
-void bounds(size_t count, unsigned shares, unsigned share, size_t& begin, size_t& end)
-{
-    begin = count * share / shares;
-    end = count * (share + 1) / shares;
-}
-
 }  // namespace
 
 Workers::Workers(unsigned threads)
 {
     const unsigned n = threadsWanted(threads);
-    for (unsigned share = 1; share < n; ++share)
-        pool_.emplace_back([this, share] { loop(share); });
+    for (unsigned i = 1; i < n; ++i)
+        pool_.emplace_back([this, i] { loop(i); });
 }
 
 Workers::~Workers()
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+        stop_.store(true);
+        generation_.fetch_add(1);
     }
     start_.notify_all();
     for (std::thread& t : pool_)
         t.join();
 }
 
-void Workers::run(size_t count, const std::function<void(unsigned, size_t, size_t)>& task)
+void Workers::work(unsigned thread)
 {
-    const unsigned shares = threads();
-    if (shares == 1) {
-        task(0, 0, count);
+    const std::function<void(size_t)>& task = *task_;
+    const size_t chunks = chunks_;
+    const size_t begin = chunks * thread / threads(), end = chunks * (thread + 1) / threads();
+    auto take = [&](size_t c) {
+        if (claimed_[c].exchange(true))
+            return;  // another thread has it
+        task(c);
+        if (completed_.fetch_add(1) + 1 == chunks) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_one();
+        }
+    };
+    // Its own share first, then what is left of the others', from the far end.
+    for (size_t c = begin; c < end; ++c)
+        take(c);
+    for (size_t c = chunks; c-- > 0;)
+        if (c < begin || c >= end)
+            take(c);
+}
+
+void Workers::run(size_t chunks, const std::function<void(size_t)>& task)
+{
+    if (pool_.empty()) {
+        for (size_t c = 0; c < chunks; ++c)
+            task(c);
         return;
     }
+    if (chunks > capacity_) {
+        claimed_ = std::make_unique<std::atomic<bool>[]>(chunks);
+        capacity_ = chunks;
+    }
+    for (size_t c = 0; c < chunks; ++c)
+        claimed_[c].store(false);
+    task_ = &task;
+    chunks_ = chunks;
+    completed_.store(0);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        task_ = &task;
-        count_ = count;
-        pending_ = shares - 1;
-        ++generation_;
+        generation_.fetch_add(1);
     }
     start_.notify_all();
-    size_t begin = 0, end = 0;
-    bounds(count, shares, 0, begin, end);
-    task(0, begin, end);
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
+    work(0);
+    for (int i = 0; i < kSpins && completed_.load() != chunks; ++i)
+        relax(i);
+    if (completed_.load() != chunks) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this, chunks] { return completed_.load() == chunks; });
+    }
+    // A worker that joined this phase late must leave it before the next.
+    for (int i = 0; active_.load() != 0; ++i)
+        relax(i);
     task_ = nullptr;
 }
 
-void Workers::loop(unsigned share)
+void Workers::loop(unsigned thread)
 {
     unsigned long seen = 0;
     for (;;) {
-        const std::function<void(unsigned, size_t, size_t)>* task = nullptr;
-        size_t count = 0;
-        {
+        for (int i = 0; i < kSpins && generation_.load() == seen; ++i)
+            relax(i);
+        if (generation_.load() == seen) {
             std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [this, seen] { return stop_ || generation_ != seen; });
-            if (stop_)
-                return;
-            seen = generation_;
-            task = task_;
-            count = count_;
+            start_.wait(lock, [this, seen] { return generation_.load() != seen; });
         }
-        size_t begin = 0, end = 0;
-        bounds(count, threads(), share, begin, end);
-        (*task)(share, begin, end);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            --pending_;
-        }
-        done_.notify_one();
+        seen = generation_.load();
+        if (stop_.load())
+            return;
+        active_.fetch_add(1);
+        if (generation_.load() == seen && task_ != nullptr)
+            work(thread);
+        active_.fetch_sub(1);
     }
 }
 

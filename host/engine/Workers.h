@@ -1,13 +1,17 @@
 // A pool of worker threads for the phases in which every instance is called
-// independently (simulate, validate): the instances are cut into one share
-// per thread, the calling thread takes the first share, and the call returns
-// when every share is done. Each share reports into its own lane, merged in
-// instance order by the caller, so results do not depend on the threads.
+// independently (simulate, validate). A phase is cut into chunks; each thread
+// (the calling one included) first takes the chunks of its own share, which
+// stay in its core's cache from phase to phase, then any chunk still left,
+// so a thread the system keeps waiting only delays the chunk it holds. Each
+// chunk reports into its own lane, merged in chunk order by the caller, so
+// results do not depend on the threads.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,20 +28,26 @@ public:
     Workers& operator=(const Workers&) = delete;
 
     unsigned threads() const { return static_cast<unsigned>(pool_.size()) + 1; }
-    // Runs task(share, begin, end) over [0, count) cut into threads() shares.
-    void run(size_t count, const std::function<void(unsigned, size_t, size_t)>& task);
+    // Runs task(chunk) for every chunk in [0, chunks) and returns when all are done.
+    void run(size_t chunks, const std::function<void(size_t)>& task);
 
 private:
-    void loop(unsigned share);
+    void loop(unsigned thread);
+    void work(unsigned thread);  // takes chunks until none is left
 
     std::vector<std::thread> pool_;
     std::mutex mutex_;
     std::condition_variable start_, done_;
-    const std::function<void(unsigned, size_t, size_t)>* task_ = nullptr;
-    size_t count_ = 0;
-    unsigned long generation_ = 0;
-    unsigned pending_ = 0;
-    bool stop_ = false;
+    // Written before the generation changes and read after it: the atomic
+    // generation orders them.
+    const std::function<void(size_t)>* task_ = nullptr;
+    size_t chunks_ = 0;
+    std::unique_ptr<std::atomic<bool>[]> claimed_;  // per chunk
+    size_t capacity_ = 0;
+    std::atomic<size_t> completed_{0};
+    std::atomic<unsigned> active_{0};  // workers inside a phase
+    std::atomic<unsigned long> generation_{0};
+    std::atomic<bool> stop_{false};
 };
 
 }  // namespace engine
