@@ -290,10 +290,11 @@ bool Equations::assembleMatrix(double* A) const
     return poison == 0.0;
 }
 
-bool Equations::assembleRhs(const double* x, const double* w, double* b) const
+bool Equations::assembleRhs(const double* x, const double* hist, double* b) const
 {
-    // Row i of the system, r_i = sum G x + sum v (x + w) - rhs, linearised
-    // with the Jacobian-only entries J: (G + V + J) x_new = rhs + J x - V w.
+    // Row i of the system, r_i = sum G x + sum v (x + hist/D) - rhs,
+    // linearised with the Jacobian-only entries J:
+    // (G + V + J) x_new = rhs + J x - V hist/D.
     std::fill(b, b + n_ + 1, 0.0);
     const size_t vars = rhsValues_.size();
     const double* rhs = rhsValues_.data();
@@ -303,9 +304,12 @@ bool Equations::assembleRhs(const double* x, const double* w, double* b) const
     const double* val = values_.data();
     for (const Coupling& c : jacobianOnly_)
         b[c.row] += val[c.entry] * x[c.col];
-    if (w != nullptr)
+    if (hist != nullptr) {
+        // A derivative entry v = c*D contributes c*(D x + hist) = v*(x + hist/D).
+        const double D = circuit_.context().D;
         for (const Coupling& c : derivative_)
-            b[c.row] -= val[c.entry] * w[c.col];
+            b[c.row] -= val[c.entry] * (hist[c.col] / D);
+    }
     b[n_] = 0.0;  // the reference row collects what the reference node receives
     double poison = 0.0;
     for (int i = 0; i < n_; ++i)

@@ -40,10 +40,11 @@ public:
     // The Newton system at the present point x, in the form A x_new = b:
     // A from every entry (nnz()+1 values, the last one the trash slot), and
     // b = right-hand sides + Jacobian-only entries times x - derivative
-    // entries times w (w = hist/D, may be null) (n+1 values). Both return
-    // false when a model wrote a non-finite value.
+    // entries times hist/D (hist: the derivative history, D from the
+    // context; hist may be null) (n+1 values). Both return false when a
+    // model wrote a non-finite value.
     bool assembleMatrix(double* A) const;
-    bool assembleRhs(const double* x, const double* w, double* b) const;
+    bool assembleRhs(const double* x, const double* hist, double* b) const;
     // r = A x - b and the largest term of each row (n+1 values each).
     void residual(const double* A, const double* x, const double* b, double* r, double* scale) const;
     // True when a model wrote a new value into an entry since the matrix

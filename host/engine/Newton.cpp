@@ -16,7 +16,6 @@ Error Newton::prepare()
     bLast_.assign(n + 1, 0.0);
     r_.clear();  // allocated when a residual is first computed
     scale_.clear();
-    xNew_.assign(n + 1, 0.0);
     last_.assign(n + 1, 0.0);
     A_.assign(nnz + 1, 0.0);
     haveFactor_ = false;
@@ -69,7 +68,7 @@ Error Newton::singular(double time) const
                    ": " + where);
 }
 
-Error Newton::solve(const Options& opt, const double* w, double gmin, double time, bool& converged)
+Error Newton::solve(const Options& opt, const double* hist, double gmin, double time, bool& converged)
 {
     converged = false;
     hostlink::SimContext& ctx = eq_.circuit().context();
@@ -92,7 +91,7 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
         const bool rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
         if (rebuild && !eq_.assembleMatrix(A_.data()))
             return eq_.nonFinite(time);
-        if (!eq_.assembleRhs(x_.data(), w, b_.data()))
+        if (!eq_.assembleRhs(x_.data(), hist, b_.data()))
             return eq_.nonFinite(time);
         withAdditions_ = additions;
         if (eq_.hasDegenerate())
@@ -149,16 +148,17 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
                 return failure("the sparse solver failed to factor the matrix");
             haveFactor_ = true;
         }
-        std::memcpy(xNew_.data(), b_.data(), rowBytes);
-        klu_.solve(xNew_.data());
-        ++stats_.solves;
+        // The system is kept for the next comparison; b becomes the solution.
         std::memcpy(bLast_.data(), b_.data(), rowBytes);
+        double* xNew = b_.data();
+        klu_.solve(xNew);
+        ++stats_.solves;
 
         bool updateOk = true;
         bool finite = true;
         for (int i = 0; i < n; ++i) {
             const double xi = x_[static_cast<size_t>(i)];
-            const double d = xNew_[static_cast<size_t>(i)] - xi;
+            const double d = xNew[i] - xi;
             finite = finite && std::isfinite(d);
             if (std::fabs(d) > opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol)
                 updateOk = false;
@@ -179,8 +179,8 @@ Error Newton::solve(const Options& opt, const double* w, double gmin, double tim
         }
         damping = 0;
         for (int i = 0; i < n; ++i) {
-            last_[static_cast<size_t>(i)] = xNew_[static_cast<size_t>(i)] - x_[static_cast<size_t>(i)];
-            x_[static_cast<size_t>(i)] = xNew_[static_cast<size_t>(i)];
+            last_[static_cast<size_t>(i)] = xNew[i] - x_[static_cast<size_t>(i)];
+            x_[static_cast<size_t>(i)] = xNew[i];
         }
     }
     return {};

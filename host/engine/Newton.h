@@ -30,10 +30,11 @@ public:
     double* x() { return x_.data(); }  // size()+1 values, the last one the reference (0)
     int size() const { return eq_.size(); }
 
-    // Iterates from x(). `w` (hist/D per unknown) may be null; gmin is a
+    // Iterates from x(). `hist` (the derivative history per unknown, with D
+    // from the context: dx/dt = D x + hist) may be null; gmin is a
     // conductance from every node to the reference (DC fall-back).
     // converged false without an error: out of iterations.
-    Error solve(const Options& opt, const double* w, double gmin, double time, bool& converged);
+    Error solve(const Options& opt, const double* hist, double gmin, double time, bool& converged);
     int lastIterations() const { return lastIterations_; }
     const NewtonStats& stats() const { return stats_; }
     const KluSolver& klu() const { return klu_; }
@@ -47,7 +48,7 @@ private:
     KluSolver klu_;
     // x: present point; b, bLast: right-hand sides of this and the last
     // system solved; r, scale: residual at x and the largest term per row.
-    std::vector<double> x_, b_, bLast_, r_, scale_, xNew_, A_, last_;
+    std::vector<double> x_, b_, bLast_, r_, scale_, A_, last_;
     bool haveFactor_ = false;
     bool withAdditions_ = false;  // A_ holds gmin or pinned rows besides the models' entries
     int lastIterations_ = 0;

@@ -142,7 +142,7 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
         return where(e);
     };
 
-    std::vector<double> hist(n + 1, 0.0), w(n + 1, 0.0), pred(n + 1, 0.0), xdot(n, 0.0);
+    std::vector<double> hist(n + 1, 0.0), pred(n + 1, 0.0), xdot(n, 0.0);
     double* x = newton.x();
     History past;
     past.resize(n);
@@ -161,30 +161,29 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
     ctx.step = h0;
     ctx.D = 1.0 / h0;
     ctx.transientOP = true;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         hist[i] = -x[i] / h0;
-        w[i] = -x[i];
-    }
     ctx.hist = hist.data();
     ctx.clearRequests();
     std::vector<double> start(x, x + n + 1);
     bool converged = false;
-    if (Error e = newton.solve(opt, w.data(), 0.0, 0.0, converged))
+    if (Error e = newton.solve(opt, hist.data(), 0.0, 0.0, converged))
         return fail(e);
     if (!converged) {
         std::copy(start.begin(), start.end(), x);
         bool path = true;
         for (double gmin = 1e-2; gmin >= 1e-13 && path; gmin *= 0.1) {
-            if (Error e = newton.solve(opt, w.data(), gmin, 0.0, converged))
+            if (Error e = newton.solve(opt, hist.data(), gmin, 0.0, converged))
                 return fail(e);
             path = converged;
         }
         if (path)
-            if (Error e = newton.solve(opt, w.data(), 0.0, 0.0, converged))
+            if (Error e = newton.solve(opt, hist.data(), 0.0, 0.0, converged))
                 return fail(e);
         if (!converged)
             return fail(failure("no convergence of the operating point at time 0"));
     }
+    std::vector<double>().swap(start);  // needed no more
     double nextSync = INFINITY;
     std::string syncBy;
     noteSync(ctx, 0.0, hmin, nextSync, syncBy);
@@ -246,8 +245,6 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
         const int order = stepOrder(opt.method, past);
         const double D = integrationStep(opt.method, order, h, past, hist.data(), n);
         hist[n] = 0.0;
-        for (size_t i = 0; i < n; ++i)
-            w[i] = hist[i] / D;
         const bool predicted = predict(order, tn, past, pred.data(), n);
         if (predicted)
             std::copy(pred.begin(), pred.begin() + static_cast<long>(n), x);
@@ -258,7 +255,7 @@ Error runTran(RunEnv& env, const AnalysisLine& line)
         ctx.step = atMinimum ? std::min(h, hmin) : h;
         ctx.D = D;
         ctx.clearRequests();
-        if (Error e = newton.solve(opt, w.data(), 0.0, tn, converged))
+        if (Error e = newton.solve(opt, hist.data(), 0.0, tn, converged))
             return fail(e);
         const int iterations = newton.lastIterations();
         if (!converged) {
