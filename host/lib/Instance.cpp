@@ -222,26 +222,30 @@ void Instance::mapped()
     updateFastPath();
 }
 
+namespace {
+// Points `entries` and `rhs` at the engine's storage, moving what they held.
+template <class T>
+void moveTo(T*& entries, T*& rhs, T* newEntries, T* newRhs, int nEntries, int nVars)
+{
+    if (entries != nullptr) {
+        std::copy_n(entries, nEntries, newEntries);
+        std::copy_n(rhs, nVars, newRhs);
+    }
+    entries = newEntries;
+    rhs = newRhs;
+}
+}  // namespace
+
 void Instance::relocate(CComplex* values, CComplex* rhs)
 {
-    if (entryValC_ != nullptr) {
-        std::copy_n(entryValC_, nEntries_, values);
-        std::copy_n(rhsC_, nVars_, rhs);
-    }
-    entryValC_ = values;
-    rhsC_ = rhs;
+    moveTo(entryValC_, rhsC_, values, rhs, nEntries_, nVars_);
     hasEquations_ = true;
     updateFastPath();
 }
 
 void Instance::relocate(double* values, double* rhs)
 {
-    if (entryVal_ != nullptr) {
-        std::copy_n(entryVal_, nEntries_, values);
-        std::copy_n(rhs_, nVars_, rhs);
-    }
-    entryVal_ = values;
-    rhs_ = rhs;
+    moveTo(entryVal_, rhs_, values, rhs, nEntries_, nVars_);
     hasEquations_ = true;
     updateFastPath();
 }
