@@ -3,13 +3,18 @@
 // and state nodes, against a table written from the model descriptions.
 #include <gtest/gtest.h>
 
+#include "support/DeclBuilders.h"
 #include "support/ModelHarness.h"
 
 namespace {
 
 using hostlink::Decl;
 using hostlink::DeclKind;
+using testing_support::Described;
 using testing_support::ModelHarness;
+using testing_support::Pin;
+using testing_support::Plain;
+using testing_support::State;
 
 struct Output {
     const char* name;
@@ -56,48 +61,6 @@ const KindRow kKinds[] = {
     {"F_ROT", "ROT1", "ROT2", "ROTATIONAL_V", TORQUE, OMEGA, 0, 1, "Magnitude of TORQUE (AC)",
      "Phase shift of TORQUE (AC)"},
 };
-
-Decl Pin(const char* name, const char* nature)
-{
-    Decl d;
-    d.kind = DeclKind::Pin;
-    d.name = name;
-    d.nature = nature;
-    return d;
-}
-
-Decl Described(DeclKind kind, const char* name, double def, const char* info, const char* unit, const char* type)
-{
-    Decl d;
-    d.kind = kind;
-    d.name = name;
-    d.defaultValue = def;
-    d.hasInfo = true;
-    d.info = info;
-    d.language = 1033;
-    d.hasUnit = true;
-    d.unit = unit;
-    d.hasQuantityType = true;
-    d.quantityType = type;
-    return d;
-}
-
-Decl Plain(const char* name, double def)
-{
-    Decl d;
-    d.kind = DeclKind::Parameter;
-    d.name = name;
-    d.defaultValue = def;
-    return d;
-}
-
-Decl State(const char* name)
-{
-    Decl d;
-    d.kind = DeclKind::State;
-    d.name = name;
-    return d;
-}
 
 std::vector<Decl> Expected(const KindRow& k, const std::string& suffix)
 {

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Simulator.h"
+#include "support/DomsimRun.h"
 
 struct Csv {
     std::vector<std::string> header;
@@ -21,44 +20,21 @@ struct Csv {
 
 inline Csv readCsv(const std::filesystem::path& path)
 {
+    const testing_support::CsvTable table = testing_support::readCsvTable(path);
     Csv csv;
-    std::ifstream in(path);
-    std::string line;
-    if (!std::getline(in, line))
-        return csv;
-    std::stringstream h(line);
-    for (std::string c; std::getline(h, c, ',');)
-        csv.header.push_back(c);
-    while (std::getline(in, line)) {
-        std::stringstream r(line);
-        size_t i = 0;
-        for (std::string v; std::getline(r, v, ',') && i < csv.header.size(); ++i)
-            csv.col[csv.header[i]].push_back(std::stod(v));
-    }
+    csv.header = table.header;
+    for (const std::vector<double>& row : table.rows)
+        for (size_t i = 0; i < row.size() && i < csv.header.size(); ++i)
+            csv.col[csv.header[i]].push_back(row[i]);
     return csv;
 }
 
-class NetlistRun : public ::testing::Test {
+class NetlistRun : public testing_support::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("domsim-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        if (!HasFailure())
-            std::filesystem::remove_all(dir_);
-    }
     // Runs the netlist text; returns the exit status, keeps stderr in err_.
     int run(const std::string& text, const std::string& name = "net")
     {
-        const std::filesystem::path file = dir_ / (name + ".net");
-        std::ofstream(file) << text;
+        const std::filesystem::path file = write(name + ".net", text);
         engine::RunRequest request;
         request.netlist = file.string();
         request.library = TOY_LIBRARY;
@@ -71,6 +47,5 @@ protected:
     }
     Csv result(const std::string& analysis) const { return readCsv(dir_ / "out" / (analysis + ".csv")); }
     bool exists(const std::string& file) const { return std::filesystem::exists(dir_ / "out" / file); }
-    std::filesystem::path dir_;
     std::string err_;
 };

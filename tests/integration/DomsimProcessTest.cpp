@@ -1,103 +1,31 @@
 // domsim as a user runs it: exit status, messages naming file and line,
 // output files, and the source models of Domains.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/DomsimRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;  // exit status; -1 when killed by a signal
-    std::string err;
-};
+using Csv = testing_support::CsvTable;
+using Outcome = testing_support::DomsimOutcome;
 
-struct Csv {
-    std::vector<std::string> header;
-    std::vector<std::vector<double>> rows;
-    double at(size_t row, const std::string& column) const
-    {
-        for (size_t i = 0; i < header.size(); ++i)
-            if (header[i] == column)
-                return rows.at(row).at(i);
-        ADD_FAILURE() << "no column " << column;
-        return NAN;
-    }
-    std::vector<double> column(const std::string& name) const
-    {
-        std::vector<double> v;
-        for (size_t r = 0; r < rows.size(); ++r)
-            v.push_back(at(r, name));
-        return v;
-    }
-};
-
-Csv readCsv(const fs::path& path)
-{
-    Csv csv;
-    std::ifstream in(path);
-    std::string line;
-    if (!std::getline(in, line))
-        return csv;
-    std::stringstream h(line);
-    for (std::string c; std::getline(h, c, ',');)
-        csv.header.push_back(c);
-    while (std::getline(in, line)) {
-        std::stringstream r(line);
-        std::vector<double> row;
-        for (std::string v; std::getline(r, v, ',');)
-            row.push_back(std::stod(v));
-        csv.rows.push_back(row);
-    }
-    return csv;
-}
-
-class Domsim : public ::testing::Test {
+class Domsim : public testing_support::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("domsim-proc-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-    }
-    fs::path write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir_ / name) << text;
-        return dir_ / name;
-    }
-    Outcome domsim(const std::string& args)
-    {
-        const fs::path err = dir_ / "stderr.txt";
-        const std::string cmd = std::string(DOMSIM) + " " + args + " 2>" + err.string() + " >" + (dir_ / "stdout.txt").string();
-        const int raw = std::system(cmd.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(err);
-        std::stringstream s;
-        s << in.rdbuf();
-        o.err = s.str();
-        return o;
-    }
+    Outcome domsim(const std::string& args) { return testing_support::runDomsim(DOMSIM, args, dir_); }
     Outcome runToy(const std::string& name, const std::string& text)
     {
         const fs::path net = write(name, text);
         return domsim("-q --lib " + std::string(TOY_LIBRARY) + " -o " + (dir_ / "out").string() + " " + net.string());
     }
-    fs::path dir_;
 };
 
 }  // namespace
@@ -197,7 +125,7 @@ TEST_F(Domsim, OutputsListingAndPlots)
     ASSERT_EQ(o.status, 0) << o.err;
     for (const char* f : {"op.csv", "tran.csv", "ac.csv", "final.net", "tran.png", "ac.png", "op.png"})
         EXPECT_TRUE(fs::exists(dir_ / "o" / f)) << f;
-    const Csv tran = readCsv(dir_ / "o" / "tran.csv");
+    const Csv tran = testing_support::readCsvTable(dir_ / "o" / "tran.csv");
     EXPECT_EQ(tran.header.front(), "time");
     EXPECT_NEAR(tran.rows.back().front(), 2e-3, 1e-18);
 }
@@ -242,7 +170,10 @@ protected:
         const fs::path net = write("src.net", text);
         return domsim("-q --lib " + std::string(DOMAINS_LIBRARY) + " -o " + (dir_ / "out").string() + " " + net.string());
     }
-    Csv result(const char* analysis) { return readCsv(dir_ / "out" / (std::string(analysis) + ".csv")); }
+    Csv result(const char* analysis)
+    {
+        return testing_support::readCsvTable(dir_ / "out" / (std::string(analysis) + ".csv"));
+    }
 };
 
 TEST_F(DomainsSources, DefaultPressureSourceInDcAndTransient)

@@ -5,58 +5,19 @@
 
 #include <vector>
 
+#include "support/DeclBuilders.h"
 #include "support/ModelHarness.h"
 
 namespace {
 
 using hostlink::Decl;
 using hostlink::DeclKind;
+using testing_support::Described;
 using testing_support::ModelHarness;
-
-Decl Pin(const char* name, const char* nature)
-{
-    Decl d;
-    d.kind = DeclKind::Pin;
-    d.name = name;
-    d.nature = nature;
-    return d;
-}
-
-Decl Described(DeclKind kind, const char* name, double def, const char* info, const char* unit, const char* type)
-{
-    Decl d;
-    d.kind = kind;
-    d.name = name;
-    d.defaultValue = def;
-    if (info != nullptr) {
-        d.hasInfo = true;
-        d.info = info;
-        d.language = 1033;
-    }
-    d.hasUnit = true;
-    d.unit = unit;
-    d.hasQuantityType = true;
-    d.quantityType = type;
-    return d;
-}
-
-Decl Param(const char* name, double def, const char* info, const char* unit, const char* type)
-{
-    return Described(DeclKind::Parameter, name, def, info, unit, type);
-}
-
-Decl Out(const char* name, const char* info, const char* unit, const char* type)
-{
-    return Described(DeclKind::Output, name, 2.0, info, unit, type);
-}
-
-Decl State(const char* name)
-{
-    Decl d;
-    d.kind = DeclKind::State;
-    d.name = name;
-    return d;
-}
+using testing_support::Out;
+using testing_support::Param;
+using testing_support::Pin;
+using testing_support::State;
 
 const char* const kM3s = "m\\3super\\/s";
 const Decl kP = Out("P", "Differential Pressure", "Pa", "PRESSURE");

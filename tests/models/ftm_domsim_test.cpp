@@ -4,17 +4,16 @@
 // pipe inertance, the compressible volume at its low-pressure limit, and the
 // power meters with their AC linearisation.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <complex>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
-#include <vector>
+
+#include "support/DomsimRun.h"
 
 namespace fs = std::filesystem;
 
@@ -23,74 +22,22 @@ namespace {
 using cplx = std::complex<double>;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Csv {
-    std::vector<std::string> header;
-    std::vector<std::vector<double>> rows;
+using Csv = testing_support::CsvTable;
 
-    size_t col(const std::string& name) const
-    {
-        for (size_t i = 0; i < header.size(); ++i)
-            if (header[i] == name)
-                return i;
-        ADD_FAILURE() << "no column " << name;
-        return 0;
-    }
-    double at(size_t row, const std::string& name) const { return rows.at(row).at(col(name)); }
-    double last(const std::string& name) const { return rows.back().at(col(name)); }
-    cplx phasor(size_t row, const std::string& item) const { return {at(row, item + ".re"), at(row, item + ".im")}; }
-};
-
-Csv ReadCsv(const fs::path& path)
-{
-    Csv csv;
-    std::ifstream in(path);
-    std::string line;
-    if (!std::getline(in, line))
-        return csv;
-    std::stringstream h(line);
-    for (std::string c; std::getline(h, c, ',');)
-        csv.header.push_back(c);
-    while (std::getline(in, line)) {
-        std::stringstream r(line);
-        std::vector<double> row;
-        for (std::string v; std::getline(r, v, ',');)
-            row.push_back(std::stod(v));
-        csv.rows.push_back(row);
-    }
-    return csv;
-}
-
-class Network : public ::testing::Test {
+class Network : public testing_support::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("ftm-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-    }
-
     // Runs domsim on the netlist; returns its exit status.
     int Run(const std::string& netlist)
     {
-        std::ofstream(dir_ / "net.net") << netlist;
-        const std::string cmd = std::string("'") + DOMSIM + "' -o '" + (dir_ / "out").string() + "' '" +
-                                (dir_ / "net.net").string() + "' > '" + (dir_ / "stdout.txt").string() + "' 2> '" +
-                                (dir_ / "stderr.txt").string() + "'";
-        const int status = std::system(cmd.c_str());
-        std::ifstream err(dir_ / "stderr.txt");
-        stderr_.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const fs::path net = write("net.net", netlist);
+        const testing_support::DomsimOutcome o = testing_support::runDomsim(
+            DOMSIM, "-o " + testing_support::shellQuoted(dir_ / "out") + " " + testing_support::shellQuoted(net), dir_);
+        stderr_ = o.err;
+        return o.status;
     }
-    Csv Out(const std::string& file) const { return ReadCsv(dir_ / "out" / file); }
+    Csv Out(const std::string& file) const { return testing_support::readCsvTable(dir_ / "out" / file); }
     bool Exists(const std::string& file) const { return fs::exists(dir_ / "out" / file); }
 
-    fs::path dir_;
     std::string stderr_;
 };
 
