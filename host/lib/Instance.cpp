@@ -299,33 +299,32 @@ double Instance::readVar(long i, const char* op) const
     return ctx_->x[varMap_[i]];
 }
 
-int Instance::nodeSlot(const char* name, const char* op)
+// The slot of a name among the parameters and outputs, or among the state
+// nodes; a fault when the model has not declared it.
+int Instance::slotIn(const NameIndex Schema::*names, const char* name, const char* op, const char* what)
 {
     if (schema_ == nullptr || name == nullptr) {
-        faultf("%s a quantity before declaring any", op);
+        faultf("%s %s before declaring any", op, what);
         return -1;
     }
+    const NameIndex& index = (*schema_).*names;
     // In a parallel phase the shared name cache is only read.
-    int slot = UModNameCell::Find(schema_->nodeIndex.cells(), name);
+    int slot = UModNameCell::Find(index.cells(), name);
     if (slot < 0)
-        slot = lane_ ? schema_->nodeIndex.findSlow(name) : schema_->nodeIndex.find(name);
+        slot = lane_ ? index.findSlow(name) : index.find(name);
     if (slot < 0)
-        faultf("%s \"%s\", which it has not declared", op, name);
+        faultf("%s %s \"%s\", which it has not declared", op, what, name);
     return slot;
+}
+
+int Instance::nodeSlot(const char* name, const char* op)
+{
+    return slotIn(&Schema::nodeIndex, name, op, "quantity");
 }
 
 int Instance::stateSlot(const char* name, const char* op)
 {
-    if (schema_ == nullptr || name == nullptr) {
-        faultf("%s a state node before declaring any", op);
-        return -1;
-    }
-    int slot = UModNameCell::Find(schema_->stateIndex.cells(), name);
-    if (slot < 0)
-        slot = lane_ ? schema_->stateIndex.findSlow(name) : schema_->stateIndex.find(name);
-    if (slot < 0)
-        faultf("%s state node \"%s\", which it has not declared", op, name);
-    return slot;
+    return slotIn(&Schema::stateIndex, name, op, "state node");
 }
 
 // A parameter, output or state node by name: its complex value in AC, its

@@ -112,6 +112,7 @@ public:
 private:
     friend class ::CModUser;
     void faultf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int slotIn(const NameIndex Schema::*names, const char* name, const char* op, const char* what);
     int nodeSlot(const char* name, const char* op);
     int stateSlot(const char* name, const char* op);
     CComplex readNamed(bool state, const char* name);
