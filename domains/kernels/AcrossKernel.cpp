@@ -4,27 +4,30 @@
 
 using namespace domains;
 
-namespace {
+void domains::StampBranch(CModUser* u, long from, long to, long flow, bool ac)
+{
+    u->SetSymbolicGSEntry(from, flow);
+    u->SetSymbolicGSEntry(to, flow);
+    u->SetSymbolicGSEntry(flow, from);
+    u->SetSymbolicGSEntry(flow, to);
+    if (ac) {
+        u->SetCplxGSEntry(from, flow, CComplex(1.0, 0.0));
+        u->SetCplxGSEntry(to, flow, CComplex(-1.0, 0.0));
+        u->SetCplxGSEntry(flow, from, CComplex(1.0, 0.0));
+        u->SetCplxGSEntry(flow, to, CComplex(-1.0, 0.0));
+    } else {
+        u->SetRealGSEntry(from, flow, 1.0);
+        u->SetRealGSEntry(to, flow, -1.0);
+        u->SetRealGSEntry(flow, from, 1.0);
+        u->SetRealGSEntry(flow, to, -1.0);
+    }
+}
 
 // Rows 0 and 1: the through quantity x2 leaves pin 1 and enters pin 2.
 // Row 2: x0 - x1 = u.
-void DeclareBranch(CModUser* u)
-{
-    u->SetSymbolicGSEntry(0, 2);
-    u->SetSymbolicGSEntry(1, 2);
-    u->SetSymbolicGSEntry(2, 0);
-    u->SetSymbolicGSEntry(2, 1);
-}
-
-}  // namespace
-
 DOMAINS_EXPORT long Initialize_ACROSS(CModUser* u)
 {
-    DeclareBranch(u);
-    u->SetRealGSEntry(0, 2, 1.0);
-    u->SetRealGSEntry(1, 2, -1.0);
-    u->SetRealGSEntry(2, 0, 1.0);
-    u->SetRealGSEntry(2, 1, -1.0);
+    StampBranch(u, 0, 1, 2, false);
     // Row 3: (x0 - x1) - dx3/dt = 0.
     u->SetSymbolicGSEntry(3, 0);
     u->SetSymbolicGSEntry(3, 1);
@@ -50,11 +53,7 @@ long domains::Simulate_ACROSS(CModUser* u, double value)
 
 DOMAINS_EXPORT long Initialize_ACROSS_DC(CModUser* u)
 {
-    DeclareBranch(u);
-    u->SetRealGSEntry(0, 2, 1.0);
-    u->SetRealGSEntry(1, 2, -1.0);
-    u->SetRealGSEntry(2, 0, 1.0);
-    u->SetRealGSEntry(2, 1, -1.0);
+    StampBranch(u, 0, 1, 2, false);
     return 1;
 }
 
@@ -72,11 +71,7 @@ long domains::Simulate_ACROSS_DC(CModUser* u, double value)
 
 DOMAINS_EXPORT long Initialize_ACROSS_AC(CModUser* u)
 {
-    DeclareBranch(u);
-    u->SetCplxGSEntry(0, 2, CComplex(1.0, 0.0));
-    u->SetCplxGSEntry(1, 2, CComplex(-1.0, 0.0));
-    u->SetCplxGSEntry(2, 0, CComplex(1.0, 0.0));
-    u->SetCplxGSEntry(2, 1, CComplex(-1.0, 0.0));
+    StampBranch(u, 0, 1, 2, true);
     return 1;
 }
 

@@ -9,31 +9,16 @@ using namespace domains;
 
 namespace {
 
-void DeclarePath(CModUser* u)
-{
-    u->SetSymbolicGSEntry(2, 4);
-    u->SetSymbolicGSEntry(3, 4);
-    u->SetSymbolicGSEntry(4, 2);
-    u->SetSymbolicGSEntry(4, 3);
-}
-
+// The measured flow x4 passes from pin 2 to pin 3 with no across drop.
 long InitializePath(CModUser* u)
 {
-    DeclarePath(u);
-    u->SetRealGSEntry(2, 4, 1.0);
-    u->SetRealGSEntry(3, 4, -1.0);
-    u->SetRealGSEntry(4, 2, 1.0);
-    u->SetRealGSEntry(4, 3, -1.0);
+    StampBranch(u, 2, 3, 4, false);
     return 1;
 }
 
 long InitializePathAC(CModUser* u)
 {
-    DeclarePath(u);
-    u->SetCplxGSEntry(2, 4, CComplex(1.0, 0.0));
-    u->SetCplxGSEntry(3, 4, CComplex(-1.0, 0.0));
-    u->SetCplxGSEntry(4, 2, CComplex(1.0, 0.0));
-    u->SetCplxGSEntry(4, 3, CComplex(-1.0, 0.0));
+    StampBranch(u, 2, 3, 4, true);
     return 1;
 }
 

@@ -26,6 +26,11 @@ long Simulate_THROUGH(CModUser* u, double value);
 long Simulate_THROUGH_DC(CModUser* u, double value);
 long Simulate_THROUGH_AC(CModUser* u, const CComplex& value);
 
+// A branch stamp: the flow variable `flow` leaves node `from` into the
+// element and enters node `to`, and its own row reads x_from - x_to = rhs.
+// Declares the four entries and writes them (complex in AC).
+void StampBranch(CModUser* u, long from, long to, long flow, bool ac);
+
 // Across difference of the first two pins, its derivative and its phasor.
 inline double AcrossOf(CModUser* u) { return u->GetSVVal(0) - u->GetSVVal(1); }
 inline double DAcrossOf(CModUser* u) { return u->GetDSVVal(0) - u->GetDSVVal(1); }

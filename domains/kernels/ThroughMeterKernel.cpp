@@ -1,38 +1,21 @@
 // Through meter BASIC_AM: the flow x2 passes from the node of pin 0 to the
 // node of pin 1 with no across drop (x0 = x1).
 #include "MeterKernels.h"
+#include "SourceKernels.h"
 
 using namespace domains;
 
-namespace {
-
-void DeclarePath(CModUser* u)
-{
-    u->SetSymbolicGSEntry(0, 2);
-    u->SetSymbolicGSEntry(1, 2);
-    u->SetSymbolicGSEntry(2, 0);
-    u->SetSymbolicGSEntry(2, 1);
-}
-
-}  // namespace
-
+// The flow x2 leaves the node of pin 0 into the meter and enters the node of
+// pin 1; row 2 forces x0 - x1 = 0.
 DOMAINS_EXPORT long Initialize_BASIC_AM(CModUser* u)
 {
-    DeclarePath(u);
-    u->SetRealGSEntry(0, 2, 1.0);
-    u->SetRealGSEntry(1, 2, -1.0);
-    u->SetRealGSEntry(2, 0, 1.0);
-    u->SetRealGSEntry(2, 1, -1.0);
+    StampBranch(u, 0, 1, 2, false);
     return 1;
 }
 
 DOMAINS_EXPORT long Initialize_BASIC_AM_AC(CModUser* u)
 {
-    DeclarePath(u);
-    u->SetCplxGSEntry(0, 2, CComplex(1.0, 0.0));
-    u->SetCplxGSEntry(1, 2, CComplex(-1.0, 0.0));
-    u->SetCplxGSEntry(2, 0, CComplex(1.0, 0.0));
-    u->SetCplxGSEntry(2, 1, CComplex(-1.0, 0.0));
+    StampBranch(u, 0, 1, 2, true);
     return 1;
 }
 

@@ -187,16 +187,7 @@ long Prepare_AMM(CModUser* u)
 }
 long Initialize_AMM(CModUser* u)
 {
-    const long e[4][2] = {{0, 2}, {1, 2}, {2, 0}, {2, 1}};
-    const double v[4] = {1, -1, 1, -1};
-    for (int k = 0; k < 4; ++k) {
-        u->SetSymbolicGSEntry(e[k][0], e[k][1]);
-        if (u->GetAnalysisType() == ANLS_AC)
-            u->SetCplxGSEntry(e[k][0], e[k][1], CComplex(v[k]));
-        else
-            u->SetRealGSEntry(e[k][0], e[k][1], v[k]);
-    }
-    return 1;
+    return Initialize_VSRC(u);  // the same branch: flow x2 from A to B, x_A - x_B = rhs
 }
 long Simulate_AMM(CModUser* u)
 {
