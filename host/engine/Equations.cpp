@@ -306,9 +306,9 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b) cons
         b[c.row] += val[c.entry] * x[c.col];
     if (hist != nullptr) {
         // A derivative entry v = c*D contributes c*(D x + hist) = v*(x + hist/D).
-        const double D = circuit_.context().D;
+        const double perD = 1.0 / circuit_.context().D;
         for (const Coupling& c : derivative_)
-            b[c.row] -= val[c.entry] * (hist[c.col] / D);
+            b[c.row] -= val[c.entry] * (hist[c.col] * perD);
     }
     b[n_] = 0.0;  // the reference row collects what the reference node receives
     double poison = 0.0;
