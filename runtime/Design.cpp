@@ -1,0 +1,180 @@
+// The stand-in runtime's design: lifetime, look-ups, and the runtime's side
+// of every callback (instance state copy, delta cycles of digital events).
+#include "Design.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vhdlrun {
+
+namespace {
+
+Design* current = nullptr;
+
+// A digital time step can run at most this many delta cycles; more means
+// processes that keep re-triggering one another.
+constexpr int kMaxDeltaCycles = 1000;
+
+template <typename T>
+T read_at(const std::vector<unsigned char>& block, std::size_t offset) {
+    T value{};
+    if (offset + sizeof(T) <= block.size()) std::memcpy(&value, block.data() + offset, sizeof(T));
+    return value;
+}
+
+}  // namespace
+
+Design* current_design() { return current; }
+
+Design::Design() { current = this; }
+
+Design::~Design() {
+    if (current == this) current = nullptr;
+}
+
+double AnalogInstance::state_real(std::size_t offset) const { return read_at<double>(state, offset); }
+double AnalogInstance::saved_real(std::size_t offset) const { return read_at<double>(saved_state, offset); }
+int64_t AnalogInstance::state_word(std::size_t offset) const { return read_at<int64_t>(state, offset); }
+int64_t AnalogInstance::saved_word(std::size_t offset) const { return read_at<int64_t>(saved_state, offset); }
+void* AnalogInstance::data_pointer(std::size_t offset) const { return read_at<void*>(data, offset); }
+
+std::vector<JacobianEntry*> AnalogInstance::updated_entries() {
+    std::vector<JacobianEntry*> out;
+    for (auto& entry : entries)
+        if (!entry.constant) out.push_back(&entry);
+    return out;
+}
+
+vhdl_scope* Design::new_scope(const std::string& name) {
+    scopes.push_back(std::make_unique<vhdl_scope>(vhdl_scope{name}));
+    return scopes.back().get();
+}
+
+vhdl_node* Design::new_node(const std::string& name, double value) {
+    auto node = std::make_unique<vhdl_node>();
+    node->name = name;
+    node->value = value;
+    node->dc_value = value;
+    nodes.push_back(std::move(node));
+    return nodes.back().get();
+}
+
+vhdl_node* Design::node(const std::string& name) const {
+    for (const auto& node : nodes)
+        if (node->name == name) return node.get();
+    return nullptr;
+}
+
+Signal* Design::signal(const std::string& name) const {
+    for (const auto& signal : signals)
+        if (signal->name == name) return signal.get();
+    return nullptr;
+}
+
+Signal* Design::signal_of(const vhdl_signal* record) const {
+    for (const auto& signal : signals)
+        if (&signal->record == record) return signal.get();
+    return nullptr;
+}
+
+Process* Design::process_of(const vhdl_process* record) const {
+    for (const auto& process : processes)
+        if (&process->record == record) return process.get();
+    return nullptr;
+}
+
+AnalogInstance* Design::instance_of(const vhdl_analog_instance* record) const {
+    for (const auto& instance : instances)
+        if (&instance->record == record) return instance.get();
+    return nullptr;
+}
+
+AnalogInstance* Design::instance_of(const vhdl_equation* equation) const {
+    return equation ? instance_of(equation->instance) : nullptr;
+}
+
+void Design::setup(AnalogInstance& instance, unsigned char mode) {
+    if (!instance.record.setup) return;
+    active = &instance;
+    in_setup = true;
+    instance.record.setup(&instance.record, mode);
+    in_setup = false;
+    active = nullptr;
+}
+
+void Design::evaluate(AnalogInstance& instance, int flags) {
+    if (!instance.record.evaluate) return;
+    instance.next_update = 0;
+    for (auto& entry : instance.entries) entry.updates = 0;
+    for (auto& equation : instance.equations) equation->fills = 0;
+    active = &instance;
+    instance.record.evaluate(&instance.record, flags);
+    active = nullptr;
+}
+
+void Design::ac(AnalogInstance& instance) {
+    if (!instance.record.ac) return;
+    instance.next_update = 0;
+    for (auto& entry : instance.entries) entry.updates = 0;
+    active = &instance;
+    instance.record.ac(&instance.record);
+    active = nullptr;
+}
+
+int Design::step_check(AnalogInstance& instance, double step, double tolerance, double* proposed) {
+    if (!instance.record.step_check) return 1;
+    active = &instance;
+    const int result = instance.record.step_check(&instance.record, step, tolerance, proposed);
+    active = nullptr;
+    return result;
+}
+
+void Design::accept(AnalogInstance& instance) {
+    if (instance.record.accepted) {
+        active = &instance;
+        instance.record.accepted(&instance.record);
+        active = nullptr;
+    }
+    instance.saved_state = instance.state;
+}
+
+int Design::run_process(Process& process, int64_t time) {
+    if (!process.record.body) return 0;
+    ++process.runs;
+    return process.record.body(&process.record, time);
+}
+
+int Design::advance_digital(int64_t time) {
+    int events = 0;
+    for (int cycle = 0; cycle < kMaxDeltaCycles; ++cycle) {
+        std::vector<Signal*> changed;
+        for (auto& signal : signals) {
+            bool due = false;
+            int64_t value = signal->record.value;
+            for (auto& driver : signal->drivers) {
+                auto& pending = driver->pending;
+                auto end = std::find_if(pending.begin(), pending.end(),
+                                        [time](const vhdl_transaction& t) { return t.time > time; });
+                if (end == pending.begin()) continue;
+                due = true;
+                value = std::prev(end)->value;
+                pending.erase(pending.begin(), end);
+            }
+            if (due && value != signal->record.value) {
+                signal->record.value = value;
+                signal->record.last_event = time;
+                changed.push_back(signal.get());
+            }
+        }
+        if (changed.empty()) return events;
+        events += static_cast<int>(changed.size());
+        for (Signal* signal : changed) signal->record.event = 1;
+        for (Signal* signal : changed)
+            for (vhdl_process* reader : signal->readers)
+                if (Process* process = process_of(reader)) run_process(*process, time);
+        for (Signal* signal : changed) signal->record.event = 0;
+    }
+    return events;
+}
+
+}  // namespace vhdlrun
