@@ -1,18 +1,17 @@
-// The exported functions of the hydraulic, thermal and magnetic elements and
-// meters, as the catalogue binds them.
+// The exported functions of the hydraulic, thermal and magnetic elements that
+// have code of their own (the meters are made from their rows in
+// ModelTable.def), and the shapes of all of them.
 #pragma once
 
 #include "domains/frame/Export.h"
+#include "domains/frame/ModelShape.h"
 #include "hostapi/ModUser.h"
 
-// Meters: prepare, simulate (transient and DC) and AC simulate.
-#define FTM_METERS(X) X(PM) X(QM) X(WM_HYD) X(THM) X(HFM) X(VM_MAG) X(FLUXM) X(WM_MAG)
-#define DECLARE_METER(M)                              \
-    DOMAINS_EXPORT long Prepare_##M(CModUser* u);     \
-    DOMAINS_EXPORT long Simulate_##M(CModUser* u);    \
-    DOMAINS_EXPORT long Simulate_##M##_AC(CModUser* u);
-FTM_METERS(DECLARE_METER)
-#undef DECLARE_METER
+namespace domains {
+extern const ModelShape kShapeRHYD, kShapeCHYD, kShapeLHYD, kShapePM, kShapeQM, kShapeWM_HYD;
+extern const ModelShape kShapeRTH, kShapeCTH, kShapeTHM, kShapeHFM;
+extern const ModelShape kShapeRMAG, kShapeVM_MAG, kShapeFLUXM, kShapeWM_MAG;
+}  // namespace domains
 
 // Resistances: hydraulic conductance, thermal resistance, reluctance.
 DOMAINS_EXPORT long Prepare_RHYD(CModUser* u);

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "Functions.h"
-#include "ModelShape.h"
+#include "domains/frame/ModelShape.h"
 #include "domains/kernels/PassiveKernels.h"
 
 using namespace domains;

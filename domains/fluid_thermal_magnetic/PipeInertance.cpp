@@ -2,7 +2,7 @@
 // inner diameter "DIA", L = LEN*RHO/(DIA^2*pi/4) (kg/m^4); its flow starts at
 // "Q0".
 #include "Functions.h"
-#include "ModelShape.h"
+#include "domains/frame/ModelShape.h"
 #include "domains/kernels/PassiveKernels.h"
 
 using namespace domains;

@@ -1,7 +1,7 @@
 // The resistive elements: hydraulic conductance RHYD ("K" in m^3/(Pa s)),
 // thermal resistance RTH ("K" in K/W) and reluctance RMAG ("K" in A/Wb).
 #include "Functions.h"
-#include "ModelShape.h"
+#include "domains/frame/ModelShape.h"
 #include "domains/kernels/PassiveKernels.h"
 #include "domains/kernels/SourceKernels.h"
 

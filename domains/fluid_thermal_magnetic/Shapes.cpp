@@ -1,7 +1,8 @@
 // The declarations of the hydraulic, thermal and magnetic elements and
 // meters: pressure in Pa and volume flow in m^3/s, temperature in K and heat
 // flow in W, magnetic voltage in A and flux in Vs.
-#include "ModelShape.h"
+#include "Functions.h"
+#include "domains/frame/Quantities.h"
 
 namespace domains {
 
@@ -12,16 +13,6 @@ constexpr int Count(const T (&)[N])
 {
     return N;
 }
-
-// Outputs.
-constexpr Quantity kPressure{"P", 0, "Differential Pressure", "PRESSURE"};
-constexpr Quantity kFlow{"Q", 0, "Flow Rate", "VFLOW_RATE"};
-constexpr Quantity kPower{"POWER", 0, "Power", "POWER"};
-constexpr Quantity kTemperature{"T", 0, "Temperature", "TEMPERATURE"};
-constexpr Quantity kHeatFlow{"H", 0, "Heat Flow", "POWER"};
-constexpr Quantity kMagVoltage{"MV", 0, "Magnetic Voltage", "MMF"};
-constexpr Quantity kFlux{"FLUX", 0, "Magnetic Flux", "MAGNETIC_FLUX"};
-constexpr Quantity kFluxRate{"dFLUX", 0, "Derivative of Magnetic Flux", "VOLTAGE"};
 
 // State nodes.
 constexpr const char* kResistiveStates[] = {"ACROSS", "THROUGH", "DACROSS", "IACROSS"};
@@ -81,43 +72,39 @@ constexpr OutputRow kFluxOutput[] = {{kFlux, "THROUGH"}};
 constexpr OutputRow kMagneticPower[] = {{kMagVoltage, "ACROSS"}, {kFluxRate, "DTHROUGH"}, {kPower, "POWER"}};
 constexpr const char* kMagneticPowerStates[] = {"ACROSS", "DTHROUGH", "POWER"};
 
-constexpr const char* kFluidic = "FLUIDIC";
-constexpr const char* kThermal = "THERMAL";
-constexpr const char* kMagnetic = "MAGNETIC";
-
 }  // namespace
 
-// Pins, pin count, nature; parameters; outputs; state nodes; meters declare
+// Pins; parameters; outputs; state nodes; meters declare
 // their state nodes first.
-const ModelShape kShapeRHYD{{"H1", "H2"}, 2, kFluidic, kRhydParameters, Count(kRhydParameters),
+const ModelShape kShapeRHYD{TwoPins(kHydraulic), kRhydParameters, Count(kRhydParameters),
                             kPressureFlow, Count(kPressureFlow), kResistiveStates, Count(kResistiveStates), false};
-const ModelShape kShapeCHYD{{"H1"}, 1, kFluidic, kChydParameters, Count(kChydParameters),
+const ModelShape kShapeCHYD{OnePin(kHydraulic), kChydParameters, Count(kChydParameters),
                             kChydOutputs, Count(kChydOutputs), kChydStates, Count(kChydStates), false};
-const ModelShape kShapeLHYD{{"H1", "H2"}, 2, kFluidic, kLhydParameters, Count(kLhydParameters),
+const ModelShape kShapeLHYD{TwoPins(kHydraulic), kLhydParameters, Count(kLhydParameters),
                             kPressureFlow, Count(kPressureFlow), kLhydStates, Count(kLhydStates), false};
-const ModelShape kShapePM{{"H1", "H2"}, 2, kFluidic, nullptr, 0,
+const ModelShape kShapePM{TwoPins(kHydraulic), nullptr, 0,
                           kPressureOutput, 1, kAcrossState, 1, true};
-const ModelShape kShapeQM{{"H1", "H2"}, 2, kFluidic, nullptr, 0,
+const ModelShape kShapeQM{TwoPins(kHydraulic), nullptr, 0,
                           kFlowOutput, 1, kThroughState, 1, true};
-const ModelShape kShapeWM_HYD{{"HP1", "HP2", "HQ1", "HQ2"}, 4, kFluidic, nullptr, 0,
+const ModelShape kShapeWM_HYD{{{"HP1", "HP2", "HQ1", "HQ2"}, 4, kFluidic}, nullptr, 0,
                               kHydraulicPower, Count(kHydraulicPower), kPowerStates, Count(kPowerStates), true};
 
-const ModelShape kShapeRTH{{"TH1", "TH2"}, 2, kThermal, kRthParameters, Count(kRthParameters),
+const ModelShape kShapeRTH{TwoPins(kThermalDomain), kRthParameters, Count(kRthParameters),
                            kTemperatureHeat, Count(kTemperatureHeat), kResistiveStates, Count(kResistiveStates), false};
-const ModelShape kShapeCTH{{"TH1"}, 1, kThermal, kCthParameters, Count(kCthParameters),
+const ModelShape kShapeCTH{OnePin(kThermalDomain), kCthParameters, Count(kCthParameters),
                            kTemperatureHeat, Count(kTemperatureHeat), kCthStates, Count(kCthStates), false};
-const ModelShape kShapeTHM{{"TH1", "TH2"}, 2, kThermal, nullptr, 0,
+const ModelShape kShapeTHM{TwoPins(kThermalDomain), nullptr, 0,
                            kTemperatureOutput, 1, kAcrossState, 1, true};
-const ModelShape kShapeHFM{{"TH1", "TH2"}, 2, kThermal, nullptr, 0,
+const ModelShape kShapeHFM{TwoPins(kThermalDomain), nullptr, 0,
                            kHeatFlowOutput, 1, kThroughState, 1, true};
 
-const ModelShape kShapeRMAG{{"MAG1", "MAG2"}, 2, kMagnetic, kRmagParameters, Count(kRmagParameters),
+const ModelShape kShapeRMAG{TwoPins(kMagneticDomain), kRmagParameters, Count(kRmagParameters),
                             kVoltageFlux, Count(kVoltageFlux), kResistiveStates, Count(kResistiveStates), false};
-const ModelShape kShapeVM_MAG{{"MAG1", "MAG2"}, 2, kMagnetic, nullptr, 0,
+const ModelShape kShapeVM_MAG{TwoPins(kMagneticDomain), nullptr, 0,
                               kVoltageOutput, 1, kAcrossState, 1, true};
-const ModelShape kShapeFLUXM{{"MAG1", "MAG2"}, 2, kMagnetic, nullptr, 0,
+const ModelShape kShapeFLUXM{TwoPins(kMagneticDomain), nullptr, 0,
                              kFluxOutput, 1, kThroughState, 1, true};
-const ModelShape kShapeWM_MAG{{"MAGV1", "MAGV2", "MAGF1", "MAGF2"}, 4, kMagnetic, nullptr, 0,
+const ModelShape kShapeWM_MAG{{{"MAGV1", "MAGV2", "MAGF1", "MAGF2"}, 4, kMagnetic}, nullptr, 0,
                               kMagneticPower, Count(kMagneticPower), kMagneticPowerStates,
                               Count(kMagneticPowerStates), true};
 

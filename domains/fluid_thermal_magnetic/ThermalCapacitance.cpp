@@ -1,7 +1,7 @@
 // Thermal capacitance CTH: one pin at temperature x0 (K) against the
 // reference, stored heat x1 = "C_TH" * x0 (Ws), starting at "T0".
 #include "Functions.h"
-#include "ModelShape.h"
+#include "domains/frame/ModelShape.h"
 #include "domains/kernels/PassiveKernels.h"
 
 using namespace domains;

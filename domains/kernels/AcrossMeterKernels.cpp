@@ -1,9 +1,9 @@
 // Across meters: BASIC_VM (across difference), BASIC_DVM (its rate of
 // change) and BASIC_IVM (its integral from an initial value). The first two
 // are ideal probes with no matrix entries.
-#include <cstring>
 
 #include "MeterKernels.h"
+#include "ModelChoices.h"
 #include "SourceKernels.h"
 
 using namespace domains;
@@ -57,13 +57,7 @@ DOMAINS_EXPORT long Initialize_BASIC_IVM(CModUser* u)
     u->SetSymbolicGSEntry(2, 2, 0, GS_ENTRY_DERIVATIVE);
     u->SetRealGSEntry(2, 0, 1.0);
     u->SetRealGSEntry(2, 1, -1.0);
-    const char* model = u->GetDefName();
-    double initial = 0.0;
-    if (std::strcmp(model, "SM_TR") == 0)
-        initial = u->GetValNode_nc("S0");
-    else if (std::strcmp(model, "SM_ROT") == 0)
-        initial = u->GetValNode_nc("PHI0");
-    u->SetSVVal(2, initial);
+    u->SetSVVal(2, InitialIntegral(u));
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // Capacitive kernel BASIC_C: flow d * d(x0 - x1)/dt between two pins; in DC
 // the element carries no flow.
+#include "ModelChoices.h"
 #include "PassiveKernels.h"
 #include "SourceKernels.h"
 
@@ -67,7 +68,7 @@ long domains::Simulate_BASIC_C_DC(CModUser* u, double d)
 // Hands the thermal capacitance "C_TH" over to the AC analysis.
 DOMAINS_EXPORT long Close_BASIC_C_DC(CModUser* u)
 {
-    const double c = u->GetValNode_nc("C_TH");
+    const double c = HandedOverCapacitance(u);
     StoreHandOver(u, &c, 1);
     return 1;
 }

@@ -1,5 +1,6 @@
 // Resistive kernel BASIC_R: flow G*(x0 - x1) between two pins; in transient
 // x2 integrates the across difference (held at 0 at the operating point).
+#include "ModelChoices.h"
 #include "PassiveKernels.h"
 #include "SourceKernels.h"
 
@@ -92,7 +93,7 @@ long domains::Simulate_BASIC_R_DC(CModUser* u, double G)
 // Hands the resistance "K" over to the AC analysis.
 DOMAINS_EXPORT long Close_BASIC_R_DC(CModUser* u)
 {
-    const double R = u->GetValNode_nc("K");
+    const double R = HandedOverResistance(u);
     StoreHandOver(u, &R, 1);
     return 1;
 }

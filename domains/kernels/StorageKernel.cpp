@@ -1,5 +1,6 @@
 // Storage kernel BASIC_C2: one pin x0 and the stored quantity x1 = C*x0; the
 // flow out of the pin is dx1/dt (the thermal capacitance: x1 is heat, Ws).
+#include "ModelChoices.h"
 #include "PassiveKernels.h"
 
 using namespace domains;
@@ -21,7 +22,7 @@ DOMAINS_EXPORT long Initialize_BASIC_C2(CModUser* u)
 {
     u->SetSymbolicGSEntry(0, 1, 0, GS_ENTRY_DERIVATIVE);
     DeclareStorageRow(u);
-    const double stored = u->GetValNode_nc("T0") * u->GetValNode_nc("C_TH");
+    const double stored = InitialStoredQuantity(u);
     if (!UsableValue(u, stored, "initial stored quantity"))
         return 0;
     u->SetSVVal(1, stored);

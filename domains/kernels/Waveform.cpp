@@ -2,7 +2,8 @@
 #include "Waveform.h"
 
 #include <cmath>
-#include <cstring>
+
+#include "ModelChoices.h"
 
 namespace domains {
 
@@ -43,21 +44,6 @@ bool Active(const Window& w, double tdelay, double windowLength)
 }
 
 }  // namespace
-
-bool IsTrapezoidModel(const char* name)
-{
-    static constexpr const char* kNames[] = {
-        "F_TRBTRAPEZ", "S_TRBTRAPEZ", "V_TRBTRAPEZ", "F_ROTBTRAPEZ", "S_ROTBTRAPEZ", "V_ROTBTRAPEZ",
-        "F_TRTRAPEZ",  "V_TRTRAPEZ",  "F_ROTTRAPEZ", "V_ROTTRAPEZ",  "QTRAPEZ",      "PTRAPEZ",
-        "FLUXTRAPEZ",  "MMFTRAPEZ",   "TTRAPEZ",     "HTRAPEZ",
-    };
-    if (name == nullptr)
-        return false;
-    for (const char* n : kNames)
-        if (std::strcmp(n, name) == 0)
-            return true;
-    return false;
-}
 
 PhaseTime Waveform_TIMEBASE(CModUser* u, double tdelay)
 {

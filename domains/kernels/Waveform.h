@@ -23,7 +23,4 @@ double Waveform_SINE(CModUser* u, double tau, double& h, double freq, double amp
 double Waveform_ST_RISE(CModUser* u, double tau, double freq, double ampl, double off, double tdelay);
 double Waveform_ST_FALL(CModUser* u, double tau, double freq, double ampl, double off, double tdelay);
 
-// True for the sixteen trapezoid models, whose period is "TPERIO".
-bool IsTrapezoidModel(const char* name);
-
 }  // namespace domains

@@ -2,7 +2,7 @@
 // pin is reported once per instance, at level 1 (the host decides).
 #include <cstdio>
 
-#include "SourceFunctions.h"
+#include "SourceKind.h"
 
 DOMAINS_EXPORT long Validate_BASIC_HYD(CModUser* u)
 {

@@ -1,9 +1,13 @@
-// What distinguishes one kind of ideal source from another: pins, nature,
+// What distinguishes one kind of ideal source from another: its domain,
 // kernel, outputs, the "VALUE" default and the AC info texts. The seven
 // members of a kind (constant and six waveforms) share one kind record.
 #pragma once
 
-#include "domains/frame/Declare.h"
+#include "domains/frame/Export.h"
+#include "domains/frame/Quantities.h"
+
+// Low-pressure check of the flow sources.
+DOMAINS_EXPORT long Validate_BASIC_HYD(CModUser* u);
 
 namespace domains {
 
@@ -11,8 +15,7 @@ enum class Waveform { Constant, Pulse, Triang, Trapez, Sine, StRise, StFall };
 
 struct SourceKind {
     const char* name;         // "P": the constant member's model name
-    const char* pins[2];
-    const char* nature;
+    const Domain& domain;     // pins and their nature
     bool across;              // across kernel; otherwise through kernel
     Quantity outputs[2];      // in declaration order
     int acrossOutput;         // which output shows "ACROSS"; the other shows "THROUGH"

@@ -44,8 +44,8 @@ void CopyOutputs(CModUser* u, const SourceKind& kind)
 long PrepareSource(CModUser* u, const SourceKind& kind, Waveform w)
 {
     const Quantity& source = kind.outputs[kind.sourceOutput];
-    DeclarePin(u, kind.pins[0], kind.nature);
-    DeclarePin(u, kind.pins[1], kind.nature);
+    DeclarePin(u, kind.domain.pins[0], kind.domain.nature);
+    DeclarePin(u, kind.domain.pins[1], kind.domain.nature);
     DeclareParameter(u, {"AC_MAG", 0.001, kind.acMagInfo, source.quantityType});
     DeclarePhase(u, "AC_PHASE", kind.acPhaseInfo);
     DeclareOutputs(u, {kind.outputs[0], kind.outputs[1]});

@@ -1,5 +1,5 @@
 // Declaration, output copying and save-initial-value routines shared by the
-// hydraulic, thermal and magnetic models.
+// models whose declarations are a ModelShape.
 #include "ModelShape.h"
 
 namespace domains {
@@ -26,8 +26,8 @@ void DeclareShapeStates(CModUser* u, const ModelShape& shape)
 
 long PrepareShape(CModUser* u, const ModelShape& shape)
 {
-    for (int i = 0; i < shape.pinCount; ++i)
-        DeclarePin(u, shape.pins[i], shape.nature);
+    for (int i = 0; i < shape.pins.count; ++i)
+        DeclarePin(u, shape.pins.names[i], shape.pins.nature);
     for (int i = 0; i < shape.parameterCount; ++i)
         DeclareParameter(u, shape.parameters[i]);
     if (shape.statesFirst)

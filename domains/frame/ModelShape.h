@@ -1,10 +1,10 @@
-// The declarations of a hydraulic, thermal or magnetic model as data: pins,
-// parameters, outputs (with the state node each one shows) and state nodes.
-// Models of one shape (the meters of several domains, the resistances)
-// differ only by such a table.
+// The declarations of a model as data: pins, parameters, outputs (with the
+// state node each one shows) and state nodes. Models of one shape (the
+// meters of several domains, the resistances) differ only by such a table,
+// and one simulate routine runs any of them: kernel first, then outputs.
 #pragma once
 
-#include "domains/frame/Declare.h"
+#include "Quantities.h"
 
 namespace domains {
 
@@ -13,10 +13,19 @@ struct OutputRow {
     const char* stateNode;  // the state node it shows; null when the model writes it itself
 };
 
-struct ModelShape {
-    const char* pins[4];
-    int pinCount;
+// The pins of a model, all of one nature.
+struct PinSet {
+    const char* names[4];
+    int count;
     const char* nature;
+};
+
+// The first pin, or both pins, of a domain's name set.
+constexpr PinSet OnePin(const Domain& d) { return {{d.pins[0]}, 1, d.nature}; }
+constexpr PinSet TwoPins(const Domain& d) { return {{d.pins[0], d.pins[1]}, 2, d.nature}; }
+
+struct ModelShape {
+    PinSet pins;
     const Quantity* parameters;
     int parameterCount;
     const OutputRow* outputs;
@@ -25,10 +34,6 @@ struct ModelShape {
     int stateCount;
     bool statesFirst;  // meters declare their state nodes before their outputs
 };
-
-extern const ModelShape kShapeRHYD, kShapeCHYD, kShapeLHYD, kShapePM, kShapeQM, kShapeWM_HYD;
-extern const ModelShape kShapeRTH, kShapeCTH, kShapeTHM, kShapeHFM;
-extern const ModelShape kShapeRMAG, kShapeVM_MAG, kShapeFLUXM, kShapeWM_MAG;
 
 // The prepare function of a shape: pins, parameters, then outputs and state
 // nodes in the shape's order. Returns 1.
