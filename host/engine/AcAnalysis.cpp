@@ -24,42 +24,67 @@ std::vector<double> frequencies(const AnalysisLine& line)
     const long count = static_cast<long>(std::floor(units * perUnit + 1e-9)) + 1;
     for (long i = 0; i < count; ++i)
         f.push_back(line.fstart * std::pow(ratio, static_cast<double>(i) / perUnit));
-    if (f.back() < line.fstop * (1 - 1e-12))
+    if (!f.empty() && f.back() < line.fstop * (1 - 1e-12))
         f.push_back(line.fstop);
     return f;
 }
+
+// The DC analysis the sweep starts from, with type-1 bindings and close
+// included, so that each instance stores its DC hand-over.
+Error solveDcHandOver(RunEnv& env)
+{
+    Equations dc(env.circuit);
+    if (Error e = dc.setup(ANLS_DC))
+        return e;
+    Newton newton(dc);
+    if (Error e = newton.prepare())
+        return e;
+    if (Error e = solveDc(dc, newton, env.options))
+        return e;
+    return dc.close();
+}
+
+// One frequency: the models at P = j*2*pi*f, the complex solve, and the
+// models once more at the solution when an output of theirs is recorded.
+Error solveAt(double f, Equations& eq, KluSolver& klu, std::vector<CComplex>& A, std::vector<CComplex>& xc,
+              bool needOutputs)
+{
+    hostlink::SimContext& ctx = eq.circuit().context();
+    ctx.P = CComplex(0.0, 2.0 * M_PI * f);
+    std::fill(xc.begin(), xc.end(), CComplex());
+    if (Error e = eq.simulate())
+        return e;
+    if (!eq.assemble(A.data(), xc.data())) {
+        Error e = eq.nonFinite(0.0);
+        e.text += " at frequency " + std::to_string(f);
+        return e;
+    }
+    if (klu.factor(A.data()) != Factor::Ok)
+        return failure("singular network at frequency " + std::to_string(f) + ": " +
+                       eq.describeSingular(klu.singularColumn()));
+    klu.solve(xc.data());
+    xc[static_cast<size_t>(eq.size())] = CComplex();
+    return needOutputs ? eq.simulate() : Error{};
+}
+
 }  // namespace
 
 Error runAc(RunEnv& env, const AnalysisLine& line)
 {
-    auto where = [&line](Error e) {
-        e.text = "ac analysis (" + line.loc.file + ":" + std::to_string(line.loc.line) + "): " + e.text;
-        return e;
-    };
     std::vector<Probe> probes;
     if (Error e = resolveProbes(env.netlist, env.circuit, AnalysisKind::Ac, probes))
         return e;
-    {
-        Equations dc(env.circuit);
-        if (Error e = dc.setup(ANLS_DC))
-            return where(e);
-        Newton newton(dc);
-        if (Error e = newton.prepare())
-            return where(e);
-        if (Error e = solveDc(dc, newton, env.options))
-            return where(e);
-        if (Error e = dc.close())
-            return where(e);
-    }
+    if (Error e = solveDcHandOver(env))
+        return atLine(line, e);
     Equations eq(env.circuit);
     if (Error e = eq.setup(ANLS_AC))
-        return where(e);
+        return atLine(line, e);
     hostlink::SimContext& ctx = env.circuit.context();
     const size_t n = static_cast<size_t>(eq.size());
     std::vector<CComplex> A(static_cast<size_t>(eq.pattern().nnz()) + 1), xc(n + 1);
     KluSolver klu(true);
     if (!klu.analyze(eq.pattern()))
-        return where(failure("the sparse solver could not analyse the matrix"));
+        return atLine(line, failure("the sparse solver could not analyse the matrix"));
     ctx.xc = xc.data();
     ctx.x = nullptr;
     ctx.time = 0.0;
@@ -72,35 +97,16 @@ Error runAc(RunEnv& env, const AnalysisLine& line)
         needOutputs = needOutputs || p.instance >= 0;
     Error e;
     for (const double f : frequencies(line)) {
-        ctx.P = CComplex(0.0, 2.0 * M_PI * f);
-        std::fill(xc.begin(), xc.end(), CComplex());
-        if ((e = eq.simulate()))
+        if ((e = solveAt(f, eq, klu, A, xc, needOutputs)))
             break;
-        if (!eq.assemble(A.data(), xc.data())) {
-            e = eq.nonFinite(0.0);
-            e.text += " at frequency " + std::to_string(f);
-            break;
-        }
-        const Factor fr = klu.factor(A.data());
-        if (fr != Factor::Ok) {
-            e = failure("singular network at frequency " + std::to_string(f) + ": " +
-                        eq.describeSingular(klu.singularColumn()));
-            break;
-        }
-        klu.solve(xc.data());
-        xc[n] = CComplex();
-        if (needOutputs && (e = eq.simulate()))
-            break;  // outputs of the models at the solution
         csv.value(f);
         recordProbesC(csv, probes, env.circuit, xc.data());
     }
     if (!e)
         e = eq.close();
-    const std::string path = csv.finish(!e);
-    if (!e && !path.empty())
-        env.csvs.push_back(path);
+    finishCsv(env, csv, !e);
     ctx.xc = nullptr;
-    return e ? where(e) : e;
+    return e ? atLine(line, e) : e;
 }
 
 }  // namespace engine

@@ -27,13 +27,32 @@ Error runOp(RunEnv& env, const AnalysisLine& line);
 Error runTran(RunEnv& env, const AnalysisLine& line);
 Error runAc(RunEnv& env, const AnalysisLine& line);
 
-// DC solution of the bound and initialized equations: Newton, then gmin
-// stepping when Newton alone does not converge; then validate.
+// The error as the analysis of `line` reports it: "tran analysis
+// (file:line): " in front of what went wrong.
+inline Error atLine(const AnalysisLine& line, Error e)
+{
+    e.text = std::string(analysisName(line.kind)) + " analysis (" + line.loc.file + ":" + std::to_string(line.loc.line) +
+             "): " + e.text;
+    return e;
+}
+
+// The operating point at time 0 of the bound and initialized equations,
+// from the initial values the models set (every other unknown 0): Newton,
+// then gmin stepping when Newton alone does not converge. h0 = 0: DC;
+// h0 > 0: one backward-Euler step of length h0, whose derivative history
+// goes into `hist` (size()+1 values). converged false without an error:
+// neither converged.
+Error solveOperatingPoint(Equations& eq, Newton& newton, const Options& opt, double h0, std::vector<double>& hist,
+                          bool& converged);
+// The DC solution: the operating point, then validate.
 Error solveDc(Equations& eq, Newton& newton, const Options& opt);
 
 // Values of the probes at the present solution.
 void recordProbes(CsvWriter& csv, const std::vector<Probe>& probes, const Circuit& circuit, const double* x);
 void recordProbesC(CsvWriter& csv, const std::vector<Probe>& probes, const Circuit& circuit, const CComplex* x);
 std::vector<std::string> probeHeader(const char* first, const std::vector<Probe>& probes, bool complex);
+// Ends the CSV of an analysis (NAME.csv when ok, NAME.partial.csv
+// otherwise) and lists a complete one for plotting; returns its path.
+std::string finishCsv(RunEnv& env, CsvWriter& csv, bool ok);
 
 }  // namespace engine

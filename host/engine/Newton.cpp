@@ -25,13 +25,18 @@ Error Newton::prepare()
     return {};
 }
 
-double Newton::residualNorm(const Options& opt) const
+double Newton::residualNorm(const Options& opt)
 {
+    const int n = eq_.size();
+    if (r_.empty()) {
+        r_.assign(static_cast<size_t>(n) + 1, 0.0);
+        scale_.assign(static_cast<size_t>(n) + 1, 0.0);
+    }
+    eq_.residual(A_.data(), x_.data(), b_.data(), r_.data(), scale_.data());
     // A row is within tolerance when its residual is small against its
     // largest term, or when the update it calls for (residual over the
     // diagonal) is small against the unknown.
     double worst = 0.0;
-    const int n = eq_.size();
     for (int i = 0; i < n; ++i) {
         const double ri = std::fabs(r_[static_cast<size_t>(i)]);
         double q = ri / (opt.reltol * scale_[static_cast<size_t>(i)] + opt.abstol);
@@ -71,118 +76,136 @@ Error Newton::singular(double time) const
 Error Newton::solve(const Options& opt, const double* hist, double gmin, double time, bool& converged)
 {
     converged = false;
-    hostlink::SimContext& ctx = eq_.circuit().context();
-    ctx.x = x_.data();
-    const int n = eq_.size();
-    const size_t rowBytes = static_cast<size_t>(n) * sizeof(double);
-    double previousNorm = INFINITY;
-    int damping = 0;
-    bool sameSystem = false;  // A and b are exactly those x was solved from
+    eq_.circuit().context().x = x_.data();
+    previousNorm_ = INFINITY;
+    damping_ = 0;
     lastIterations_ = 0;
     for (int it = 1; it <= opt.maxiter; ++it) {
         lastIterations_ = it;
         ++stats_.iterations;
-        if (Error e = eq_.simulate())
+        bool rebuild = false;
+        if (Error e = assemble(hist, gmin, time, rebuild))
             return e;
-
-        // The matrix is rebuilt only when a model wrote a new entry value or
-        // the last one carried additions of the host's own.
-        const bool additions = gmin > 0.0 || eq_.hasDegenerate();
-        const bool rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
-        if (rebuild && !eq_.assembleMatrix(A_.data()))
-            return eq_.nonFinite(time);
-        if (!eq_.assembleRhs(x_.data(), hist, b_.data()))
-            return eq_.nonFinite(time);
-        withAdditions_ = additions;
-        if (eq_.hasDegenerate())
-            eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
-        if (gmin > 0.0)
-            for (int u = 0; u < eq_.nodes(); ++u)
-                A_[static_cast<size_t>(eq_.pattern().diag(u))] += gmin;
-
         // x is the solution of the last system: when the models wrote that
-        // same system again, x solves this one too and the residual is only
-        // rounding; otherwise it is computed.
-        sameSystem = it > 1 && !rebuild && std::memcmp(b_.data(), bLast_.data(), rowBytes) == 0;
-        double norm = INFINITY;
-        if (it > 1) {
-            if (sameSystem) {
-                norm = 0.0;
-            } else {
-                if (r_.empty()) {
-                    r_.assign(static_cast<size_t>(n) + 1, 0.0);
-                    scale_.assign(static_cast<size_t>(n) + 1, 0.0);
-                }
-                eq_.residual(A_.data(), x_.data(), b_.data(), r_.data(), scale_.data());
-                norm = residualNorm(opt);
-            }
-            // Diverging: go back along the last update instead of solving.
-            if (norm > 2.0 * previousNorm && norm > 1.0 && damping < 8) {
-                ++damping;
-                for (int i = 0; i < n; ++i) {
-                    last_[static_cast<size_t>(i)] *= 0.5;
-                    x_[static_cast<size_t>(i)] -= last_[static_cast<size_t>(i)];
-                }
-                continue;
-            }
-            previousNorm = norm;
-        }
-        if (sameSystem) {
-            converged = true;  // the update would be exactly zero
-            ++stats_.points;
-            return {};
-        }
-
-        // A rebuilt matrix holds a new value (the models report only changes).
-        if (rebuild) {
-            Factor f = klu_.factor(A_.data());
-            if (f == Factor::Singular && eq_.pinDegenerate(A_.data())) {
-                eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
-                withAdditions_ = true;
-                f = klu_.factor(A_.data());
-            }
-            haveFactor_ = false;
-            if (f == Factor::Singular)
-                return singular(time);
-            if (f == Factor::Failed)
-                return failure("the sparse solver failed to factor the matrix");
-            haveFactor_ = true;
-        }
-        // The system is kept for the next comparison; b becomes the solution.
-        std::memcpy(bLast_.data(), b_.data(), rowBytes);
-        double* xNew = b_.data();
-        klu_.solve(xNew);
-        ++stats_.solves;
-
-        bool updateOk = true;
-        bool finite = true;
-        for (int i = 0; i < n; ++i) {
-            const double xi = x_[static_cast<size_t>(i)];
-            const double d = xNew[i] - xi;
-            finite = finite && std::isfinite(d);
-            if (std::fabs(d) > opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol)
-                updateOk = false;
-        }
-        if (!finite)
-            return singular(time);
-        // An update beyond tolerance from a point whose residual is only
-        // rounding is itself rounding: iterating cannot improve the point.
-        if (!updateOk && it > 1 && norm <= 1.0)
-            updateOk = residualIsRounding();
+        // same system again, x solves this one too (the update would be
+        // exactly zero); otherwise its residual is computed.
+        const bool sameSystem = it > 1 && !rebuild && sameRhs();
+        const double norm = it == 1 ? INFINITY : sameSystem ? 0.0 : residualNorm(opt);
+        if (it > 1 && damp(norm))
+            continue;
+        if (sameSystem)
+            return done(converged);
+        if (Error e = solveLinear(rebuild, time))
+            return e;
+        bool within = false;
+        if (Error e = checkUpdate(opt, time, within))
+            return e;
         // The starting guess (a predictor, the last solution) is never taken
         // as it is: its error would be as large as the tolerance, step after
-        // step. From the second iteration on x is a Newton result.
-        if (updateOk && norm <= 1.0 && it > 1) {
-            converged = true;  // x stays the point the models were last evaluated at
-            ++stats_.points;
-            return {};
-        }
-        damping = 0;
-        for (int i = 0; i < n; ++i) {
-            last_[static_cast<size_t>(i)] = xNew[i] - x_[static_cast<size_t>(i)];
-            x_[static_cast<size_t>(i)] = xNew[i];
-        }
+        // step. From the second iteration on x is a Newton result. An update
+        // beyond tolerance from a point whose residual is only rounding is
+        // itself rounding: iterating cannot improve the point.
+        if (it > 1 && norm <= 1.0 && (within || residualIsRounding()))
+            return done(converged);  // x stays the point the models were last evaluated at
+        takeUpdate();
     }
+    return {};
+}
+
+Error Newton::assemble(const double* hist, double gmin, double time, bool& rebuild)
+{
+    if (Error e = eq_.simulate())
+        return e;
+    // The matrix is rebuilt only when a model wrote a new entry value or the
+    // last one carried additions of the host's own.
+    const bool additions = gmin > 0.0 || eq_.hasDegenerate();
+    rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
+    if (rebuild && !eq_.assembleMatrix(A_.data()))
+        return eq_.nonFinite(time);
+    if (!eq_.assembleRhs(x_.data(), hist, b_.data()))
+        return eq_.nonFinite(time);
+    withAdditions_ = additions;
+    if (eq_.hasDegenerate())
+        eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
+    if (gmin > 0.0)
+        for (int u = 0; u < eq_.nodes(); ++u)
+            A_[static_cast<size_t>(eq_.pattern().diag(u))] += gmin;
+    return {};
+}
+
+bool Newton::sameRhs() const
+{
+    return std::memcmp(b_.data(), bLast_.data(), static_cast<size_t>(eq_.size()) * sizeof(double)) == 0;
+}
+
+bool Newton::damp(double norm)
+{
+    // Diverging: go back along the last update instead of solving.
+    if (norm > 2.0 * previousNorm_ && norm > 1.0 && damping_ < 8) {
+        ++damping_;
+        for (int i = 0; i < eq_.size(); ++i) {
+            last_[static_cast<size_t>(i)] *= 0.5;
+            x_[static_cast<size_t>(i)] -= last_[static_cast<size_t>(i)];
+        }
+        return true;
+    }
+    previousNorm_ = norm;
+    return false;
+}
+
+Error Newton::solveLinear(bool rebuild, double time)
+{
+    // A rebuilt matrix holds a new value (the models report only changes).
+    if (rebuild) {
+        Factor f = klu_.factor(A_.data());
+        if (f == Factor::Singular && eq_.pinDegenerate(A_.data())) {
+            eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
+            withAdditions_ = true;
+            f = klu_.factor(A_.data());
+        }
+        haveFactor_ = false;
+        if (f == Factor::Singular)
+            return singular(time);
+        if (f == Factor::Failed)
+            return failure("the sparse solver failed to factor the matrix");
+        haveFactor_ = true;
+    }
+    // The system is kept for the next comparison; b becomes the solution.
+    std::memcpy(bLast_.data(), b_.data(), static_cast<size_t>(eq_.size()) * sizeof(double));
+    klu_.solve(b_.data());
+    ++stats_.solves;
+    return {};
+}
+
+Error Newton::checkUpdate(const Options& opt, double time, bool& within) const
+{
+    const double* xNew = b_.data();
+    within = true;
+    bool finite = true;
+    for (int i = 0; i < eq_.size(); ++i) {
+        const double xi = x_[static_cast<size_t>(i)];
+        const double d = xNew[i] - xi;
+        finite = finite && std::isfinite(d);
+        if (std::fabs(d) > opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol)
+            within = false;
+    }
+    return finite ? Error{} : singular(time);
+}
+
+void Newton::takeUpdate()
+{
+    const double* xNew = b_.data();
+    damping_ = 0;
+    for (int i = 0; i < eq_.size(); ++i) {
+        last_[static_cast<size_t>(i)] = xNew[i] - x_[static_cast<size_t>(i)];
+        x_[static_cast<size_t>(i)] = xNew[i];
+    }
+}
+
+Error Newton::done(bool& converged)
+{
+    converged = true;
+    ++stats_.points;
     return {};
 }
 

@@ -40,9 +40,22 @@ public:
     const KluSolver& klu() const { return klu_; }
 
 private:
-    Error singular(double time) const;
-    double residualNorm(const Options& opt) const;
+    // The steps of an iteration.
+    // Evaluates the models at x and assembles A (when it must be rebuilt) and b.
+    Error assemble(const double* hist, double gmin, double time, bool& rebuild);
+    bool sameRhs() const;  // b is the right-hand side x was solved from
+    // Residual at x and the largest ratio of a row's residual to its tolerance.
+    double residualNorm(const Options& opt);
     bool residualIsRounding() const;  // every row's residual within the rounding of its terms
+    // A diverging point goes back half the last update (true) instead of
+    // being solved from.
+    bool damp(double norm);
+    Error solveLinear(bool rebuild, double time);  // factors when rebuilt; b becomes the new point
+    // Whether every unknown's update is within tolerance; a non-finite update is an error.
+    Error checkUpdate(const Options& opt, double time, bool& within) const;
+    void takeUpdate();  // x becomes the new point
+    Error done(bool& converged);
+    Error singular(double time) const;
 
     Equations& eq_;
     KluSolver klu_;
@@ -51,6 +64,8 @@ private:
     std::vector<double> x_, b_, bLast_, r_, scale_, A_, last_;
     bool haveFactor_ = false;
     bool withAdditions_ = false;  // A_ holds gmin or pinned rows besides the models' entries
+    double previousNorm_ = 0.0;   // of the last point not damped, in this solve
+    int damping_ = 0;             // halvings since the last update taken
     int lastIterations_ = 0;
     NewtonStats stats_;
 };
