@@ -1,33 +1,11 @@
 // Loads the model library as the host does (dlopen) and checks that the
 // kernel functions the hydraulic, thermal and magnetic models bind are
 // exported while the kernels' internal routines stay hidden.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "support/PluginFixture.h"
 
 namespace {
 
-class ModelsPlugin : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        handle_ = dlopen(DOMAINS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
-    }
-    static void TearDownTestSuite()
-    {
-        if (handle_)
-            dlclose(handle_);
-        handle_ = nullptr;
-    }
-    static void* sym(const std::string& name) { return dlsym(handle_, name.c_str()); }
-
-    static void* handle_;
-};
-
-void* ModelsPlugin::handle_ = nullptr;
+using ModelsPlugin = testing_support::PluginTest;
 
 TEST_F(ModelsPlugin, ExportsEveryKernelFunctionAndHidesTheInternalOnes)
 {

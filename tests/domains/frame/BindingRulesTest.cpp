@@ -4,18 +4,12 @@
 // the stage, the model name and the analysis suffix; everything else is a
 // kernel's. Which kernel a model uses is physics, not naming: the table below
 // gives only that, per model, and the rest is derived.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
-#include "Instance.h"
+#include "support/PluginFixture.h"
 
 namespace {
-
-using RegisterUserModelFn = long (*)(int, CUModDecl*);
-using RegisterFctFn = long (*)(CModUser*);
 
 const char* const kSuffix[3] = {"", "_DC", "_AC"};
 
@@ -76,50 +70,15 @@ Expected ExpectedOf(const std::string& model, const KernelUse& k, int a)
     return e;
 }
 
-class BindingRules : public ::testing::Test {
+class BindingRules : public testing_support::PluginTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        handle_ = dlopen(DOMAINS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
-    }
-    static void TearDownTestSuite()
-    {
-        if (handle_)
-            dlclose(handle_);
-        handle_ = nullptr;
-    }
-    static void* sym(const std::string& name) { return dlsym(handle_, name.c_str()); }
-
-    // The exported name of a bound function ("" for none).
-    static std::string NameOf(const void* fn)
-    {
-        Dl_info info{};
-        if (fn == nullptr || dladdr(fn, &info) == 0 || info.dli_sname == nullptr)
-            return "";
-        return info.dli_sname;
-    }
-
-    std::unique_ptr<hostlink::Instance> bind(const std::string& model, int analysis)
-    {
-        auto inst = std::make_unique<hostlink::Instance>(ctx_, model, "X1");
-        inst->beginBinding(static_cast<eAnlsType>(analysis));
-        EXPECT_EQ(reinterpret_cast<RegisterFctFn>(sym("RegisterUMODELFct"))(inst.get()), 1);
-        return inst;
-    }
-
     static std::string CatalogueName(int index)
     {
         CUModDecl d;
-        reinterpret_cast<RegisterUserModelFn>(sym("RegisterUserModel"))(index, &d);
+        fn<RegisterUserModelFn>("RegisterUserModel")(index, &d);
         return d.GetDefName();
     }
-
-    hostlink::SimContext ctx_;
-    static void* handle_;
 };
-
-void* BindingRules::handle_ = nullptr;
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Instance.h"
+#include "support/PluginFixture.h"
 
 namespace {
 
-using RegisterUserModelFn = long (*)(int, CUModDecl*);
-using RegisterFctFn = long (*)(CModUser*);
 using VersionFn = const char* (*)();
 
 const std::vector<std::string> kExpectedCatalogue = {
@@ -49,41 +47,7 @@ const char* const kWaveforms[] = {"PULSE", "TRIANG", "TRAPEZ", "SINE", "ST_RISE"
 const char* const kAcrossKinds[] = {"P", "T", "MMF", "V_TR", "V_ROT"};
 const char* const kThroughKinds[] = {"Q", "H", "FLUX", "F_TR", "F_ROT"};
 
-class Plugin : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        handle_ = dlopen(DOMAINS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
-    }
-    static void TearDownTestSuite()
-    {
-        if (handle_)
-            dlclose(handle_);
-        handle_ = nullptr;
-    }
-
-    template <class F>
-    static F fn(const std::string& name)
-    {
-        return reinterpret_cast<F>(dlsym(handle_, name.c_str()));
-    }
-    static void* sym(const std::string& name) { return dlsym(handle_, name.c_str()); }
-
-    // Binds an instance of `model` for `analysis` through the library.
-    std::unique_ptr<hostlink::Instance> bind(const std::string& model, int analysis)
-    {
-        auto inst = std::make_unique<hostlink::Instance>(ctx_, model, "X1");
-        inst->beginBinding(static_cast<eAnlsType>(analysis));
-        EXPECT_EQ(fn<RegisterFctFn>("RegisterUMODELFct")(inst.get()), 1);
-        return inst;
-    }
-
-    hostlink::SimContext ctx_;
-    static void* handle_;
-};
-
-void* Plugin::handle_ = nullptr;
+using Plugin = testing_support::PluginTest;
 
 TEST_F(Plugin, ReportsItsVersion)
 {
@@ -95,7 +59,7 @@ TEST_F(Plugin, ReportsItsVersion)
 
 TEST_F(Plugin, EnumeratesTheCatalogueInOrder)
 {
-    auto reg = fn<RegisterUserModelFn>("RegisterUserModel");
+    auto reg = fn<PluginTest::RegisterUserModelFn>("RegisterUserModel");
     ASSERT_NE(reg, nullptr);
     ASSERT_EQ(kExpectedCatalogue.size(), 164u);
     for (int i = 0; i < 164; ++i) {
