@@ -47,6 +47,10 @@ Error solveOperatingPoint(Equations& eq, Newton& newton, const Options& opt, dou
 // The DC solution: the operating point, then validate.
 Error solveDc(Equations& eq, Newton& newton, const Options& opt);
 
+// final.net in `dir`: a .set line per instance with a save-initial-value
+// function, carrying what it offers.
+Error writeFinalNet(Circuit& circuit, const std::string& dir);
+
 // Values of the probes at the present solution.
 void recordProbes(CsvWriter& csv, const std::vector<Probe>& probes, const Circuit& circuit, const double* x);
 void recordProbesC(CsvWriter& csv, const std::vector<Probe>& probes, const Circuit& circuit, const CComplex* x);

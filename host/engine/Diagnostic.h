@@ -2,6 +2,7 @@
 // at fault) and what; an analysis or a reader returns them, never throws.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace engine {
@@ -46,6 +47,14 @@ inline Error failure(std::string text)  // an analysis that failed
     e.text = std::move(text);
     e.status = 1;
     return e;
+}
+
+// A time or a value as messages give it: nine significant digits.
+inline std::string messageNumber(double v)
+{
+    char t[64];
+    std::snprintf(t, sizeof t, "%.9g", v);
+    return t;
 }
 
 }  // namespace engine

@@ -360,9 +360,7 @@ bool Equations::assemble(CComplex* A, CComplex* b) const
 
 Error Equations::nonFinite(double time) const
 {
-    char t[64];
-    std::snprintf(t, sizeof t, "%.9g", time);
-    const std::string at = type_ == ANLS_TRANSIENT ? std::string(" at time ") + t : std::string();
+    const std::string at = type_ == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string();
     for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         const Instance& in = circuit_.instance(i);
         for (int k = 0; k < in.entryCount(); ++k) {

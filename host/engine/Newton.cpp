@@ -67,10 +67,8 @@ bool Newton::residualIsRounding() const
 Error Newton::singular(double time) const
 {
     const std::string where = eq_.describeSingular(klu_.singularColumn());
-    char t[64];
-    std::snprintf(t, sizeof t, "%.9g", time);
-    return failure(std::string("singular network") + (eq_.type() == ANLS_TRANSIENT ? std::string(" at time ") + t : "") +
-                   ": " + where);
+    return failure(std::string("singular network") +
+                   (eq_.type() == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string()) + ": " + where);
 }
 
 Error Newton::solve(const Options& opt, const double* hist, double gmin, double time, bool& converged)

@@ -1,119 +1,127 @@
-// Integration formulas, predictor and local-error estimate.
+// The choice of each transient step and its trace.
 #include "StepControl.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
+#include "Instance.h"
+
 namespace engine {
-
-void History::resize(size_t n)
-{
-    for (auto& v : x)
-        v.assign(n, 0.0);
-    xdot.assign(n, 0.0);
-    size = 0;
-}
-
-void History::push(double time, const double* solution, size_t n)
-{
-    std::swap(x[2], x[1]);
-    std::swap(x[1], x[0]);
-    std::copy(solution, solution + n, x[0].begin());
-    t[2] = t[1];
-    t[1] = t[0];
-    t[0] = time;
-    size = std::min(size + 1, 3);
-}
-
-int stepOrder(Method method, const History& past)
-{
-    if (method == Method::BE || past.size < 3)
-        return 1;
-    return 2;
-}
-
-double integrationStep(Method method, int order, double h, const History& past, double* hist, size_t n)
-{
-    const double* x1 = past.x[0].data();
-    if (order == 1) {
-        const double D = 1.0 / h;
-        for (size_t i = 0; i < n; ++i)
-            hist[i] = -D * x1[i];
-        return D;
-    }
-    if (method == Method::Trap) {
-        const double D = 2.0 / h;
-        const double* d1 = past.xdot.data();
-        for (size_t i = 0; i < n; ++i)
-            hist[i] = -D * x1[i] - d1[i];
-        return D;
-    }
-    // Variable-step second-order backward differentiation.
-    const double h1 = past.t[0] - past.t[1];
-    const double rho = h / h1;
-    const double a0 = (1.0 + 2.0 * rho) / (h * (1.0 + rho));
-    const double a1 = -(1.0 + rho) / h;
-    const double a2 = rho * rho / (h * (1.0 + rho));
-    const double* x2 = past.x[1].data();
-    for (size_t i = 0; i < n; ++i)
-        hist[i] = a1 * x1[i] + a2 * x2[i];
-    return a0;
-}
 
 bool isMinimumStep(double t, double h, double hmin)
 {
     return h <= hmin + 4.0 * DBL_EPSILON * std::fabs(t + h);
 }
 
-bool predict(int order, double t, const History& past, double* out, size_t n)
+StepControl::StepControl(const Options& opt, double tstep, double tmax, double tstop, double hmin)
+    : fixedStep_(opt.fixedstep), tstep_(tstep), tmax_(tmax), tstop_(tstop), hmin_(hmin),
+      h_(std::min(tstep, tmax)), why_("first step (TSTEP)"), nextSync_(INFINITY), rejectedAt_(INFINITY)
 {
-    if (past.size < order + 1)
-        return false;
-    const double t0 = past.t[0], t1 = past.t[1];
-    const double* x0 = past.x[0].data();
-    const double* x1 = past.x[1].data();
-    if (order == 1) {
-        const double a = (t - t0) / (t0 - t1);
-        for (size_t i = 0; i < n; ++i)
-            out[i] = x0[i] + a * (x0[i] - x1[i]);
-        return true;
+}
+
+void StepControl::noteBoundary(const hostlink::SimContext& ctx, double t)
+{
+    if (ctx.syncBy != nullptr && ctx.syncWidth >= hmin_ && t + ctx.syncWidth < nextSync_) {
+        nextSync_ = t + ctx.syncWidth;
+        syncBy_ = ctx.syncBy->useName();
     }
-    const double t2 = past.t[2];
-    const double* x2 = past.x[2].data();
-    // Lagrange weights through (t0, t1, t2).
-    const double l0 = (t - t1) * (t - t2) / ((t0 - t1) * (t0 - t2));
-    const double l1 = (t - t0) * (t - t2) / ((t1 - t0) * (t1 - t2));
-    const double l2 = (t - t0) * (t - t1) / ((t2 - t0) * (t2 - t1));
-    for (size_t i = 0; i < n; ++i)
-        out[i] = l0 * x0[i] + l1 * x1[i] + l2 * x2[i];
+}
+
+StepControl::Step StepControl::plan(double t)
+{
+    if (h_ > tmax_) {
+        h_ = tmax_;
+        why_ = "TMAX";
+    }
+    h_ = std::max(h_, hmin_);
+    const double target = std::min(tstop_, nextSync_);
+    const double remaining = target - t;
+    wanted_ = h_;
+    bool land = false;
+    if (remaining - h_ < hmin_ && (h_ >= remaining || remaining < 2.0 * hmin_)) {
+        h_ = remaining;
+        land = true;
+        why_ = target == tstop_ ? "lands on TSTOP" : "lands on the boundary requested by " + syncBy_;
+    } else if (remaining - h_ < hmin_ || (!fixedStep_ && remaining < 2.0 * h_)) {
+        h_ = 0.5 * remaining;
+        why_ += ", halfway to the next boundary";
+    }
+    // However small hmin, the step moves the time on.
+    const double end = std::max(land ? target : t + h_, std::nextafter(t, INFINITY));
+    h_ = end - t;
+    step_.start = t;
+    step_.end = end;
+    step_.width = h_;
+    // The minimum step, up to the rounding of t + hmin: reported as hmin,
+    // and neither a rejection nor the local error shortens it further.
+    step_.minimum = isMinimumStep(t, h_, hmin_);
+    step_.modelWidth = step_.minimum ? std::min(h_, hmin_) : h_;
+    step_.onBoundary = land && target == nextSync_;
+    return step_;
+}
+
+bool StepControl::noConvergence()
+{
+    if (step_.minimum)
+        return false;
+    h_ = std::max(hmin_, h_ / 8.0);
+    why_ = "no convergence with a longer step";
+    rejectedAt_ = INFINITY;
     return true;
 }
 
-double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-                  size_t n, const Options& opt, size_t& worstAt)
+void StepControl::rejected(const std::string& by, double asked)
 {
-    // Local error = factor * (corrector - predictor), from the leading error
-    // terms of the formula and of the predictor through the same points.
-    const double s1 = h + (past.t[0] - past.t[1]);
-    double factor = 0.0;
-    if (order == 1) {
-        factor = h / s1;
-    } else {
-        const double s2 = s1 + (past.t[1] - past.t[2]);
-        factor = (method == Method::Gear2 ? 4.0 / 3.0 : 0.5) * h * h / (s1 * s2);
+    rejectedAt_ = std::min(rejectedAt_, step_.end);
+    rejectedBy_ = by;
+    h_ = std::max(hmin_, std::min(asked, h_ / 2.0));
+    why_ = "retry after rejection by " + by;
+}
+
+bool StepControl::localError(bool estimated, double q, int order)
+{
+    hNext_ = fixedStep_ ? tmax_ : h_;
+    whyNext_ = fixedStep_ ? "fixed step (TMAX)" : "as the last step";
+    if (!estimated)
+        return true;
+    const double grow = q > 0.0 ? 0.9 * std::pow(q, -1.0 / (order + 1)) : 2.0;
+    // A step that cannot be split further (landing within 2 hmin) is taken.
+    if (q > 1.0 && !step_.minimum && h_ >= 2.0 * hmin_) {
+        h_ = std::max(hmin_, h_ * std::max(0.1, grow));
+        why_ = "local error of the rejected step";
+        rejectedAt_ = INFINITY;
+        return false;
     }
-    const double* x0 = past.x[0].data();
-    double worst = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const double err = factor * std::fabs(x[i] - predicted[i]);
-        const double tol = opt.trtol * (opt.reltol * std::max(std::fabs(x[i]), std::fabs(x0[i])) + opt.abstol);
-        if (err / tol > worst) {
-            worst = err / tol;
-            worstAt = i;
-        }
+    hNext_ = h_ * std::min(2.0, std::max(0.2, grow));
+    whyNext_ = grow >= 2.0 ? "local error (growth limited to 2x)" : "local error";
+    return true;
+}
+
+bool StepControl::accepted(double t)
+{
+    if (step_.onBoundary) {
+        nextSync_ = INFINITY;
+        hNext_ = std::min(fixedStep_ ? tmax_ : wanted_, tstep_);
+        whyNext_ = "first step after the boundary requested by " + syncBy_;
     }
-    return worst;
+    if (rejectedAt_ - t < 2.0 * hmin_) {
+        rejectedAt_ = INFINITY;
+    } else if (rejectedAt_ < INFINITY && 0.5 * (rejectedAt_ - t) > hNext_) {
+        // After the retry of a rejected step, halve the distance to the
+        // rejected end rather than growing again from the retry's step.
+        hNext_ = 0.5 * (rejectedAt_ - t);
+        whyNext_ = "halfway to the step rejected by " + rejectedBy_;
+    }
+    return step_.onBoundary;
+}
+
+bool StepControl::advance()
+{
+    const bool longer = hNext_ > h_ * (1.0 + 1e-12);
+    h_ = hNext_;
+    why_ = whyNext_;
+    return longer;
 }
 
 bool StepTrace::open(const std::string& path)

@@ -1,44 +1,86 @@
-// Time-step mathematics of the transient analysis: the integration
-// coefficient D and history of BE, trapezoidal and gear2 steps, the
-// predictor through the last accepted points, the local-error estimate, and
-// the trace of why each step was chosen.
+// The step control of the transient analysis: the width of each step and
+// why it has it, the boundary a model asked for, and the end of a step a
+// model rejected; and the trace of every attempted step.
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "Options.h"
+#include "SimContext.h"
 
 namespace engine {
 
-// Accepted points kept for the predictor and the integration formulas.
-struct History {
-    int size = 0;                // points since the last discontinuity, at most 3
-    double t[3] = {0, 0, 0};     // t[0] the last accepted time
-    std::vector<double> x[3];    // solutions at t[0], t[1], t[2]
-    std::vector<double> xdot;    // derivative at t[0] (trapezoidal rule)
-
-    void resize(size_t n);
-    void push(double time, const double* solution, size_t n);  // rotates the buffers
-    void restart() { size = 1; }  // a discontinuity at t[0]
-};
-
-// xdot = D*x + hist for a step of length h to t[0] + h; fills hist.
-double integrationStep(Method method, int order, double h, const History& past, double* hist, size_t n);
-// The order a step takes: first order right after a discontinuity.
-int stepOrder(Method method, const History& past);
-// Extrapolates to t through order+1 points; false when there are too few.
-bool predict(int order, double t, const History& past, double* out, size_t n);
 // Whether a step of length h from t is the minimum step hmin: t + hmin is
 // rounded to the resolution of t, so the step landing there may be a few
 // units in the last place of t longer (or shorter) than hmin.
 bool isMinimumStep(double t, double h, double hmin);
 
-// Largest ratio of estimated local error to tolerance over the unknowns.
-// `worstAt` receives the unknown with the largest ratio.
-double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-                  size_t n, const Options& opt, size_t& worstAt);
+// Chooses the steps. A step is planned from the accepted time; then exactly
+// one outcome says what became of it (no convergence, a model's rejection,
+// a local error too large, or accepted), and each outcome sets the width of
+// the next attempt and its reason.
+class StepControl {
+public:
+    // The step about to be attempted.
+    struct Step {
+        double start = 0.0;
+        double end = 0.0;       // the time it reaches
+        double width = 0.0;     // end - start
+        double modelWidth = 0.0;  // the width the models see: hmin for the minimum step
+        bool minimum = false;   // the minimum step: neither a rejection nor the local error shortens it
+        bool onBoundary = false;  // lands on a boundary a model asked for: a discontinuity
+    };
+
+    // hmin > 0; tmax no longer than tstop. The first step is TSTEP.
+    StepControl(const Options& opt, double tstep, double tmax, double tstop, double hmin);
+
+    double width() const { return h_; }                 // of the next attempt
+    const std::string& reason() const { return why_; }  // why it has that width
+
+    // The boundary a model asked for in the last simulate call at the
+    // accepted time t; one less than hmin away counts as reached.
+    void noteBoundary(const hostlink::SimContext& ctx, double t);
+
+    // The next step from the accepted time t: the width wanted, no longer
+    // than TMAX nor shorter than hmin, landing on TSTOP or on the boundary
+    // when it reaches them, and halving what is left before them rather
+    // than leaving less than hmin (or, with step control, a sliver).
+    Step plan(double t);
+
+    // Outcomes of the planned step.
+    // Newton did not converge: an eighth of the step; false at the minimum step.
+    bool noConvergence();
+    // A model rejected it: no longer than it asks (`asked`, or half the step).
+    void rejected(const std::string& by, double asked);
+    // The local error (ratio q to its tolerance, when `estimated`) accepts
+    // the step (true, and sets the width wanted next) or rejects it.
+    bool localError(bool estimated, double q, int order);
+    // The step is taken: the width wanted next after a boundary or a
+    // rejected step. True when the step ended on a boundary (a discontinuity).
+    bool accepted(double t);
+    // Makes the width wanted next the one to attempt; true when it is longer
+    // than the last step (the models are then asked about their boundaries
+    // with it).
+    bool advance();
+
+private:
+    bool fixedStep_;
+    double tstep_, tmax_, tstop_, hmin_;
+    double h_ = 0.0;        // the width of the next attempt, and of the planned step once planned
+    std::string why_;
+    double hNext_ = 0.0;    // after an accepted step: the width wanted next
+    std::string whyNext_;
+    double wanted_ = 0.0;   // the width the planned step wanted before landing or halving
+    Step step_;
+    double nextSync_;       // the boundary a model asked for (infinity: none)
+    std::string syncBy_;
+    // A model rejected the step ending here: the event it waits for lies
+    // before it, and the steps after the retry bisect toward it (until the
+    // local error or a failed solve takes over the step length).
+    double rejectedAt_;
+    std::string rejectedBy_;
+};
 
 // One line per attempted step when tracing is on.
 class StepTrace {

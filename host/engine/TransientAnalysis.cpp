@@ -3,26 +3,17 @@
 // after each discontinuity and the chosen second-order method otherwise,
 // steps limited by TMAX, the local error, synchronisation and rejection
 // requests and hmin; validate after each accepted point; final.net at the end.
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "Analyses.h"
+#include "Integration.h"
 #include "StepControl.h"
 
 namespace engine {
 
 namespace {
-
-std::string num(double v)
-{
-    char t[64];
-    std::snprintf(t, sizeof t, "%.9g", v);
-    return t;
-}
 
 class Progress {
 public:
@@ -54,305 +45,249 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-void noteSync(const hostlink::SimContext& ctx, double t, double hmin, double& nextSync, std::string& syncBy)
-{
-    // A boundary less than hmin away is already reached.
-    if (ctx.syncBy != nullptr && ctx.syncWidth >= hmin && t + ctx.syncWidth < nextSync) {
-        nextSync = t + ctx.syncWidth;
-        syncBy = ctx.syncBy->useName();
+// One transient run: its equations, its CSV and trace, the accepted points
+// and the step control.
+class TransientRun {
+public:
+    TransientRun(RunEnv& env, const AnalysisLine& line)
+        : env_(env), line_(line), opt_(env.options), ctx_(env.circuit.context()), eq_(env.circuit), newton_(eq_),
+          tstop_(line.tstop), tmax_(std::min(line.tmax, tstop_)), hmin_(opt_.hmin > 0.0 ? opt_.hmin : tstop_ * 1e-9),
+          steps_(opt_, line.tstep, tmax_, tstop_, hmin_), progress_(env.progress, tstop_)
+    {
     }
+    Error run();
+
+private:
+    Error setUp();
+    Error operatingPoint();
+    Error attempt();  // one step tried from the accepted time
+    Error noConvergence(const StepControl::Step& s, int order, int iterations);
+    void rejected(const StepControl::Step& s, int order, int iterations);
+    bool withinLocalError(const StepControl::Step& s, int order, int iterations, bool predicted);
+    Error accept(const StepControl::Step& s, int order, int iterations, double D);
+    Error probe(double width);  // the models at the accepted point, asked about a longer step
+    Error finish();
+    Error fail(Error e);
+    void printStatistics() const;
+
+    RunEnv& env_;
+    const AnalysisLine& line_;
+    const Options& opt_;
+    hostlink::SimContext& ctx_;
+    Equations eq_;
+    Newton newton_;
+    size_t n_ = 0;
+    const double tstop_, tmax_, hmin_;
+    StepControl steps_;
+    std::vector<Probe> probes_;
+    CsvWriter csv_;
+    StepTrace trace_;
+    Progress progress_;
+    std::vector<double> hist_, pred_, xdot_;
+    History past_;
+    double t_ = 0.0;  // the last accepted time
+    long accepted_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+Error TransientRun::run()
+{
+    if (Error e = setUp())
+        return e;
+    if (Error e = operatingPoint())
+        return fail(e);
+    if (Error e = probe(steps_.width()))
+        return fail(e);
+    while (t_ < tstop_)
+        if (Error e = attempt())
+            return fail(e);
+    return finish();
 }
 
-Error writeFinalNet(Circuit& circuit, const std::string& dir)
+// The failures before the run starts are labelled as they come: the items
+// to record and the CSV file name no time.
+Error TransientRun::setUp()
 {
-    const std::filesystem::path target = std::filesystem::path(dir) / "final.net";
-    const std::filesystem::path temp = std::filesystem::path(dir) / (".final.net.tmp" + std::to_string(getpid()));
-    {
-        std::ofstream out(temp);
-        out << "* End state of the transient analysis: .include it to start from here.\n";
-        for (size_t i = 0; i < circuit.instanceCount(); ++i) {
-            hostlink::Instance& in = circuit.instance(i);
-            if (in.saveInitValFn() == nullptr)
-                continue;
-            bool any = false;
-            // Index 0, 1, ... until the function names no parameter (an
-            // empty text past its last index).
-            for (int index = 0; index < 64; ++index) {
-                double value = 0.0;
-                const char* name = in.saveInitValFn()(&in, index, value);
-                if (name == nullptr || *name == '\0')
-                    break;
-                char v[40];
-                std::snprintf(v, sizeof v, "%.17g", value);
-                out << (any ? "" : ".set " + in.useName()) << ' ' << name << '=' << v;
-                any = true;
-            }
-            if (any)
-                out << '\n';
-        }
-        if (!out)
-            return failure("cannot write " + temp.string());
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec)
-        return failure("cannot write " + target.string());
+    if (Error e = resolveProbes(env_.netlist, env_.circuit, AnalysisKind::Tran, probes_))
+        return e;
+    if (Error e = eq_.setup(ANLS_TRANSIENT))
+        return atLine(line_, e);
+    if (Error e = newton_.prepare())
+        return atLine(line_, e);
+    n_ = static_cast<size_t>(eq_.size());
+    started_ = std::chrono::steady_clock::now();
+    ctx_.hmin = hmin_;
+    if (Error e = csv_.open(env_.outDir, "tran", probeHeader("time", probes_, false)))
+        return e;
+    if (opt_.trace)
+        trace_.open((std::filesystem::path(env_.outDir) / "tran.trace.csv").string());
+    pred_.assign(n_ + 1, 0.0);
+    xdot_.assign(n_, 0.0);
+    past_.resize(n_);
     return {};
+}
+
+// One backward-Euler step of length h0 from the initial values.
+Error TransientRun::operatingPoint()
+{
+    const double h0 = std::min(hmin_, line_.tstep * 1e-6);
+    bool converged = false;
+    if (Error e = solveOperatingPoint(eq_, newton_, opt_, h0, hist_, converged))
+        return e;
+    if (!converged)
+        return failure("no convergence of the operating point at time 0");
+    const double* x = newton_.x();
+    steps_.noteBoundary(ctx_, 0.0);
+    csv_.value(0.0);
+    recordProbes(csv_, probes_, env_.circuit, x);
+    if (Error e = eq_.validate())
+        return e;
+    trace_.record(0.0, h0, 1, newton_.lastIterations(), "accepted", "operating point");
+    past_.push(0.0, x, n_);
+    past_.restart();
+    ctx_.transientOP = false;
+    return {};
+}
+
+Error TransientRun::attempt()
+{
+    const StepControl::Step s = steps_.plan(t_);
+    const int order = stepOrder(opt_.method, past_);
+    const double D = integrationStep(opt_.method, order, s.width, past_, hist_.data(), n_);
+    hist_[n_] = 0.0;
+    // Newton starts from the predictor through the last points, or from the last point.
+    double* x = newton_.x();
+    const bool predicted = predict(order, s.end, past_, pred_.data(), n_);
+    const std::vector<double>& start = predicted ? pred_ : past_.x[0];
+    std::copy(start.begin(), start.begin() + static_cast<long>(n_), x);
+    x[n_] = 0.0;
+    ctx_.time = s.end;
+    ctx_.step = s.modelWidth;
+    ctx_.D = D;
+    ctx_.clearRequests();
+    bool converged = false;
+    if (Error e = newton_.solve(opt_, hist_.data(), 0.0, s.end, converged))
+        return e;
+    const int iterations = newton_.lastIterations();
+    if (!converged)
+        return noConvergence(s, order, iterations);
+    if (ctx_.reject && !s.minimum) {
+        rejected(s, order, iterations);
+        return {};
+    }
+    if (!withinLocalError(s, order, iterations, predicted))
+        return {};
+    return accept(s, order, iterations, D);
+}
+
+Error TransientRun::noConvergence(const StepControl::Step& s, int order, int iterations)
+{
+    trace_.record(s.end, s.width, order, iterations, "rejected", "no convergence");
+    if (!steps_.noConvergence())
+        return failure("no convergence at time " + messageNumber(s.end) + " with the smallest step " +
+                       messageNumber(hmin_));
+    past_.restart();
+    return {};
+}
+
+void TransientRun::rejected(const StepControl::Step& s, int order, int iterations)
+{
+    const std::string by = ctx_.rejectBy ? ctx_.rejectBy->useName() : std::string("a model");
+    trace_.record(s.end, s.width, order, iterations, "rejected", "rejected by " + by);
+    steps_.rejected(by, ctx_.syncBy != nullptr ? ctx_.syncWidth : INFINITY);
+    past_.restart();
+}
+
+bool TransientRun::withinLocalError(const StepControl::Step& s, int order, int iterations, bool predicted)
+{
+    const bool estimated = !opt_.fixedstep && predicted;
+    size_t worstAt = 0;
+    const double q =
+        estimated ? errorRatio(opt_.method, order, s.width, past_, newton_.x(), pred_.data(), n_, opt_, worstAt) : 0.0;
+    if (steps_.localError(estimated, q, order))
+        return true;
+    trace_.record(s.end, s.width, order, iterations, "rejected",
+                  "local error " + messageNumber(q) + " x tolerance at " + eq_.unknownName(static_cast<int>(worstAt)));
+    return false;
+}
+
+Error TransientRun::accept(const StepControl::Step& s, int order, int iterations, double D)
+{
+    trace_.record(s.end, s.width, order, iterations, "accepted", steps_.reason());
+    t_ = s.end;
+    ++accepted_;
+    const double* x = newton_.x();
+    csv_.value(t_);
+    recordProbes(csv_, probes_, env_.circuit, x);
+    if (Error e = eq_.validate())
+        return e;
+    for (size_t i = 0; i < n_; ++i)
+        xdot_[i] = D * x[i] + hist_[i];
+    past_.push(t_, x, n_);
+    std::swap(past_.xdot, xdot_);
+    if (steps_.accepted(t_))
+        past_.restart();  // a boundary a model asked for: a discontinuity
+    steps_.noteBoundary(ctx_, t_);
+    progress_.update(t_, accepted_);
+    if (t_ >= tstop_)
+        return {};
+    if (steps_.advance())
+        return probe(steps_.width());
+    return {};
+}
+
+Error TransientRun::probe(double width)
+{
+    ctx_.step = width;
+    ctx_.clearRequests();
+    if (Error e = eq_.simulate())
+        return e;
+    steps_.noteBoundary(ctx_, t_);
+    return {};
+}
+
+Error TransientRun::finish()
+{
+    progress_.clear();
+    if (env_.statistics)
+        printStatistics();
+    if (Error e = eq_.close())
+        return fail(e);
+    finishCsv(env_, csv_, true);
+    if (Error e = writeFinalNet(env_.circuit, env_.outDir))
+        return atLine(line_, e);
+    return {};
+}
+
+// The time of the failure is named, and what was computed kept.
+Error TransientRun::fail(Error e)
+{
+    progress_.clear();
+    if (e.text.find(" at time ") == std::string::npos)
+        e.text += " at time " + messageNumber(ctx_.time);
+    finishCsv(env_, csv_, false);
+    return atLine(line_, e);
+}
+
+void TransientRun::printStatistics() const
+{
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    const NewtonStats& st = newton_.stats();
+    const double instances = static_cast<double>(env_.circuit.instanceCount());
+    std::fprintf(stderr,
+                 "domsim: tran: %zu instances, %zu unknowns, %ld steps, %ld Newton iterations, %ld factorisations, "
+                 "%ld refactorisations, %.3f s (%.1f ns per iteration and instance)\n",
+                 env_.circuit.instanceCount(), n_, accepted_, st.iterations, newton_.klu().factorCount(),
+                 newton_.klu().refactorCount(), seconds,
+                 1e9 * seconds / std::max<double>(1.0, static_cast<double>(st.iterations) * instances));
 }
 
 }  // namespace
 
 Error runTran(RunEnv& env, const AnalysisLine& line)
 {
-    std::vector<Probe> probes;
-    if (Error e = resolveProbes(env.netlist, env.circuit, AnalysisKind::Tran, probes))
-        return e;
-    const Options& opt = env.options;
-    Circuit& circuit = env.circuit;
-    hostlink::SimContext& ctx = circuit.context();
-    Equations eq(circuit);
-    auto where = [&line](Error e) {
-        e.text = "tran analysis (" + line.loc.file + ":" + std::to_string(line.loc.line) + "): " + e.text;
-        return e;
-    };
-    if (Error e = eq.setup(ANLS_TRANSIENT))
-        return where(e);
-    Newton newton(eq);
-    if (Error e = newton.prepare())
-        return where(e);
-    const size_t n = static_cast<size_t>(eq.size());
-    const auto started = std::chrono::steady_clock::now();
-    const double tstop = line.tstop;
-    const double tmax = std::min(line.tmax, tstop);
-    const double hmin = opt.hmin > 0.0 ? opt.hmin : tstop * 1e-9;
-    ctx.hmin = hmin;
-
-    CsvWriter csv;
-    if (Error e = csv.open(env.outDir, "tran", probeHeader("time", probes, false)))
-        return e;
-    StepTrace trace;
-    if (opt.trace)
-        trace.open((std::filesystem::path(env.outDir) / "tran.trace.csv").string());
-    Progress progress(env.progress, tstop);
-    auto fail = [&](Error e) {
-        progress.clear();
-        if (e.text.find(" at time ") == std::string::npos)
-            e.text += " at time " + num(ctx.time);
-        csv.finish(false);
-        return where(e);
-    };
-
-    std::vector<double> hist(n + 1, 0.0), pred(n + 1, 0.0), xdot(n, 0.0);
-    double* x = newton.x();
-    History past;
-    past.resize(n);
-
-    // Operating point: one backward-Euler step of length h0 from the initial values.
-    std::fill(x, x + n + 1, 0.0);
-    for (size_t i = 0; i < circuit.instanceCount(); ++i) {
-        const hostlink::Instance& in = circuit.instance(i);
-        for (int v = 0; v < in.varCount(); ++v)
-            if (in.hasInitial(v))
-                x[in.varMap()[v]] = in.initial(v);
-    }
-    x[n] = 0.0;
-    const double h0 = std::min(hmin, line.tstep * 1e-6);
-    ctx.time = 0.0;
-    ctx.step = h0;
-    ctx.D = 1.0 / h0;
-    ctx.transientOP = true;
-    for (size_t i = 0; i < n; ++i)
-        hist[i] = -x[i] / h0;
-    ctx.hist = hist.data();
-    ctx.clearRequests();
-    std::vector<double> start(x, x + n + 1);
-    bool converged = false;
-    if (Error e = newton.solve(opt, hist.data(), 0.0, 0.0, converged))
-        return fail(e);
-    if (!converged) {
-        std::copy(start.begin(), start.end(), x);
-        bool path = true;
-        for (double gmin = 1e-2; gmin >= 1e-13 && path; gmin *= 0.1) {
-            if (Error e = newton.solve(opt, hist.data(), gmin, 0.0, converged))
-                return fail(e);
-            path = converged;
-        }
-        if (path)
-            if (Error e = newton.solve(opt, hist.data(), 0.0, 0.0, converged))
-                return fail(e);
-        if (!converged)
-            return fail(failure("no convergence of the operating point at time 0"));
-    }
-    std::vector<double>().swap(start);  // needed no more
-    double nextSync = INFINITY;
-    std::string syncBy;
-    noteSync(ctx, 0.0, hmin, nextSync, syncBy);
-    csv.value(0.0);
-    recordProbes(csv, probes, circuit, x);
-    if (Error e = eq.validate())
-        return fail(e);
-    trace.record(0.0, h0, 1, newton.lastIterations(), "accepted", "operating point");
-    past.push(0.0, x, n);
-    past.restart();
-    ctx.transientOP = false;
-
-    double t = 0.0;
-    double h = std::min(line.tstep, tmax);
-    std::string why = "first step (TSTEP)";
-    long steps = 0;
-    // A model rejected the step ending here: the event it waits for lies
-    // before it, and the steps after the retry bisect toward it (until the
-    // local error or a failed solve takes over the step length).
-    double rejectedAt = INFINITY;
-    std::string rejectedBy;
-    // Growing the step: ask the models at the accepted point whether a
-    // longer step would pass one of their boundaries.
-    auto probeStep = [&](double hNext) -> Error {
-        ctx.step = hNext;
-        ctx.clearRequests();
-        if (Error e = eq.simulate())
-            return e;
-        noteSync(ctx, t, hmin, nextSync, syncBy);
-        return {};
-    };
-    if (Error e = probeStep(h))
-        return fail(e);
-
-    while (t < tstop) {
-        if (h > tmax) {
-            h = tmax;
-            why = "TMAX";
-        }
-        h = std::max(h, hmin);
-        const double target = std::min(tstop, nextSync);
-        const double remaining = target - t;
-        const double wanted = h;
-        bool land = false;
-        if (remaining - h < hmin && (h >= remaining || remaining < 2.0 * hmin)) {
-            h = remaining;
-            land = true;
-            why = target == tstop ? "lands on TSTOP" : "lands on the boundary requested by " + syncBy;
-        } else if (remaining - h < hmin || (!opt.fixedstep && remaining < 2.0 * h)) {
-            h = 0.5 * remaining;
-            why += ", halfway to the next boundary";
-        }
-        // However small hmin, the step moves the time on.
-        const double tn = std::max(land ? target : t + h, std::nextafter(t, INFINITY));
-        h = tn - t;
-        // The minimum step, up to the rounding of t + hmin: reported as hmin,
-        // and neither a rejection nor the local error shortens it further.
-        const bool atMinimum = isMinimumStep(t, h, hmin);
-        const int order = stepOrder(opt.method, past);
-        const double D = integrationStep(opt.method, order, h, past, hist.data(), n);
-        hist[n] = 0.0;
-        const bool predicted = predict(order, tn, past, pred.data(), n);
-        if (predicted)
-            std::copy(pred.begin(), pred.begin() + static_cast<long>(n), x);
-        else
-            std::copy(past.x[0].begin(), past.x[0].end(), x);
-        x[n] = 0.0;
-        ctx.time = tn;
-        ctx.step = atMinimum ? std::min(h, hmin) : h;
-        ctx.D = D;
-        ctx.clearRequests();
-        if (Error e = newton.solve(opt, hist.data(), 0.0, tn, converged))
-            return fail(e);
-        const int iterations = newton.lastIterations();
-        if (!converged) {
-            trace.record(tn, h, order, iterations, "rejected", "no convergence");
-            if (atMinimum)
-                return fail(failure("no convergence at time " + num(tn) + " with the smallest step " + num(hmin)));
-            h = std::max(hmin, h / 8.0);
-            why = "no convergence with a longer step";
-            rejectedAt = INFINITY;
-            past.restart();
-            continue;
-        }
-        if (ctx.reject && !atMinimum) {
-            const std::string by = ctx.rejectBy ? ctx.rejectBy->useName() : std::string("a model");
-            trace.record(tn, h, order, iterations, "rejected", "rejected by " + by);
-            rejectedAt = std::min(rejectedAt, tn);
-            rejectedBy = by;
-            const double asked = ctx.syncBy != nullptr ? ctx.syncWidth : INFINITY;
-            h = std::max(hmin, std::min(asked, h / 2.0));
-            why = "retry after rejection by " + by;
-            past.restart();
-            continue;
-        }
-        double hNext = opt.fixedstep ? tmax : h;
-        std::string whyNext = opt.fixedstep ? "fixed step (TMAX)" : "as the last step";
-        if (!opt.fixedstep && predicted) {
-            size_t worstAt = 0;
-            const double q = errorRatio(opt.method, order, h, past, x, pred.data(), n, opt, worstAt);
-            const double grow = q > 0.0 ? 0.9 * std::pow(q, -1.0 / (order + 1)) : 2.0;
-            // A step that cannot be split further (landing within 2 hmin) is taken.
-            if (q > 1.0 && !atMinimum && h >= 2.0 * hmin) {
-                trace.record(tn, h, order, iterations, "rejected", "local error " + num(q) + " x tolerance at " +
-                                                                     eq.unknownName(static_cast<int>(worstAt)));
-                h = std::max(hmin, h * std::max(0.1, grow));
-                why = "local error of the rejected step";
-                rejectedAt = INFINITY;
-                continue;
-            }
-            hNext = h * std::min(2.0, std::max(0.2, grow));
-            whyNext = grow >= 2.0 ? "local error (growth limited to 2x)" : "local error";
-        }
-        // Accepted.
-        trace.record(tn, h, order, iterations, "accepted", why);
-        t = tn;
-        ++steps;
-        csv.value(t);
-        recordProbes(csv, probes, circuit, x);
-        if (Error e = eq.validate())
-            return fail(e);
-        for (size_t i = 0; i < n; ++i)
-            xdot[i] = D * x[i] + hist[i];
-        past.push(t, x, n);
-        std::swap(past.xdot, xdot);
-        if (land && target == nextSync) {
-            nextSync = INFINITY;  // a synchronisation point: a discontinuity
-            past.restart();
-            hNext = std::min(opt.fixedstep ? tmax : wanted, line.tstep);
-            whyNext = "first step after the boundary requested by " + syncBy;
-        }
-        if (rejectedAt - t < 2.0 * hmin) {
-            rejectedAt = INFINITY;
-        } else if (rejectedAt < INFINITY && 0.5 * (rejectedAt - t) > hNext) {
-            // After the retry of a rejected step, halve the distance to the
-            // rejected end rather than growing again from the retry's step.
-            hNext = 0.5 * (rejectedAt - t);
-            whyNext = "halfway to the step rejected by " + rejectedBy;
-        }
-        noteSync(ctx, t, hmin, nextSync, syncBy);
-        progress.update(t, steps);
-        if (t >= tstop)
-            break;
-        if (hNext > h * (1.0 + 1e-12))
-            if (Error e = probeStep(hNext))
-                return fail(e);
-        h = hNext;
-        why = whyNext;
-    }
-    progress.clear();
-    if (env.statistics) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const NewtonStats& st = newton.stats();
-        std::fprintf(stderr,
-                     "domsim: tran: %zu instances, %zu unknowns, %ld steps, %ld Newton iterations, %ld factorisations, "
-                     "%ld refactorisations, %.3f s (%.1f ns per iteration and instance)\n",
-                     circuit.instanceCount(), n, steps, st.iterations, newton.klu().factorCount(),
-                     newton.klu().refactorCount(), seconds,
-                     1e9 * seconds / std::max<double>(1.0, static_cast<double>(st.iterations) *
-                                                              static_cast<double>(circuit.instanceCount())));
-    }
-    if (Error e = eq.close())
-        return fail(e);
-    const std::string path = csv.finish(true);
-    if (!path.empty())
-        env.csvs.push_back(path);
-    if (Error e = writeFinalNet(circuit, env.outDir))
-        return where(e);
-    return {};
+    TransientRun run(env, line);
+    return run.run();
 }
 
 }  // namespace engine

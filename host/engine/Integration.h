@@ -1,0 +1,35 @@
+// Time-step mathematics of the transient analysis: the integration
+// coefficient D and history of BE, trapezoidal and gear2 steps, the
+// predictor through the last accepted points and the local-error estimate.
+#pragma once
+
+#include <vector>
+
+#include "Options.h"
+
+namespace engine {
+
+// Accepted points kept for the predictor and the integration formulas.
+struct History {
+    int size = 0;                // points since the last discontinuity, at most 3
+    double t[3] = {0, 0, 0};     // t[0] the last accepted time
+    std::vector<double> x[3];    // solutions at t[0], t[1], t[2]
+    std::vector<double> xdot;    // derivative at t[0] (trapezoidal rule)
+
+    void resize(size_t n);
+    void push(double time, const double* solution, size_t n);  // rotates the buffers
+    void restart() { size = 1; }  // a discontinuity at t[0]
+};
+
+// xdot = D*x + hist for a step of length h to t[0] + h; fills hist.
+double integrationStep(Method method, int order, double h, const History& past, double* hist, size_t n);
+// The order a step takes: first order right after a discontinuity.
+int stepOrder(Method method, const History& past);
+// Extrapolates to t through order+1 points; false when there are too few.
+bool predict(int order, double t, const History& past, double* out, size_t n);
+// Largest ratio of estimated local error to tolerance over the unknowns.
+// `worstAt` receives the unknown with the largest ratio.
+double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
+                  size_t n, const Options& opt, size_t& worstAt);
+
+}  // namespace engine
