@@ -65,6 +65,7 @@ struct Netlist {
     std::vector<PrintItem> prints[3];  // indexed by AnalysisKind
     bool hasPrint[3] = {false, false, false};
     std::vector<std::pair<Assignment, SourceLoc>> options;
+    std::vector<std::string> files;  // every file read, the netlist first (canonical paths)
 };
 
 const char* analysisName(AnalysisKind kind);

@@ -1,11 +1,16 @@
 // The netlist reader: logical lines (comments, continuations), element and
 // dot lines, includes with cycle detection. Every error names file and line.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "Netlist.h"
@@ -33,6 +38,14 @@ std::string lower(std::string s)
 }
 
 // The white space that separates tokens.
+// A number in a message: %g, never hundreds of digits.
+std::string shortNumber(double v)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "%g", v);
+    return t;
+}
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -145,17 +158,13 @@ public:
                 return errorAt(from, "circular include of " + path);
         if (stack_.size() >= 32)
             return errorAt(from, "includes nested deeper than 32 files");
-        if (std::filesystem::is_directory(path, ec))
-            return errorAt(from, "cannot read " + path + ": it is a folder");
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return errorAt(from, "cannot read " + path);
+        if (++filesRead_ > kMaxFilesRead)
+            return errorAt(from, "more than " + std::to_string(kMaxFilesRead) + " files read (includes repeated)");
         std::string text;
-        if (const auto size = std::filesystem::file_size(path, ec); !ec)
-            text.reserve(static_cast<size_t>(size));
-        char chunk[1 << 16];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-            text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (Error e = readRegularFile(path, from, text))
+            return e;
+        if (std::find(out_.files.begin(), out_.files.end(), key) == out_.files.end())
+            out_.files.push_back(key);
         stack_.push_back(key);
         Error e = readText(text, path);
         stack_.pop_back();
@@ -186,6 +195,8 @@ public:
             ++number;
             if (!raw.empty() && raw.back() == '\r')
                 raw.remove_suffix(1);
+            if (raw.find('\0') != std::string_view::npos)
+                return errorAt(SourceLoc{name, number}, "a NUL byte in the line (is this a text file?)");
             if (const size_t semi = raw.find(';'); semi != std::string_view::npos)
                 raw = raw.substr(0, semi);
             const size_t first = raw.find_first_not_of(" \t");
@@ -214,6 +225,46 @@ public:
     }
 
 private:
+    // Only a regular file of a sane size is read: a device (/dev/zero), a
+    // FIFO or a folder would never end or cannot be read. The file is opened
+    // without blocking, so that a FIFO is refused rather than waited on.
+    Error readRegularFile(const std::string& path, const SourceLoc& from, std::string& text)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errorAt(from, "cannot read " + path + ": " + std::strerror(errno));
+        struct FdCloser {
+            int fd;
+            ~FdCloser() { ::close(fd); }
+        } closer{fd};
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return errorAt(from, "cannot read " + path + ": " + std::strerror(errno));
+        if (S_ISDIR(st.st_mode))
+            return errorAt(from, "cannot read " + path + ": it is a folder");
+        if (!S_ISREG(st.st_mode))
+            return errorAt(from, "cannot read " + path + ": not a regular file (a device, a FIFO or a socket)");
+        const auto size = static_cast<uint64_t>(st.st_size);
+        if (bytesRead_ + size > kMaxTotalBytes)
+            return errorAt(from, "cannot read " + path + ": " + std::to_string(size) + " bytes; a netlist and " +
+                                     "what it includes may hold at most " + std::to_string(kMaxTotalBytes) + " bytes");
+        text.resize(static_cast<size_t>(size));
+        size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errorAt(from, "cannot read " + path + ": " + std::strerror(errno));
+            if (n == 0)
+                break;  // shorter than it was a moment ago
+            got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+        bytesRead_ += got;
+        return {};
+    }
+
     Error statement(const std::string& text, const SourceLoc& loc, const std::string& file)
     {
         if (text[0] == '+')
@@ -255,6 +306,8 @@ private:
     {
         if (hasEquals(t[0]))
             return errorAt(loc, "an element line starts with its name, not \"" + std::string(t[0]) + "\"");
+        if (Error e = checkName(t[0], "element", loc))
+            return e;
         if (t.size() < 2 || hasEquals(t[1]))
             return errorAt(loc, "element " + std::string(t[0]) + " has no model name");
         size_t nodes = 0;
@@ -263,11 +316,21 @@ private:
                 if (nodes + 2 < i)
                     return errorAt(loc, "node \"" + std::string(t[i]) + "\" of " + std::string(t[0]) +
                                             " after its parameters");
+                if (Error e = checkName(t[i], "node", loc))
+                    return e;
                 ++nodes;
-            } else if (Error e = checkAssignment(t[i], loc)) {
+            } else if (Error e = checkAssignment(t, i, 2 + nodes, loc)) {
                 return e;
             }
         }
+        return {};
+    }
+
+    // Names become CSV column names: a comma in one would split its column.
+    static Error checkName(std::string_view name, const char* what, const SourceLoc& loc)
+    {
+        if (name.find(',') != std::string_view::npos)
+            return errorAt(loc, std::string(what) + " name \"" + std::string(name) + "\" holds a comma");
         return {};
     }
 
@@ -278,19 +341,27 @@ private:
         for (size_t i = 2; i < t.size(); ++i) {
             if (!hasEquals(t[i]))
                 return errorAt(loc, ".set expects PARAM=VALUE, not \"" + std::string(t[i]) + "\"");
-            if (Error e = checkAssignment(t[i], loc))
+            if (Error e = checkAssignment(t, i, 2, loc))
                 return e;
         }
         return {};
     }
 
-    static Error checkAssignment(std::string_view token, const SourceLoc& loc)
+    // Token t[i] is PARAM=VALUE, the first such token of the line is t[first];
+    // a name given twice on one line is refused rather than the last taken.
+    static Error checkAssignment(const std::vector<std::string_view>& t, size_t i, size_t first, const SourceLoc& loc)
     {
+        const std::string_view token = t[i];
         const size_t eq = token.find('=');
         if (eq == 0)
             return errorAt(loc, "\"" + std::string(token) + "\" assigns to no name");
         if (eq + 1 == token.size())
             return errorAt(loc, "\"" + std::string(token) + "\" has no value");
+        const std::string_view name = token.substr(0, eq);
+        for (size_t k = first; k < i; ++k)
+            if (t[k].substr(0, t[k].find('=')) == name)
+                return errorAt(loc, "parameter " + std::string(name) + " is given twice on the line of " +
+                                        std::string(t[isSetCommand(t[0]) ? 1 : 0]));
         return {};
     }
 
@@ -352,6 +423,7 @@ private:
         if (cmd == ".print")
             return print(t, loc);
         if (cmd == ".options" || cmd == ".option") {
+            const size_t firstOption = out_.options.size();
             for (size_t i = 1; i < n; ++i) {
                 if (t[i].find('=') == std::string::npos)
                     return errorAt(loc, ".options expects KEY=VALUE, not \"" + t[i] + "\"");
@@ -359,6 +431,9 @@ private:
                 if (Error e = assignment(t[i], loc, a))
                     return e;
                 a.name = lower(a.name);
+                for (size_t k = out_.options.size(); k-- > firstOption;)
+                    if (out_.options[k].first.name == a.name)
+                        return errorAt(loc, "option " + a.name + " is given twice on one line");
                 out_.options.push_back({a, loc});
             }
             return {};
@@ -385,6 +460,17 @@ private:
             return errorAt(loc, ".tran needs TSTEP, TSTOP and TMAX greater than 0");
         if (a.tstep > a.tstop)
             return errorAt(loc, ".tran TSTEP is longer than TSTOP");
+        // Beyond these, products of times and of integration coefficients
+        // leave the range of doubles.
+        for (const double v : {a.tstep, a.tstop, a.tmax})
+            if (v < kShortestTime || v > kLongestTime)
+                return errorAt(loc, ".tran times must lie between " + shortNumber(kShortestTime) + " and " +
+                                        shortNumber(kLongestTime) + " s, not " + shortNumber(v));
+        // Every step is at most TMAX long.
+        const double points = a.tstop / std::min(a.tmax, a.tstop);
+        if (points > kMostPoints)
+            return errorAt(loc, ".tran would take at least " + shortNumber(points) + " steps (TSTOP/TMAX), more than " +
+                                    shortNumber(kMostPoints) + ": give a longer TMAX (or TSTEP)");
         out_.analyses.push_back(a);
         return {};
     }
@@ -419,6 +505,19 @@ private:
             return errorAt(loc, ".ac needs 0 < FSTART <= FSTOP");
         if (a.sweep == Sweep::Lin && a.points == 1 && a.fstop != a.fstart)
             return errorAt(loc, ".ac lin with one point needs FSTART = FSTOP");
+        // The sweep counts its points from FSTOP/FSTART: both the ratio and
+        // the count must be finite and the count reasonable.
+        double count = static_cast<double>(a.points);
+        if (a.sweep != Sweep::Lin) {
+            const double span = std::log(a.fstop / a.fstart) / std::log(a.sweep == Sweep::Dec ? 10.0 : 2.0);
+            if (!std::isfinite(span))
+                return errorAt(loc, ".ac FSTOP/FSTART = " + shortNumber(a.fstop) + "/" + shortNumber(a.fstart) +
+                                        " is beyond the range of numbers");
+            count = std::floor(span * static_cast<double>(a.points) + 1e-9) + 2.0;
+        }
+        if (count > kMostPoints)
+            return errorAt(loc, ".ac would take " + shortNumber(count) + " frequencies, more than " +
+                                    shortNumber(kMostPoints));
         out_.analyses.push_back(a);
         return {};
     }
@@ -443,11 +542,23 @@ private:
         return {};
     }
 
+    // Bounds on what a netlist with its includes may read: a file included
+    // from many lines of many files would otherwise be read without end.
+    static constexpr uint64_t kMaxTotalBytes = uint64_t{1} << 30;
+    static constexpr long kMaxFilesRead = 100000;
+    // Bounds on analyses: the times of .tran, and the points of a sweep or a
+    // transient (at least TSTOP/TMAX), beyond which a run would not end or
+    // would fill the disk.
+    static constexpr double kShortestTime = 1e-100, kLongestTime = 1e100;
+    static constexpr double kMostPoints = 1e8;
+
     Netlist& out_;
     bool asLines_ = false;
     Tokenizer tokenizer_;
     std::vector<std::string> stack_;
     bool ended_ = false;
+    uint64_t bytesRead_ = 0;
+    long filesRead_ = 0;
 };
 
 }  // namespace
