@@ -33,15 +33,12 @@ std::vector<double> frequencies(const AnalysisLine& line)
 // included, so that each instance stores its DC hand-over.
 Error solveDcHandOver(RunEnv& env)
 {
-    Equations dc(env.circuit);
-    if (Error e = dc.setup(ANLS_DC))
+    RealSystem dc(env.circuit);
+    if (Error e = dc.setUp(ANLS_DC))
         return e;
-    Newton newton(dc);
-    if (Error e = newton.prepare())
+    if (Error e = solveDc(dc.eq, dc.newton, env.options))
         return e;
-    if (Error e = solveDc(dc, newton, env.options))
-        return e;
-    return dc.close();
+    return dc.eq.close();
 }
 
 // One frequency: the models at P = j*2*pi*f, the complex solve, and the

@@ -23,6 +23,21 @@ struct RunEnv {
     std::vector<std::string> csvs;  // files written, for plotting
 };
 
+// The equations of a real analysis (DC or transient) with their solver.
+struct RealSystem {
+    explicit RealSystem(Circuit& circuit) : eq(circuit), newton(eq) {}
+    // Binds and initializes every instance, numbers the unknowns and
+    // analyses the pattern.
+    Error setUp(eAnlsType type)
+    {
+        if (Error e = eq.setup(type))
+            return e;
+        return newton.prepare();
+    }
+    Equations eq;
+    Newton newton;
+};
+
 Error runOp(RunEnv& env, const AnalysisLine& line);
 Error runTran(RunEnv& env, const AnalysisLine& line);
 Error runAc(RunEnv& env, const AnalysisLine& line);

@@ -8,20 +8,17 @@ Error runOp(RunEnv& env, const AnalysisLine& line)
     std::vector<Probe> probes;
     if (Error e = resolveProbes(env.netlist, env.circuit, AnalysisKind::Op, probes))
         return e;
-    Equations eq(env.circuit);
-    if (Error e = eq.setup(ANLS_DC))
-        return e;
-    Newton newton(eq);
-    if (Error e = newton.prepare())
+    RealSystem dc(env.circuit);
+    if (Error e = dc.setUp(ANLS_DC))
         return e;
     CsvWriter csv;
     if (Error e = csv.open(env.outDir, "op", probeHeader(nullptr, probes, false)))
         return e;
-    Error e = solveDc(eq, newton, env.options);
+    Error e = solveDc(dc.eq, dc.newton, env.options);
     if (!e)
-        recordProbes(csv, probes, env.circuit, newton.x());
+        recordProbes(csv, probes, env.circuit, dc.newton.x());
     if (!e)
-        e = eq.close();
+        e = dc.eq.close();
     finishCsv(env, csv, !e);
     return e ? atLine(line, e) : e;
 }

@@ -58,6 +58,13 @@ Error Equations::checkModels(const char* stage) const
     return {};
 }
 
+Error Equations::failedCall(const Instance& in, const char* stage) const
+{
+    if (Error e = checkModels(stage))
+        return e;
+    return failure(callFailure(in, stage));
+}
+
 Error Equations::setup(eAnlsType type)
 {
     type_ = type;
@@ -69,24 +76,38 @@ Error Equations::setup(eAnlsType type)
     if (Error e = circuit_.bindAll(type))
         return e;
     ctx.equations.reset();  // binding dropped every instance's equations
-    const size_t count = circuit_.instanceCount();
+    if (Error e = initializeAll())
+        return e;
+    numberUnknowns();
+    buildPattern();
+    gather();
+    ctx.matrixChanged = true;
+    return {};
+}
+
+Error Equations::initializeAll()
+{
     // The entries' values go straight into the one-sweep arrays.
     values_.clear();
     rhsValues_.clear();
     valuesC_.clear();
     rhsValuesC_.clear();
     const Instance::EquationSink sink{&values_, &rhsValues_, &valuesC_, &rhsValuesC_};
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         Instance& in = circuit_.instance(i);
-        in.beginInitialize(type);
+        in.beginInitialize(type_);
         const long ok = in.initializeFn()(&in);
         in.endInitialize(&sink);
-        if (Error e = checkModels("initialize"))
+        if (Error e = ok == 0 ? failedCall(in, "initialize") : checkModels("initialize"))
             return e;
-        if (ok == 0)
-            return failure(callFailure(in, "initialize"));
     }
-    // Number the unknowns: nodes first, then internal variables in instance order.
+    return {};
+}
+
+void Equations::numberUnknowns()
+{
+    // Nodes first, then internal variables in instance order.
+    const size_t count = circuit_.instanceCount();
     n_ = nodes();
     owner_.clear();
     ownerVar_.clear();
@@ -111,6 +132,12 @@ Error Equations::setup(eAnlsType type)
             map[v] = next++;
         in.mapped();
     }
+}
+
+void Equations::buildPattern()
+{
+    // Every entry of every instance, then the slot each one goes to.
+    const size_t count = circuit_.instanceCount();
     pattern_.reset(n_);
     for (size_t i = 0; i < count; ++i) {
         const Instance& in = circuit_.instance(i);
@@ -126,9 +153,6 @@ Error Equations::setup(eAnlsType type)
         for (int k = 0; k < in.entryCount(); ++k)
             entrySlot_.push_back(pattern_.slot(map[in.entryRow(k)], map[in.entryCol(k)]));
     }
-    gather();
-    ctx.matrixChanged = true;
-    return {};
 }
 
 void Equations::gather()
@@ -264,28 +288,39 @@ long Equations::callAll(Phase phase)
     return -1;
 }
 
-Error Equations::simulate()
+Error Equations::callPhase(Phase phase)
 {
-    const long failed = callAll(Phase::Simulate);
-    if (failed >= 0) {
-        if (Error e = checkModels("simulate"))
-            return e;
-        return failure(callFailure(circuit_.instance(static_cast<size_t>(failed)), "simulate"));
-    }
-    return checkModels("simulate");
+    const char* stage = phase == Phase::Simulate ? "simulate" : "validate";
+    const long failed = callAll(phase);
+    if (failed >= 0)
+        return failedCall(circuit_.instance(static_cast<size_t>(failed)), stage);
+    return checkModels(stage);
 }
+
+namespace {
+
+// 0 for a finite value; NaN for an infinite or NaN one.
+inline double poisonOf(double v) { return v * 0.0; }
+inline double poisonOf(CComplex v) { return (v.re + v.im) * 0.0; }
+
+// to[at[k]] += values[k] for every k; returns 0 unless a value is infinite or NaN.
+template <class T>
+double addAt(T* to, const T* values, const int32_t* at, size_t count)
+{
+    double poison = 0.0;
+    for (size_t k = 0; k < count; ++k) {
+        to[at[k]] += values[k];
+        poison += poisonOf(values[k]);
+    }
+    return poison;
+}
+
+}  // namespace
 
 bool Equations::assembleMatrix(double* A) const
 {
     std::fill(A, A + pattern_.nnz() + 1, 0.0);
-    const size_t entries = values_.size();
-    const double* val = values_.data();
-    const int32_t* slotOf = entrySlot_.data();
-    double poison = 0.0;  // stays 0 unless a value is infinite or NaN
-    for (size_t k = 0; k < entries; ++k) {
-        A[slotOf[k]] += val[k];
-        poison += val[k] * 0.0;
-    }
+    const double poison = addAt(A, values_.data(), entrySlot_.data(), values_.size());
     circuit_.context().matrixChanged = false;
     return poison == 0.0;
 }
@@ -337,23 +372,10 @@ void Equations::residual(const double* A, const double* x, const double* b, doub
 
 bool Equations::assemble(CComplex* A, CComplex* b) const
 {
-    double poison = 0.0;  // stays 0 unless a value is infinite or NaN
     std::fill(A, A + pattern_.nnz() + 1, CComplex());
     std::fill(b, b + n_ + 1, CComplex());
-    const size_t entries = valuesC_.size();
-    const CComplex* val = valuesC_.data();
-    const int32_t* slotOf = entrySlot_.data();
-    for (size_t k = 0; k < entries; ++k) {
-        A[slotOf[k]] += val[k];
-        poison += (val[k].re + val[k].im) * 0.0;
-    }
-    const size_t vars = rhsValuesC_.size();
-    const CComplex* rhs = rhsValuesC_.data();
-    const int32_t* rhsRow = rhsRow_.data();
-    for (size_t v = 0; v < vars; ++v) {
-        b[rhsRow[v]] += rhs[v];
-        poison += (rhs[v].re + rhs[v].im) * 0.0;
-    }
+    double poison = addAt(A, valuesC_.data(), entrySlot_.data(), valuesC_.size());
+    poison += addAt(b, rhsValuesC_.data(), rhsRow_.data(), rhsValuesC_.size());
     b[n_] = CComplex();
     return poison == 0.0;
 }
@@ -414,27 +436,13 @@ void Equations::applyDegenerate(double* A, const double* x, double* b) const
     }
 }
 
-Error Equations::validate()
-{
-    const long failed = callAll(Phase::Validate);
-    if (failed >= 0) {
-        if (Error e = checkModels("validate"))
-            return e;
-        return failure(callFailure(circuit_.instance(static_cast<size_t>(failed)), "validate"));
-    }
-    return checkModels("validate");
-}
-
 Error Equations::close()
 {
     detachLanes();  // close runs once: on the calling thread
     for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         Instance& in = circuit_.instance(i);
-        if (in.closeFn() != nullptr && in.closeFn()(&in) == 0) {
-            if (Error e = checkModels("close"))
-                return e;
-            return failure(callFailure(in, "close"));
-        }
+        if (in.closeFn() != nullptr && in.closeFn()(&in) == 0)
+            return failedCall(in, "close");
     }
     return checkModels("close");
 }

@@ -36,7 +36,7 @@ public:
     int owner(int u) const { return u < nodes() ? -1 : owner_[static_cast<size_t>(u - nodes())]; }
 
     // Calls every simulate function; an error names the instance.
-    Error simulate();
+    Error simulate() { return callPhase(Phase::Simulate); }
     // The Newton system at the present point x, in the form A x_new = b:
     // A from every entry (nnz()+1 values, the last one the trash slot), and
     // b = right-hand sides + Jacobian-only entries times x - derivative
@@ -59,17 +59,23 @@ public:
     bool pinDegenerate(const double* A);              // finds them; false when none is new
     void applyDegenerate(double* A, const double* x, double* b) const;
 
-    Error validate();
+    Error validate() { return callPhase(Phase::Validate); }
     Error close();
     Error checkModels(const char* stage) const;      // faults and level-0 messages since the last check
 
 private:
+    enum class Phase { Simulate, Validate };
+    Error initializeAll();
+    void numberUnknowns();
+    void buildPattern();  // and the slot of every entry
     void gather();  // moves every instance's entries into the one-sweep arrays
     // Calls the simulate or validate function of every instance (in shares
     // on the worker threads when the network is large); the lowest instance
     // whose call failed, or -1.
-    enum class Phase { Simulate, Validate };
     long callAll(Phase phase);
+    Error callPhase(Phase phase);  // callAll, and the failure it met
+    // A model function that returned 0: what the model reported, or that it failed.
+    Error failedCall(const hostlink::Instance& in, const char* stage) const;
     void detachLanes();
 
     Circuit& circuit_;

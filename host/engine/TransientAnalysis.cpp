@@ -50,7 +50,7 @@ private:
 class TransientRun {
 public:
     TransientRun(RunEnv& env, const AnalysisLine& line)
-        : env_(env), line_(line), opt_(env.options), ctx_(env.circuit.context()), eq_(env.circuit), newton_(eq_),
+        : env_(env), line_(line), opt_(env.options), ctx_(env.circuit.context()), system_(env.circuit),
           tstop_(line.tstop), tmax_(std::min(line.tmax, tstop_)), hmin_(opt_.hmin > 0.0 ? opt_.hmin : tstop_ * 1e-9),
           steps_(opt_, line.tstep, tmax_, tstop_, hmin_), progress_(env.progress, tstop_)
     {
@@ -74,8 +74,9 @@ private:
     const AnalysisLine& line_;
     const Options& opt_;
     hostlink::SimContext& ctx_;
-    Equations eq_;
-    Newton newton_;
+    RealSystem system_;
+    Equations& eq_ = system_.eq;
+    Newton& newton_ = system_.newton;
     size_t n_ = 0;
     const double tstop_, tmax_, hmin_;
     StepControl steps_;
@@ -110,9 +111,7 @@ Error TransientRun::setUp()
 {
     if (Error e = resolveProbes(env_.netlist, env_.circuit, AnalysisKind::Tran, probes_))
         return e;
-    if (Error e = eq_.setup(ANLS_TRANSIENT))
-        return atLine(line_, e);
-    if (Error e = newton_.prepare())
+    if (Error e = system_.setUp(ANLS_TRANSIENT))
         return atLine(line_, e);
     n_ = static_cast<size_t>(eq_.size());
     started_ = std::chrono::steady_clock::now();
