@@ -55,6 +55,7 @@ vhdl_node* Design::new_node(const std::string& name, double value) {
     node->name = name;
     node->value = value;
     node->dc_value = value;
+    known_nodes.insert(node.get());
     nodes.push_back(std::move(node));
     return nodes.back().get();
 }
@@ -72,21 +73,18 @@ Signal* Design::signal(const std::string& name) const {
 }
 
 Signal* Design::signal_of(const vhdl_signal* record) const {
-    for (const auto& signal : signals)
-        if (&signal->record == record) return signal.get();
-    return nullptr;
+    const auto found = signal_records.find(record);
+    return found == signal_records.end() ? nullptr : found->second;
 }
 
 Process* Design::process_of(const vhdl_process* record) const {
-    for (const auto& process : processes)
-        if (&process->record == record) return process.get();
-    return nullptr;
+    const auto found = process_records.find(record);
+    return found == process_records.end() ? nullptr : found->second;
 }
 
 AnalogInstance* Design::instance_of(const vhdl_analog_instance* record) const {
-    for (const auto& instance : instances)
-        if (&instance->record == record) return instance.get();
-    return nullptr;
+    const auto found = instance_records.find(record);
+    return found == instance_records.end() ? nullptr : found->second;
 }
 
 AnalogInstance* Design::instance_of(const vhdl_equation* equation) const {
@@ -141,7 +139,18 @@ void Design::accept(AnalogInstance& instance) {
 int Design::run_process(Process& process, int64_t time) {
     if (!process.record.body) return 0;
     ++process.runs;
-    return process.record.body(&process.record, time);
+    const int result = process.record.body(&process.record, time);
+    if (result == 0) ++process_failures;
+    return result;
+}
+
+int64_t Design::next_transaction_after(int64_t time) const {
+    int64_t next = -1;
+    for (const auto& signal : signals)
+        for (const auto& driver : signal->drivers)
+            for (const vhdl_transaction& t : driver->pending)
+                if (t.time > time && (next < 0 || t.time < next)) next = t.time;
+    return next;
 }
 
 int Design::advance_digital(int64_t time) {
@@ -174,6 +183,7 @@ int Design::advance_digital(int64_t time) {
                 if (Process* process = process_of(reader)) run_process(*process, time);
         for (Signal* signal : changed) signal->record.event = 0;
     }
+    delta_overflow = true;
     return events;
 }
 

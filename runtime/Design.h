@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vhdlapi/VhdlRuntime.h"
@@ -27,6 +29,7 @@ struct vhdl_node {
     const vhdl_node* hold_of = nullptr;
     double period = 0.0;
     double delay = 0.0;
+    int index = -1;  // the simulator's unknown, once the design is assembled
 };
 
 namespace vhdlrun {
@@ -52,6 +55,7 @@ struct vhdl_equation {
     int index = 0;
     double rhs = 0.0;
     int fills = 0;  // rhs fills since the last evaluation began
+    int row = -1;   // the simulator's row, once the design is assembled
 };
 
 namespace vhdlrun {
@@ -64,6 +68,7 @@ struct JacobianEntry {
     double value = 0.0;
     std::complex<double> ac{0.0, 0.0};
     int updates = 0;  // updates since the last evaluation began
+    int slot = -1;    // the simulator's matrix slot, once the design is assembled
 };
 
 struct VHDLRUN_API AnalogInstance {
@@ -125,10 +130,16 @@ struct VHDLRUN_API Design {
     std::vector<std::unique_ptr<Process>> processes;
     std::vector<std::unique_ptr<AnalogInstance>> instances;
     std::vector<Assertion> assertions;
-    std::vector<Break> breaks;
+    std::vector<Break> breaks;       // kept while keep_log is set
+    int64_t break_count = 0;         // every break requested
     int condition_changes = 0;
-    std::vector<std::string> calls;  // names of the vhdl_* calls, in order
+    std::vector<std::string> calls;  // names of the vhdl_* calls, in order, while keep_log is set
     int refused_calls = 0;           // calls with handles the runtime does not know
+    int process_failures = 0;        // process bodies that returned 0
+    bool delta_overflow = false;     // a time step ran out of delta cycles
+    // The logs of calls, breaks and merges serve inspection; a long
+    // simulation turns them off so that memory stays flat.
+    bool keep_log = true;
 
     // Building blocks the design provides to an instance.
     vhdl_scope* new_scope(const std::string& name);
@@ -153,9 +164,18 @@ struct VHDLRUN_API Design {
     // each signal that changes, until no event is left; returns the events.
     int advance_digital(int64_t time);
 
+    // The earliest pending transaction after time on any driver, or -1.
+    int64_t next_transaction_after(int64_t time) const;
+
     // Set while the runtime is inside a callback of this instance.
     AnalogInstance* active = nullptr;
     bool in_setup = false;
+
+    // Handles the design made, for checking what units pass back.
+    std::unordered_set<const void*> known_nodes, known_drivers;
+    std::unordered_map<const void*, Signal*> signal_records;
+    std::unordered_map<const void*, Process*> process_records;
+    std::unordered_map<const void*, AnalogInstance*> instance_records;
 };
 
 // The current design, or null.

@@ -16,15 +16,11 @@ constexpr int kMaxInstanceBlock = 1 << 20;
 
 Design* design_for(const char* call) {
     Design* design = vhdlrun::current_design();
-    if (design) design->calls.emplace_back(call);
+    if (design && design->keep_log) design->calls.emplace_back(call);
     return design;
 }
 
-bool known_node(const Design& design, const vhdl_node* node) {
-    for (const auto& own : design.nodes)
-        if (own.get() == node) return true;
-    return false;
-}
+bool known_node(const Design& design, const vhdl_node* node) { return design.known_nodes.count(node) != 0; }
 
 // The current design if it owns node; otherwise null, counting the refusal.
 Design* design_with_node(const char* call, const vhdl_node* node) {
@@ -97,6 +93,7 @@ vhdl_signal* vhdl_new_signal(int kind, const char* name, vhdl_scope* parent) {
     signal->record.name = signal->name.c_str();
     signal->record.kind = kind;
     signal->record.parent = parent;
+    design->signal_records[&signal->record] = signal.get();
     design->signals.push_back(std::move(signal));
     return &design->signals.back()->record;
 }
@@ -109,6 +106,7 @@ void vhdl_add_new_driver_to_signal(vhdl_signal* record) {
         return;
     }
     signal->drivers.push_back(std::make_unique<vhdl_driver>());
+    design->known_drivers.insert(signal->drivers.back().get());
     signal->drivers.back()->signal = record;
     record->driver = signal->drivers.back().get();
     record->driver_count = static_cast<int64_t>(signal->drivers.size());
@@ -130,6 +128,7 @@ vhdl_process* vhdl_new_process_instance(int signal_slots, int driver_slots, int,
     process->record.drivers = driver_slots ? process->drivers.data() : nullptr;
     process->record.signal_count = signal_slots;
     process->record.driver_count = driver_slots;
+    design->process_records[&process->record] = process.get();
     design->processes.push_back(std::move(process));
     return &design->processes.back()->record;
 }
@@ -169,6 +168,7 @@ vhdl_analog_instance* vhdl_new_analog_instance(int node_count, int data_bytes, i
     record.state = state_bytes ? instance->state.data() : nullptr;
     record.saved_state = state_bytes ? instance->saved_state.data() : nullptr;
     record.parent = parent;
+    design->instance_records[&record] = instance.get();
     design->instances.push_back(std::move(instance));
     return &design->instances.back()->record;
 }
@@ -272,10 +272,7 @@ int64_t vhdl_double_to_dig_time(double time) {
 void vhdl_merge_transaction_list(vhdl_driver* driver, const vhdl_transaction* transactions, int count,
                                  int64_t time, const int64_t* new_value) {
     Design* design = design_for("vhdl_merge_transaction_list");
-    bool known = false;
-    if (design)
-        for (const auto& signal : design->signals)
-            for (const auto& own : signal->drivers) known = known || own.get() == driver;
+    const bool known = design && design->known_drivers.count(driver) != 0;
     if (!known || count < 0 || (count > 0 && !transactions)) {
         if (design) ++design->refused_calls;
         return;
@@ -285,7 +282,7 @@ void vhdl_merge_transaction_list(vhdl_driver* driver, const vhdl_transaction* tr
     merge.time = time;
     merge.has_value = new_value != nullptr;
     merge.value = new_value ? *new_value : 0;
-    driver->merges.push_back(merge);
+    if (design->keep_log) driver->merges.push_back(merge);
     if (count == 0) return;
     auto& pending = driver->pending;
     const int64_t first = transactions[0].time;
@@ -298,7 +295,10 @@ void vhdl_set_analog_if_condition_changed(void) {
 }
 
 void vhdl_set_break(vhdl_process* process, int64_t time) {
-    if (Design* design = design_for("vhdl_set_break")) design->breaks.push_back({process, time});
+    if (Design* design = design_for("vhdl_set_break")) {
+        ++design->break_count;
+        if (design->keep_log) design->breaks.push_back({process, time});
+    }
 }
 
 void vhdl_report_assert(const char* text, const char* unit, const char* file, const char* path, int line,

@@ -1,0 +1,80 @@
+// amsrun: runs a test bench of compiled VHDL-AMS units (operating point,
+// transient, AC) and writes CSVs, in the manner of domsim.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Bench.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: amsrun [OPTIONS] TESTBENCH\n"
+    "  -o DIR             output folder (default out/<test bench name>)\n"
+    "  --units DIR        also search DIR for unit libraries lib<unit>.so (repeatable)\n"
+    "  --plot             also write a PNG plot per analysis\n"
+    "  -q, --quiet        print only errors\n"
+    "  -h, --help         this text\n";
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "amsrun: error: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+// The folders of the unit libraries built with amsrun, then amsrun's own folder.
+std::vector<std::string> default_unit_dirs() {
+    std::vector<std::string> dirs;
+#ifdef AMSRUN_UNIT_DIRS
+    const std::string built = AMSRUN_UNIT_DIRS;
+    for (std::size_t start = 0; start <= built.size();) {
+        const std::size_t end = std::min(built.find(':', start), built.size());
+        if (end > start) dirs.push_back(built.substr(start, end - start));
+        start = end + 1;
+    }
+#endif
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        dirs.push_back(std::filesystem::path(self).parent_path().string());
+    }
+    return dirs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vhdlrun::BenchOptions options;
+    std::vector<std::string> extra_dirs;
+    std::string bench;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "-o") {
+            if (i + 1 >= argc) return usage("-o needs a folder");
+            options.out_dir = argv[++i];
+        } else if (a == "--units") {
+            if (i + 1 >= argc) return usage("--units needs a folder");
+            extra_dirs.push_back(argv[++i]);
+        } else if (a == "--plot") {
+            options.plot = true;
+        } else if (a == "-q" || a == "--quiet") {
+            options.quiet = true;
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            return usage("unknown option " + a);
+        } else if (bench.empty()) {
+            bench = a;
+        } else {
+            return usage("more than one test bench given");
+        }
+    }
+    if (bench.empty()) return usage("no test bench given");
+    options.unit_dirs = extra_dirs;
+    for (const std::string& dir : default_unit_dirs()) options.unit_dirs.push_back(dir);
+    return vhdlrun::run_test_bench(bench, options);
+}

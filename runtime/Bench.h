@@ -1,0 +1,22 @@
+// Running an amsrun test bench: loading its units, checking its instances,
+// sources and connections against the units' interfaces, and for each
+// analysis elaborating a fresh design, running it and writing its CSV.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vhdlrun {
+
+struct BenchOptions {
+    std::string out_dir;                 // default out/<bench name>
+    std::vector<std::string> unit_dirs;  // where unit names are searched, in order
+    bool plot = false;
+    bool quiet = false;
+};
+
+// Exit status: 0 every analysis ran, 1 an analysis failed, 2 the test bench
+// (or a unit library it names) is wrong. Messages go to standard error.
+int run_test_bench(const std::string& path, const BenchOptions& options);
+
+}  // namespace vhdlrun
