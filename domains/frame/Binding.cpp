@@ -12,6 +12,7 @@ namespace {
 const BindingTable* const kTables[] = {
     &kSourceBindings,
     &kFluidThermalMagneticBindings,
+    &kMechanicsBindings,
 };
 }  // namespace
 

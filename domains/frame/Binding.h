@@ -29,6 +29,7 @@ struct BindingTable {
 // The rows of each subsystem, in catalogue order within the subsystem.
 extern const BindingTable kSourceBindings;
 extern const BindingTable kFluidThermalMagneticBindings;
+extern const BindingTable kMechanicsBindings;
 
 // The row of a model name (exact, case-sensitive), or null.
 const ModelBinding* FindBinding(const char* name);

@@ -30,6 +30,21 @@ double InitialIntegral(CModUser* u)
     return 0.0;
 }
 
+const char* SpringDeflectionParameter(CModUser* u)
+{
+    const char* model = u->GetDefName();
+    if (std::strcmp(model, "SPRING_TR") == 0)
+        return "S0";
+    if (std::strcmp(model, "SPRING_ROT") == 0)
+        return "PHI0";
+    return nullptr;
+}
+
+const char* LimitPositionParameter(CModUser* u)
+{
+    return std::strcmp(u->GetDefName(), "LIMIT_TR") == 0 ? "S0" : "PHI0";
+}
+
 double HandedOverResistance(CModUser* u)
 {
     return u->GetValNode_nc("K");

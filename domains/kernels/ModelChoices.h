@@ -19,6 +19,14 @@ bool IsTrapezoidModel(const char* model);
 // 0 for any other model.
 double InitialIntegral(CModUser* u);
 
+// The initial-deflection parameter of the velocity-domain spring: "S0" of
+// SPRING_TR, "PHI0" of SPRING_ROT; null (no initial value) for any other.
+const char* SpringDeflectionParameter(CModUser* u);
+
+// The initial relative position of the velocity-force limit stop: "S0" of
+// LIMIT_TR and "PHI0" of every other model, given or not.
+const char* LimitPositionParameter(CModUser* u);
+
 // The resistance the resistive kernel hands over to AC ("K" of RTH and RMAG).
 double HandedOverResistance(CModUser* u);
 

@@ -28,6 +28,9 @@ long Simulate_BASIC_R_DC(CModUser* u, double G);
 long Simulate_BASIC_R_AC(CModUser* u);
 long Initialize_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z);
 long Simulate_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z);
+// The same stamp from the admittance Y, which may be 0 (an open element).
+long Initialize_BASIC_R_AC_Y(CModUser* u, const CComplex& Y);
+long Simulate_BASIC_R_AC_Y(CModUser* u, const CComplex& Y);
 
 // Capacitive kernel, coefficient d (flow d * d(x0 - x1)/dt).
 long Simulate_BASIC_C(CModUser* u, double d);

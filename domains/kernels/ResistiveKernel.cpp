@@ -124,9 +124,7 @@ long domains::Initialize_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z)
 {
     if (!UsableDivisor(u, Z, "impedance"))
         return 0;
-    DeclareConductance(u);
-    WriteConductance(u, 1.0 / Z);
-    return 1;
+    return Initialize_BASIC_R_AC_Y(u, 1.0 / Z);
 }
 
 long domains::Simulate_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z)
@@ -136,5 +134,20 @@ long domains::Simulate_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z)
     const CComplex a = AcrossPhasorOf(u);
     u->SetValNode_State("ACROSS", a);
     u->SetValNode_State("THROUGH", a / Z);
+    return 1;
+}
+
+long domains::Initialize_BASIC_R_AC_Y(CModUser* u, const CComplex& Y)
+{
+    DeclareConductance(u);
+    WriteConductance(u, Y);
+    return 1;
+}
+
+long domains::Simulate_BASIC_R_AC_Y(CModUser* u, const CComplex& Y)
+{
+    const CComplex a = AcrossPhasorOf(u);
+    u->SetValNode_State("ACROSS", a);
+    u->SetValNode_State("THROUGH", a * Y);
     return 1;
 }

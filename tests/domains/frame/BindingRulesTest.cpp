@@ -22,31 +22,40 @@ struct KernelUse {
     const char* init[3];
     const char* closeDC;
     const char* dcSimulate;
-    bool validateOwn;  // transient validate is Validate_<model> or a limit kernel's
+    const char* validate;  // transient validate: "" Validate_BASIC, "=" Validate_<model>, or a kernel's
     bool saves;        // has SaveInitVal_<model>
 };
 
 const std::map<std::string, KernelUse> kKernels = {
-    {"RHYD", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", false, false}},
-    {"CHYD", {{"=", "=", "Initialize_BASIC_C2_AC"}, "=", "=", true, true}},
-    {"LHYD", {{"=", "Initialize_BASIC_L_DC", "Initialize_BASIC_L_AC"}, "=", "=", false, true}},
-    {"PM", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", false, false}},
-    {"QM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", false, false}},
+    {"RHYD", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
+    {"CHYD", {{"=", "=", "Initialize_BASIC_C2_AC"}, "=", "=", "=", true}},
+    {"LHYD", {{"=", "Initialize_BASIC_L_DC", "Initialize_BASIC_L_AC"}, "=", "=", "", true}},
+    {"PM", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
+    {"QM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"WM_HYD",
-     {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", false,
+     {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "",
       false}},
-    {"RTH", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "Initialize_BASIC_R_AC"}, "Close_BASIC_R_DC", "=", false,
+    {"RTH", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "Initialize_BASIC_R_AC"}, "Close_BASIC_R_DC", "=", "",
              false}},
-    {"CTH", {{"Initialize_BASIC_C2", "Initialize_BASIC_C2_DC", "Initialize_BASIC_C2_AC"}, "=", "=", false, true}},
-    {"THM", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", false, false}},
-    {"HFM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", false, false}},
-    {"RMAG", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "Initialize_BASIC_R_AC"}, "Close_BASIC_R_DC", "=", false,
+    {"CTH", {{"Initialize_BASIC_C2", "Initialize_BASIC_C2_DC", "Initialize_BASIC_C2_AC"}, "=", "=", "", true}},
+    {"THM", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
+    {"HFM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
+    {"RMAG", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "Initialize_BASIC_R_AC"}, "Close_BASIC_R_DC", "=", "",
               false}},
-    {"VM_MAG", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", false, false}},
-    {"FLUXM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", false, false}},
+    {"VM_MAG", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
+    {"FLUXM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"WM_MAG",
-     {{"Initialize_BASIC_DWM2", "Initialize_BASIC_DWM2", "Initialize_BASIC_DWM2_AC"}, "Close_BASIC_DWM2_DC", "T",
-      false, false}},
+     {{"Initialize_BASIC_DWM2", "Initialize_BASIC_DWM2", "Initialize_BASIC_DWM2_AC"}, "Close_BASIC_DWM2_DC", "T", "", false}},
+    {"DAMP_TR", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
+    {"DAMP_ROT", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
+    {"MASS_TR", {{"=", "=", "="}, "=", "=", "", true}},
+    {"MASS_ROT", {{"=", "=", "="}, "=", "=", "", true}},
+    {"SPRING_TR",
+     {{"Initialize_BASIC_SPRING_V", "Initialize_BASIC_SPRING_V_DC", "Initialize_BASIC_SPRING_V_AC"}, "=", "=", "",
+      true}},
+    {"SPRING_ROT",
+     {{"Initialize_BASIC_SPRING_V", "Initialize_BASIC_SPRING_V_DC", "Initialize_BASIC_SPRING_V_AC"}, "=", "=", "",
+      true}},
 };
 
 struct Expected {
@@ -61,7 +70,9 @@ Expected ExpectedOf(const std::string& model, const KernelUse& k, int a)
     e.sim = own("Simulate_");
     if (a == 1 && std::string(k.dcSimulate) == "T")
         e.sim = "Simulate_" + model;
-    e.valid = (a == 0 && k.validateOwn) ? "Validate_" + model : "Validate_BASIC";
+    e.valid = "Validate_BASIC";
+    if (a == 0 && *k.validate != '\0')
+        e.valid = std::string(k.validate) == "=" ? "Validate_" + model : k.validate;
     e.close = "Close_BASIC";
     if (a == 1 && *k.closeDC != '\0')
         e.close = std::string(k.closeDC) == "=" ? own("Close_") : k.closeDC;

@@ -1,0 +1,21 @@
+// The binding rows of the mechanical models, made from ModelTable.def.
+#include "Functions.h"
+#include "domains/kernels/MechanicalKernels.h"
+#include "domains/kernels/PassiveKernels.h"
+#include "domains/kernels/SourceKernels.h"
+
+#include "domains/frame/ModelRows.h"
+
+namespace domains {
+
+namespace {
+
+constexpr ModelBinding kRows[] = {
+#include "ModelTable.def"
+};
+
+}  // namespace
+
+const BindingTable kMechanicsBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0])};
+
+}  // namespace domains
