@@ -16,15 +16,15 @@ namespace fs = std::filesystem;
 namespace {
 
 using Csv = testing_support::CsvTable;
-using Outcome = testing_support::DomsimOutcome;
 
-class Domsim : public testing_support::TempFolderTest {
+// domsim on netlists of the toy models, with errors only on standard error.
+class Domsim : public testing_support::NetlistRun {
 protected:
-    Outcome domsim(const std::string& args) { return testing_support::runDomsim(DOMSIM, args, dir_); }
-    Outcome runToy(const std::string& name, const std::string& text)
+    void SetUp() override
     {
-        const fs::path net = write(name, text);
-        return domsim("-q --lib " + std::string(TOY_LIBRARY) + " -o " + (dir_ / "out").string() + " " + net.string());
+        NetlistRun::SetUp();
+        library_ = TOY_LIBRARY;
+        quiet_ = true;
     }
 };
 
@@ -62,10 +62,9 @@ TEST_F(Domsim, MalformedNetlistsExitTwoNamingFileAndLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome o = runToy("bad.net", c.text);
-        EXPECT_EQ(o.status, 2) << o.err;
-        EXPECT_NE(o.err.find("bad.net:" + std::to_string(c.line) + ":"), std::string::npos) << o.err;
-        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(run(c.text, "bad.net"), 2) << err_;
+        EXPECT_NE(err_.find("bad.net:" + std::to_string(c.line) + ":"), std::string::npos) << err_;
+        EXPECT_NE(err_.find(c.says), std::string::npos) << err_;
     }
 }
 
@@ -73,59 +72,51 @@ TEST_F(Domsim, CircularIncludeNamesTheIncludeLine)
 {
     write("a.net", "R1 RES x 0\n.include b.net\n");
     write("b.net", "* loops back\n.include a.net\n");
-    const Outcome o = domsim("-q --lib " + std::string(TOY_LIBRARY) + " -o " + (dir_ / "out").string() + " " +
-                             (dir_ / "a.net").string());
-    EXPECT_EQ(o.status, 2);
-    EXPECT_NE(o.err.find("b.net:2: circular include"), std::string::npos) << o.err;
+    EXPECT_EQ(runFile(dir_ / "a.net"), 2);
+    EXPECT_NE(err_.find("b.net:2: circular include"), std::string::npos) << err_;
 }
 
 TEST_F(Domsim, CommandLineMistakesExitTwo)
 {
-    EXPECT_EQ(domsim("--frobnicate x.net").status, 2);
-    EXPECT_EQ(domsim("").status, 2);
-    EXPECT_EQ(domsim("--lib " + std::string(TOY_LIBRARY) + " " + (dir_ / "none.net").string()).status, 2);
+    EXPECT_EQ(domsim("--frobnicate x.net"), 2);
+    EXPECT_EQ(domsim(""), 2);
+    EXPECT_EQ(domsim("--lib " + std::string(TOY_LIBRARY) + " " + (dir_ / "none.net").string()), 2);
     const fs::path net = write("ok.net", "R1 RES a 0\n.op\n");
-    const Outcome o = domsim("--lib /nonexistent/lib.so " + net.string());
-    EXPECT_EQ(o.status, 2);
-    EXPECT_NE(o.err.find("cannot load model library"), std::string::npos);
-    EXPECT_EQ(domsim("--lib " + std::string(TOY_LIBRARY) + " --describe RESX").status, 2);
+    EXPECT_EQ(domsim("--lib /nonexistent/lib.so " + net.string()), 2);
+    EXPECT_NE(err_.find("cannot load model library"), std::string::npos);
+    EXPECT_EQ(domsim("--lib " + std::string(TOY_LIBRARY) + " --describe RESX"), 2);
 }
 
 TEST_F(Domsim, SingularNetworksExitOneNamingNodeOrElements)
 {
-    Outcome o = runToy("par.net", "V1 VSRC a 0 V=1\nV2 VSRC a 0 V=2\nR1 RES a 0\n.op\n");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("singular network"), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("V1, V2"), std::string::npos) << o.err;
-    o = runToy("float.net", "V1 VSRC a 0 V=1\nR1 RES a 0\nC1 CAPG f\n.op\n");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("node f is floating"), std::string::npos) << o.err;
+    EXPECT_EQ(run("V1 VSRC a 0 V=1\nV2 VSRC a 0 V=2\nR1 RES a 0\n.op\n", "par.net"), 1);
+    EXPECT_NE(err_.find("singular network"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("V1, V2"), std::string::npos) << err_;
+    EXPECT_EQ(run("V1 VSRC a 0 V=1\nR1 RES a 0\nC1 CAPG f\n.op\n", "float.net"), 1);
+    EXPECT_NE(err_.find("node f is floating"), std::string::npos) << err_;
 }
 
 TEST_F(Domsim, NonFiniteStampStopsNamingInstanceAndTime)
 {
-    const Outcome o = runToy("nan.net", "V1 VSRC a 0 V=1\nR1 RES a 0 R=0\n.op\n");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("R1 (RES) wrote the non-finite value"), std::string::npos) << o.err;
-    EXPECT_TRUE(fs::exists(dir_ / "out" / "op.partial.csv"));
+    EXPECT_EQ(run("V1 VSRC a 0 V=1\nR1 RES a 0 R=0\n.op\n", "nan.net"), 1);
+    EXPECT_NE(err_.find("R1 (RES) wrote the non-finite value"), std::string::npos) << err_;
+    EXPECT_TRUE(exists("op.partial.csv"));
 }
 
 TEST_F(Domsim, OutputsListingAndPlots)
 {
-    const Outcome list = domsim("--lib " + std::string(TOY_LIBRARY) + " --list-models");
-    EXPECT_EQ(list.status, 0);
-    std::ifstream out(dir_ / "stdout.txt");
+    EXPECT_EQ(domsim("--lib " + std::string(TOY_LIBRARY) + " --list-models"), 0);
+    std::ifstream listing(dir_ / "stdout.txt");
     std::string first;
-    std::getline(out, first);
+    std::getline(listing, first);
     EXPECT_EQ(first, "RES");
     const fs::path net = write("rc.net", "V1 VSRC in 0 V=1 ACMAG=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n"
                                          ".op\n.tran 0.1m 2m\n.ac dec 3 10 10k\n");
-    const Outcome o = domsim("-q --plot --lib " + std::string(TOY_LIBRARY) + " -o " + (dir_ / "o").string() + " " +
-                             net.string());
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(domsim("-q --plot --lib " + std::string(TOY_LIBRARY) + " -o " + out().string() + " " + net.string()), 0)
+        << err_;
     for (const char* f : {"op.csv", "tran.csv", "ac.csv", "final.net", "tran.png", "ac.png", "op.png"})
-        EXPECT_TRUE(fs::exists(dir_ / "o" / f)) << f;
-    const Csv tran = testing_support::readCsvTable(dir_ / "o" / "tran.csv");
+        EXPECT_TRUE(exists(f)) << f;
+    const Csv tran = result("tran");
     EXPECT_EQ(tran.header.front(), "time");
     EXPECT_NEAR(tran.rows.back().front(), 2e-3, 1e-18);
 }
@@ -144,8 +135,8 @@ TEST_F(Domsim, RandomNetlistsNeverCrash)
                 text += std::string(words[(next() >> 8) % (sizeof words / sizeof words[0])]) + " ";
             text += "\n";
         }
-        const Outcome o = runToy("fuzz.net", text);
-        EXPECT_TRUE(o.status == 0 || o.status == 1 || o.status == 2) << text << "\n" << o.err;
+        const int status = run(text, "fuzz.net");
+        EXPECT_TRUE(status == 0 || status == 1 || status == 2) << text << "\n" << err_;
     }
 }
 
@@ -155,9 +146,10 @@ protected:
     void SetUp() override
     {
         Domsim::SetUp();
+        library_ = DOMAINS_LIBRARY;
         if (!fs::exists(DOMAINS_LIBRARY))
             GTEST_SKIP() << "libDomains.so not built";
-        const Outcome o = domsim("--lib " + std::string(DOMAINS_LIBRARY) + " --list-models");
+        domsim("--lib " + std::string(DOMAINS_LIBRARY) + " --list-models");
         std::ifstream in(dir_ / "stdout.txt");
         std::stringstream s;
         s << in.rdbuf();
@@ -165,21 +157,14 @@ protected:
             if (s.str().find(std::string("\n") + m + "\n") == std::string::npos && s.str().rfind(std::string(m) + "\n", 0) != 0)
                 GTEST_SKIP() << "model " << m << " not in the library yet";
     }
-    Outcome runDomains(const std::string& text)
-    {
-        const fs::path net = write("src.net", text);
-        return domsim("-q --lib " + std::string(DOMAINS_LIBRARY) + " -o " + (dir_ / "out").string() + " " + net.string());
-    }
-    Csv result(const char* analysis)
-    {
-        return testing_support::readCsvTable(dir_ / "out" / (std::string(analysis) + ".csv"));
-    }
 };
 
 TEST_F(DomainsSources, DefaultPressureSourceInDcAndTransient)
 {
-    const Outcome o = runDomains("P1 P h 0\nR1 RHYD h 0 K=2\n.op\n.tran 1m 5m\n.print op P1.P P1.Q\n.print tran P1.P P1.Q\n");
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(run("P1 P h 0\nR1 RHYD h 0 K=2\n.op\n.tran 1m 5m\n.print op P1.P P1.Q\n.print tran P1.P P1.Q\n",
+                  "src.net"),
+              0)
+        << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "P1.P"), 1e6, 1e-6);
     const Csv tran = result("tran");
@@ -192,9 +177,8 @@ TEST_F(DomainsSources, DefaultPressureSourceInDcAndTransient)
 
 TEST_F(DomainsSources, SineIsItsOffsetInDcAndLandsOnHalfPeriodsInTransient)
 {
-    const Outcome o = runDomains("S1 PSINE h 0 OFF=5 AMPL=2 FREQ=100\nR1 RHYD h 0\n.op\n.tran 1m 30m 3m\n"
-                                 ".print op S1.P\n.print tran S1.P\n");
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(run("S1 PSINE h 0 OFF=5 AMPL=2 FREQ=100\nR1 RHYD h 0\n.op\n.tran 1m 30m 3m\n"
+                                 ".print op S1.P\n.print tran S1.P\n", "src.net"), 0) << err_;
     EXPECT_NEAR(result("op").at(0, "S1.P"), 5.0, 1e-12);
     const std::vector<double> t = result("tran").column("time");
     for (int k = 1; k <= 5; ++k) {
@@ -207,9 +191,8 @@ TEST_F(DomainsSources, SineIsItsOffsetInDcAndLandsOnHalfPeriodsInTransient)
 
 TEST_F(DomainsSources, TrapezoidLandsOnItsCorners)
 {
-    const Outcome o = runDomains("S1 PTRAPEZ h 0 AMPL=1 TRISE=1m PWIDTH=2m TFALL=1m TPERIO=10m\nR1 RHYD h 0\n"
-                                 ".tran 0.5m 10m 2.5m\n.print tran S1.P\n");
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(run("S1 PTRAPEZ h 0 AMPL=1 TRISE=1m PWIDTH=2m TFALL=1m TPERIO=10m\nR1 RHYD h 0\n"
+                                 ".tran 0.5m 10m 2.5m\n.print tran S1.P\n", "src.net"), 0) << err_;
     const std::vector<double> t = result("tran").column("time");
     for (const double corner : {1e-3, 3e-3, 4e-3}) {
         double nearest = 1;
@@ -221,8 +204,7 @@ TEST_F(DomainsSources, TrapezoidLandsOnItsCorners)
 
 TEST_F(DomainsSources, AcPhaseOfNinetyDegreesGivesJ)
 {
-    const Outcome o = runDomains("P1 P h 0 AC_MAG=1 AC_PHASE=90\nR1 RHYD h 0\n.ac lin 3 1 100\n.print ac h\n");
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(run("P1 P h 0 AC_MAG=1 AC_PHASE=90\nR1 RHYD h 0\n.ac lin 3 1 100\n.print ac h\n", "src.net"), 0) << err_;
     const Csv ac = result("ac");
     for (size_t r = 0; r < ac.rows.size(); ++r) {
         EXPECT_NEAR(ac.at(r, "h.re"), 0.0, 1e-12);
@@ -232,8 +214,8 @@ TEST_F(DomainsSources, AcPhaseOfNinetyDegreesGivesJ)
 
 TEST_F(DomainsSources, FlowPulseIsOffAtTimeZero)
 {
-    const Outcome o = runDomains("S1 QPULSE h 0 OFF=0 AMPL=1 FREQ=10\nR1 RHYD h 0\n.tran 1m 20m\n.print tran S1.Q\n");
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(run("S1 QPULSE h 0 OFF=0 AMPL=1 FREQ=10\nR1 RHYD h 0\n.tran 1m 20m\n.print tran S1.Q\n", "src.net"), 0)
+        << err_;
     const Csv tran = result("tran");
     EXPECT_EQ(tran.at(0, "time"), 0.0);
     EXPECT_NEAR(tran.at(0, "S1.Q"), 0.0, 1e-15);
@@ -265,8 +247,7 @@ TEST_F(DomainsSources, MeterInSeriesWithAStorageStartsAtItsInitialState)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome o = runDomains(c.net);
-        ASSERT_EQ(o.status, 0) << o.err;
+        ASSERT_EQ(run(c.net, "src.net"), 0) << err_;
         const Csv tran = result("tran");
         ASSERT_GT(tran.rows.size(), 2u);
         for (size_t r = 0; r < tran.rows.size(); ++r) {

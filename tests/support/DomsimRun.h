@@ -1,6 +1,8 @@
 // Running netlists the way a user does: a temporary folder for each test,
 // domsim started as a process with its exit status and messages kept, and
-// the CSV results read back by column name.
+// the CSV results read back by column name. NetlistRun is the fixture of the
+// tests that run netlists; the pieces it is made of serve tests that need
+// something else.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -136,5 +138,37 @@ protected:
 
     std::filesystem::path dir_;
 };
+
+#ifdef DOMSIM
+// A fixture that runs netlists through domsim (DOMSIM, given by the test
+// target) in a folder of its own: results go to out/ in it, standard error
+// is kept in err_.
+class NetlistRun : public TempFolderTest {
+protected:
+    // domsim with the arguments (shell words, as typed); its exit status.
+    int domsim(const std::string& args)
+    {
+        const DomsimOutcome o = runDomsim(DOMSIM, args, dir_);
+        err_ = o.err;
+        return o.status;
+    }
+    // Writes the netlist text as `name` in the folder and runs it.
+    int run(const std::string& text, const std::string& name = "net.net") { return runFile(write(name, text)); }
+    // Runs a netlist file with the library and quietness chosen.
+    int runFile(const std::filesystem::path& netlist)
+    {
+        const std::string library = library_.empty() ? "" : "--lib " + shellQuoted(library_) + " ";
+        return domsim((quiet_ ? "-q " : "") + library + "-o " + shellQuoted(out()) + " " + shellQuoted(netlist));
+    }
+    std::filesystem::path out() const { return dir_ / "out"; }
+    // An analysis's result, out/ANALYSIS.csv ("tran", "op", "ac", "tran.partial").
+    CsvTable result(const std::string& analysis) const { return readCsvTable(out() / (analysis + ".csv")); }
+    bool exists(const std::string& file) const { return std::filesystem::exists(out() / file); }
+
+    std::string library_;  // the model library; empty: the one beside domsim
+    bool quiet_ = false;   // -q: errors only on standard error
+    std::string err_;      // standard error of the last run
+};
+#endif
 
 }  // namespace testing_support

@@ -24,32 +24,18 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Csv = testing_support::CsvTable;
 
-class Network : public testing_support::TempFolderTest {
-protected:
-    // Runs domsim on the netlist; returns its exit status.
-    int Run(const std::string& netlist)
-    {
-        const fs::path net = write("net.net", netlist);
-        const testing_support::DomsimOutcome o = testing_support::runDomsim(
-            DOMSIM, "-o " + testing_support::shellQuoted(dir_ / "out") + " " + testing_support::shellQuoted(net), dir_);
-        stderr_ = o.err;
-        return o.status;
-    }
-    Csv Out(const std::string& file) const { return testing_support::readCsvTable(dir_ / "out" / file); }
-    bool Exists(const std::string& file) const { return fs::exists(dir_ / "out" / file); }
-
-    std::string stderr_;
-};
+// Networks of Domains models run through domsim.
+using Network = testing_support::NetlistRun;
 
 TEST_F(Network, ThermalCapacitanceChargedByAConstantHeatFlow)
 {
-    ASSERT_EQ(Run("C1 CTH n C_TH=10 T0=293\n"
+    ASSERT_EQ(run("C1 CTH n C_TH=10 T0=293\n"
                   "H1 H 0 n VALUE=5\n"
                   ".tran 0.01 1\n"
                   ".print tran C1.T C1.H\n"),
               0)
-        << stderr_;
-    const Csv tran = Out("tran.csv");
+        << err_;
+    const Csv tran = result("tran");
     ASSERT_FALSE(tran.rows.empty());
     EXPECT_NEAR(tran.at(0, "C1.T"), 293.0, 1e-6);
     EXPECT_EQ(tran.last("time"), 1.0);
@@ -67,7 +53,7 @@ TEST_F(Network, ThermalCapacitanceChargedByAConstantHeatFlow)
 // 293 K obey x' = A x with A = [[-2, 1], [1, -1]].
 TEST_F(Network, ThermalLadderStepResponse)
 {
-    ASSERT_EQ(Run("T1 T src 0 VALUE=293\n"
+    ASSERT_EQ(run("T1 T src 0 VALUE=293\n"
                   "R1 RTH src n1 K=1\n"
                   "C1 CTH n1 C_TH=1 T0=393\n"
                   "R2 RTH n1 n2 K=1\n"
@@ -77,8 +63,8 @@ TEST_F(Network, ThermalLadderStepResponse)
                   ".tran 1m 4 10m\n"
                   ".print tran C1.T C2.T M2.T\n"),
               0)
-        << stderr_;
-    const Csv tran = Out("tran.csv");
+        << err_;
+    const Csv tran = result("tran");
     ASSERT_GT(tran.rows.size(), 100u);
     // Eigen decomposition of A: eigenvalues l = (-3 -+ sqrt5)/2, eigenvectors
     // (1, 2 + l).
@@ -102,7 +88,7 @@ TEST_F(Network, ThermalLadderStepResponse)
 // temperature meter 10 K, in every analysis.
 TEST_F(Network, ThermalMetersReadFlowAndTemperature)
 {
-    ASSERT_EQ(Run("H1 H 0 a VALUE=5 AC_MAG=1\n"
+    ASSERT_EQ(run("H1 H 0 a VALUE=5 AC_MAG=1\n"
                   "F1 HFM a b\n"
                   "R1 RTH b 0 K=2\n"
                   "M1 THM a 0\n"
@@ -113,22 +99,22 @@ TEST_F(Network, ThermalMetersReadFlowAndTemperature)
                   ".print tran F1.H M1.T\n"
                   ".print ac F1.H M1.T\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "F1.H"), 5.0, 1e-12);
     EXPECT_NEAR(op.at(0, "R1.H"), 5.0, 1e-12);
     EXPECT_NEAR(op.at(0, "M1.T"), 10.0, 1e-12);
-    const Csv tran = Out("tran.csv");
+    const Csv tran = result("tran");
     EXPECT_NEAR(tran.last("F1.H"), 5.0, 1e-12);
     EXPECT_NEAR(tran.last("M1.T"), 10.0, 1e-12);
-    const Csv ac = Out("ac.csv");
+    const Csv ac = result("ac");
     EXPECT_NEAR(std::abs(ac.phasor(0, "F1.H") - cplx(1.0)), 0.0, 1e-12);
     EXPECT_NEAR(std::abs(ac.phasor(0, "M1.T") - cplx(2.0)), 0.0, 1e-12);
 }
 
 TEST_F(Network, ThermalLadderTransferFunction)
 {
-    ASSERT_EQ(Run("T1 T src 0 VALUE=293 AC_MAG=1\n"
+    ASSERT_EQ(run("T1 T src 0 VALUE=293 AC_MAG=1\n"
                   "R1 RTH src n1 K=2\n"
                   "C1 CTH n1 C_TH=0.5\n"
                   "R2 RTH n1 n2 K=1\n"
@@ -136,8 +122,8 @@ TEST_F(Network, ThermalLadderTransferFunction)
                   ".ac dec 5 0.01 10\n"
                   ".print ac C2.T C1.H\n"),
               0)
-        << stderr_;
-    const Csv ac = Out("ac.csv");
+        << err_;
+    const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 16u);
     const double R1 = 2, C1 = 0.5, R2 = 1, C2 = 3;
     for (size_t r = 0; r < ac.rows.size(); ++r) {
@@ -155,7 +141,7 @@ TEST_F(Network, ThermalLadderTransferFunction)
 
 TEST_F(Network, ReluctanceCarriesTheFluxOfItsMagneticVoltage)
 {
-    ASSERT_EQ(Run("M1 MMF a 0 VALUE=1\n"
+    ASSERT_EQ(run("M1 MMF a 0 VALUE=1\n"
                   "F1 FLUXM a b\n"
                   "R1 RMAG b 0 K=1000\n"
                   "V1 VM_MAG b 0\n"
@@ -164,13 +150,13 @@ TEST_F(Network, ReluctanceCarriesTheFluxOfItsMagneticVoltage)
                   ".print op R1.FLUX R1.MV F1.FLUX V1.MV\n"
                   ".print tran R1.FLUX F1.FLUX\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "R1.FLUX"), 0.001, 1e-15);
     EXPECT_NEAR(op.at(0, "F1.FLUX"), 0.001, 1e-15);
     EXPECT_NEAR(op.at(0, "R1.MV"), 1.0, 1e-12);
     EXPECT_NEAR(op.at(0, "V1.MV"), 1.0, 1e-12);
-    const Csv tran = Out("tran.csv");
+    const Csv tran = result("tran");
     EXPECT_NEAR(tran.last("R1.FLUX"), 0.001, 1e-15);
     EXPECT_NEAR(tran.last("F1.FLUX"), 0.001, 1e-15);
 }
@@ -179,14 +165,14 @@ TEST_F(Network, ReluctanceCarriesTheFluxOfItsMagneticVoltage)
 // conductance G: Q = Q0 exp(-t/(L G)).
 TEST_F(Network, PipeInertanceStartsAtItsInitialFlow)
 {
-    ASSERT_EQ(Run("L1 LHYD h 0 Q0=2e-3\n"
+    ASSERT_EQ(run("L1 LHYD h 0 Q0=2e-3\n"
                   "R1 RHYD h 0 K=1e-4\n"
                   ".options reltol=1e-6 method=trap\n"
                   ".tran 1m 2 5m\n"
                   ".print tran L1.Q L1.P R1.Q\n"),
               0)
-        << stderr_;
-    const Csv tran = Out("tran.csv");
+        << err_;
+    const Csv tran = result("tran");
     const double L = 0.001 * 900.0 / (0.01 * 0.01 * kPi / 4.0);
     const double tau = L * 1e-4;
     EXPECT_NEAR(tran.at(0, "L1.Q"), 2e-3, 1e-9);
@@ -203,14 +189,14 @@ TEST_F(Network, PipeInertanceStartsAtItsInitialFlow)
 // reaches -1E5 Pa at t = 1 s; below, it falls 1E9 + 1 times more slowly.
 TEST_F(Network, VolumeDrainedThroughTheLowPressureLimit)
 {
-    ASSERT_EQ(Run("V1 CHYD h\n"
+    ASSERT_EQ(run("V1 CHYD h\n"
                   "Q1 Q h 0 VALUE=1e-8\n"
                   ".options hmin=1e-9 trace=1\n"
                   ".tran 10m 1.5 50m\n"
                   ".print tran V1.P V1.Q V1.CHARGE\n"),
               0)
-        << stderr_;
-    const Csv tran = Out("tran.csv");
+        << err_;
+    const Csv tran = result("tran");
     const double C = 1e-13, Q = 1e-8;
     bool sawAbove = false, sawBelow = false;
     for (size_t r = 0; r < tran.rows.size(); ++r) {
@@ -256,26 +242,26 @@ TEST_F(Network, LowPressureAtTheEndOfDcIsALevelOneMessage)
     const std::string net = "P1 P h 0 VALUE=-2e5\n"
                             "R1 RHYD h h2 K=1e-9\n"
                             "V1 CHYD h2\n";
-    ASSERT_EQ(Run(net + ".op\n.ac lin 1 1 1\n.print op V1.P V1.CHARGE\n.print ac V1.Q\n"), 0) << stderr_;
-    EXPECT_NE(stderr_.find("warning: V1: Pressure lower than -1E5 Pa"), std::string::npos) << stderr_;
-    const Csv op = Out("op.csv");
+    ASSERT_EQ(run(net + ".op\n.ac lin 1 1 1\n.print op V1.P V1.CHARGE\n.print ac V1.Q\n"), 0) << err_;
+    EXPECT_NE(err_.find("warning: V1: Pressure lower than -1E5 Pa"), std::string::npos) << err_;
+    const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "V1.P"), -2e5, 1e-6);
     // Below the limit: q = C p + 1E9 C (p + 1E5).
     EXPECT_NEAR(op.at(0, "V1.CHARGE"), 1e-13 * -2e5 + 1e-4 * -1e5, 1e-9);
-    EXPECT_TRUE(Exists("ac.csv"));
+    EXPECT_TRUE(exists("ac.csv"));
 
-    ASSERT_EQ(Run(net + ".options level1=stop\n.op\n"), 1);
-    EXPECT_NE(stderr_.find("V1: Pressure lower than -1E5 Pa"), std::string::npos) << stderr_;
-    EXPECT_FALSE(Exists("op.csv"));
+    ASSERT_EQ(run(net + ".options level1=stop\n.op\n"), 1);
+    EXPECT_NE(err_.find("V1: Pressure lower than -1E5 Pa"), std::string::npos) << err_;
+    EXPECT_FALSE(exists("op.csv"));
 
-    ASSERT_EQ(Run("P1 P h 0 VALUE=-1e5\nV1 CHYD h\n.options level1=stop\n.op\n"), 0) << stderr_;
-    EXPECT_EQ(stderr_.find("Pressure lower"), std::string::npos) << "exactly -1E5 Pa is not below";
+    ASSERT_EQ(run("P1 P h 0 VALUE=-1e5\nV1 CHYD h\n.options level1=stop\n.op\n"), 0) << err_;
+    EXPECT_EQ(err_.find("Pressure lower"), std::string::npos) << "exactly -1E5 Pa is not below";
 }
 
 // Hydraulic power: 2E5 Pa across a conductance of 1E-9 m^3/(Pa s).
 TEST_F(Network, HydraulicPowerMeterAndItsLinearisation)
 {
-    ASSERT_EQ(Run("P1 P h 0 VALUE=2e5 AC_MAG=1\n"
+    ASSERT_EQ(run("P1 P h 0 VALUE=2e5 AC_MAG=1\n"
                   "W1 WM_HYD h 0 h h2\n"
                   "Q1 QM h2 h3\n"
                   "R1 RHYD h3 0 K=1e-9\n"
@@ -285,15 +271,15 @@ TEST_F(Network, HydraulicPowerMeterAndItsLinearisation)
                   ".print op W1.P W1.Q W1.POWER M1.P Q1.Q\n"
                   ".print ac W1.POWER W1.Q W1.P\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "W1.P"), 2e5, 1e-6);
     EXPECT_NEAR(op.at(0, "W1.Q"), 2e-4, 1e-15);
     EXPECT_NEAR(op.at(0, "W1.POWER"), op.at(0, "W1.P") * op.at(0, "W1.Q"), 1e-9);
     EXPECT_NEAR(op.at(0, "W1.POWER"), 40.0, 1e-9);
     EXPECT_NEAR(op.at(0, "M1.P"), 2e5, 1e-6);
     EXPECT_NEAR(op.at(0, "Q1.Q"), 2e-4, 1e-15);
-    const Csv ac = Out("ac.csv");
+    const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 2u);
     for (size_t r = 0; r < 2; ++r) {
         // A = 1 Pa, F = 1E-9 m^3/s: A0 F + F0 A.
@@ -306,7 +292,7 @@ TEST_F(Network, HydraulicPowerMeterAndItsLinearisation)
 // Magnetic power: magnetic voltage times the rate of change of the flux.
 TEST_F(Network, MagneticPowerMeterInDcAndAc)
 {
-    ASSERT_EQ(Run("M1 MMF m 0 VALUE=2 AC_MAG=1\n"
+    ASSERT_EQ(run("M1 MMF m 0 VALUE=2 AC_MAG=1\n"
                   "W1 WM_MAG m 0 m m2\n"
                   "R1 RMAG m2 0 K=4\n"
                   ".op\n"
@@ -314,13 +300,13 @@ TEST_F(Network, MagneticPowerMeterInDcAndAc)
                   ".print op W1.MV W1.dFLUX W1.POWER R1.FLUX\n"
                   ".print ac W1.MV W1.dFLUX W1.POWER\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "W1.MV"), 2.0, 1e-12);
     EXPECT_NEAR(op.at(0, "R1.FLUX"), 0.5, 1e-12);
     EXPECT_EQ(op.at(0, "W1.dFLUX"), 0.0);
     EXPECT_EQ(op.at(0, "W1.POWER"), 0.0);
-    const Csv ac = Out("ac.csv");
+    const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 3u);
     for (size_t r = 0; r < 3; ++r) {
         const cplx s(0.0, 2 * kPi * ac.at(r, "freq"));

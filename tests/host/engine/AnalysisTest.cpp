@@ -7,25 +7,37 @@
 #include "Circuit.h"
 #include "Equations.h"
 #include "Newton.h"
-#include "RunHelpers.h"
+#include "support/DomsimRun.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+
+using Csv = testing_support::CsvTable;
+
+// Netlists of the toy models run through domsim.
+class ToyRun : public testing_support::NetlistRun {
+protected:
+    void SetUp() override
+    {
+        NetlistRun::SetUp();
+        library_ = TOY_LIBRARY;
+    }
+};
 }  // namespace
 
-using Dc = NetlistRun;
-using Tran = NetlistRun;
-using Ac = NetlistRun;
-using Failures = NetlistRun;
+using Dc = ToyRun;
+using Tran = ToyRun;
+using Ac = ToyRun;
+using Failures = ToyRun;
 
 TEST_F(Dc, DiodeAndResistorSatisfyTheCurrentBalance)
 {
     ASSERT_EQ(run("V1 VSRC a 0 V=5\nR1 RES a b R=1k\nD1 DIODE b 0\n.op\n.print op b D1.I R1.I\n"), 0) << err_;
     const Csv op = result("op");
-    const double vb = op.col.at("b")[0];
+    const double vb = op.at(0, "b");
     const double diode = 1e-14 * (std::exp(vb / 0.025) - 1.0);
     EXPECT_NEAR((5.0 - vb) / 1000.0, diode, 1e-3 * diode);
-    EXPECT_NEAR(op.col.at("R1.I")[0], op.col.at("D1.I")[0], 1e-3 * diode);
+    EXPECT_NEAR(op.at(0, "R1.I"), op.at(0, "D1.I"), 1e-3 * diode);
     EXPECT_GT(vb, 0.5);
     EXPECT_LT(vb, 0.8);
 }
@@ -35,9 +47,9 @@ TEST_F(Dc, WithoutPrintEveryOutputIsRecorded)
     ASSERT_EQ(run("V1 VSRC a 0 V=3\nR1 RES a b R=1\nR2 RES b 0 R=2\n.op\n"), 0) << err_;
     const Csv op = result("op");
     EXPECT_EQ(op.header, (std::vector<std::string>{"V1.I", "R1.I", "R1.V", "R2.I", "R2.V"}));
-    EXPECT_NEAR(op.col.at("R2.V")[0], 2.0, 1e-12);
-    EXPECT_NEAR(op.col.at("R1.I")[0], 1.0, 1e-12);
-    EXPECT_NEAR(op.col.at("V1.I")[0], -1.0, 1e-12);  // the branch flow enters at P
+    EXPECT_NEAR(op.at(0, "R2.V"), 2.0, 1e-12);
+    EXPECT_NEAR(op.at(0, "R1.I"), 1.0, 1e-12);
+    EXPECT_NEAR(op.at(0, "V1.I"), -1.0, 1e-12);  // the branch flow enters at P
 }
 
 TEST_F(Dc, VariableWithoutEquationKeepsItsValueAndChangesNothingElse)
@@ -46,8 +58,8 @@ TEST_F(Dc, VariableWithoutEquationKeepsItsValueAndChangesNothingElse)
     const Csv with = result("op");
     ASSERT_EQ(run("V1 VSRC a 0 V=2\nR1 RES a 0 R=4\n.op\n.print op a V1.I\n"), 0) << err_;
     const Csv without = result("op");
-    EXPECT_NEAR(with.col.at("V1.I")[0], without.col.at("V1.I")[0], 1e-12);
-    EXPECT_NEAR(with.col.at("V1.I")[0], -0.5, 1e-12);
+    EXPECT_NEAR(with.at(0, "V1.I"), without.at(0, "V1.I"), 1e-12);
+    EXPECT_NEAR(with.at(0, "V1.I"), -0.5, 1e-12);
 }
 
 TEST_F(Dc, ConnectorTakesPinNaturesFromItsTextParameters)
@@ -56,7 +68,7 @@ TEST_F(Dc, ConnectorTakesPinNaturesFromItsTextParameters)
                   ".op\n.print op t R2.I\n"),
               0)
         << err_;
-    EXPECT_NEAR(result("op").col.at("R2.I")[0], 1.0, 1e-12);
+    EXPECT_NEAR(result("op").at(0, "R2.I"), 1.0, 1e-12);
 }
 
 TEST(Equations, LinearNetworkIsFactoredOnceAcrossSolves)
@@ -94,14 +106,14 @@ TEST_F(Tran, RcChargingFollowsTheExponentialWithEveryMethod)
                   0)
             << err_;
         const Csv tr = result("tran");
-        const auto& t = tr.col.at("time");
+        const std::vector<double> t = tr.column("time");
         ASSERT_GT(t.size(), 10u);
         EXPECT_EQ(t.front(), 0.0);
         EXPECT_EQ(t.back(), 5e-3);
         for (size_t i = 0; i < t.size(); ++i) {
-            EXPECT_NEAR(tr.col.at("out")[i], 1.0 - std::exp(-t[i] / 1e-3), tol) << "t=" << t[i];
+            EXPECT_NEAR(tr.at(i, "out"), 1.0 - std::exp(-t[i] / 1e-3), tol) << "t=" << t[i];
             if (i > 0) {  // the capacitor takes what the resistor carries
-                EXPECT_NEAR(tr.col.at("C1.I")[i], tr.col.at("R1.I")[i], 1e-9 + 1e-3 * std::fabs(tr.col.at("R1.I")[i]));
+                EXPECT_NEAR(tr.at(i, "C1.I"), tr.at(i, "R1.I"), 1e-9 + 1e-3 * std::fabs(tr.at(i, "R1.I")));
             }
         }
         EXPECT_LT(t.size(), 1000u);  // far fewer than TSTOP/TSTEP: the step grows where the solution is smooth
@@ -113,21 +125,21 @@ TEST_F(Tran, OperatingPointStartsStorageFromItsInitialValue)
     ASSERT_EQ(run("R1 RES a 0 R=1k\nC1 CAPG a C=1u V0=2\n.tran 10u 3m 50u\n.options reltol=1e-4\n.print tran a\n"), 0)
         << err_;
     const Csv tr = result("tran");
-    const auto& t = tr.col.at("time");
-    EXPECT_NEAR(tr.col.at("a")[0], 2.0, 1e-6);
+    const std::vector<double> t = tr.column("time");
+    EXPECT_NEAR(tr.at(0, "a"), 2.0, 1e-6);
     for (size_t i = 0; i < t.size(); ++i)
-        EXPECT_NEAR(tr.col.at("a")[i], 2.0 * std::exp(-t[i] / 1e-3), 2e-3) << t[i];
+        EXPECT_NEAR(tr.at(i, "a"), 2.0 * std::exp(-t[i] / 1e-3), 2e-3) << t[i];
 }
 
 TEST_F(Tran, FinalNetContinuesARunWhereItEnded)
 {
     ASSERT_EQ(run("R1 RES a 0 R=1k\nC1 CAPG a C=1u V0=2\n.tran 10u 1m\n.print tran a\n"), 0) << err_;
-    const double end = result("tran").col.at("a").back();
+    const double end = result("tran").last("a");
     ASSERT_TRUE(exists("final.net"));
     const std::string next = "R1 RES a 0 R=1k\nC1 CAPG a C=1u V0=2\n.include " + (dir_ / "out" / "final.net").string() +
                              "\n.tran 10u 1m\n.print tran a\n";
-    ASSERT_EQ(run(next, "next"), 0) << err_;
-    EXPECT_NEAR(result("tran").col.at("a").front(), end, 1e-6);
+    ASSERT_EQ(run(next, "next.net"), 0) << err_;
+    EXPECT_NEAR(result("tran").at(0, "a"), end, 1e-6);
     EXPECT_NEAR(end, 2.0 * std::exp(-1.0), 2e-3);
 }
 
@@ -138,7 +150,7 @@ TEST_F(Tran, SineSourceLandsOnEveryHalfPeriod)
               0)
         << err_;
     const Csv tr = result("tran");
-    const auto& t = tr.col.at("time");
+    const std::vector<double> t = tr.column("time");
     for (int k = 1; k <= 6; ++k) {
         const double corner = 0.5e-3 * k;
         double nearest = 1.0;
@@ -154,7 +166,7 @@ TEST_F(Tran, RejectedStepsCrossTheEventWithTheSmallestStep)
               0)
         << err_;
     const Csv tr = result("tran");
-    const auto& t = tr.col.at("time");
+    const std::vector<double> t = tr.column("time");
     bool crossed = false;
     for (size_t i = 1; i < t.size(); ++i) {
         if (t[i - 1] < 0.7e-3 && t[i] > 0.7e-3) {
@@ -187,7 +199,7 @@ TEST_F(Tran, RetryAtTheMinimumStepIsTakenWhateverTheRoundingOfTheTime)
                   tsw);
     ASSERT_EQ(run(net), 0) << err_;
     const Csv tran = result("tran");
-    const auto& times = tran.col.at("time");
+    const std::vector<double> times = tran.column("time");
     size_t crossing = 0;
     for (size_t i = 1; i < times.size(); ++i)
         if (times[i - 1] < tsw && times[i] > tsw)
@@ -207,14 +219,14 @@ TEST_F(Tran, StepsAfterARejectionReachTheRejectedTimeQuickly)
     char text[256];
     std::snprintf(text, sizeof text, net, "1");  // the event after TSTOP
     ASSERT_EQ(run(text), 0) << err_;
-    const size_t without = result("tran").rows();
+    const size_t without = result("tran").rows.size();
     for (const char* event : {"0.7m", "0.25m", "1.9m"}) {
         SCOPED_TRACE(event);
         std::snprintf(text, sizeof text, net, event);
         ASSERT_EQ(run(text), 0) << err_;
         const Csv tr = result("tran");
-        EXPECT_LE(tr.rows(), without + 3);
-        EXPECT_EQ(tr.col.at("time").back(), 2e-3);
+        EXPECT_LE(tr.rows.size(), without + 3);
+        EXPECT_EQ(tr.column("time").back(), 2e-3);
     }
 }
 
@@ -225,7 +237,7 @@ TEST_F(Tran, FixedStepTakesTmaxSteps)
               0)
         << err_;
     const Csv tr = result("tran");
-    const auto& t = tr.col.at("time");
+    const std::vector<double> t = tr.column("time");
     ASSERT_EQ(t.size(), 21u);
     for (size_t i = 1; i < t.size(); ++i)
         EXPECT_NEAR(t[i] - t[i - 1], 1e-4, 1e-15);
@@ -249,16 +261,16 @@ TEST_F(Ac, RcLowPassMatchesItsTransferFunction)
               0)
         << err_;
     const Csv ac = result("ac");
-    const auto& f = ac.col.at("freq");
+    const std::vector<double> f = ac.column("freq");
     ASSERT_EQ(f.size(), 21u);
     EXPECT_NEAR(f.back(), 1e5, 1e-6);
     for (size_t i = 0; i < f.size(); ++i) {
         const double wrc = 2 * kPi * f[i] * 1e-3;
         const double den = 1 + wrc * wrc;
-        EXPECT_NEAR(ac.col.at("out.re")[i], 1 / den, 1e-12);
-        EXPECT_NEAR(ac.col.at("out.im")[i], -wrc / den, 1e-12);
+        EXPECT_NEAR(ac.at(i, "out.re"), 1 / den, 1e-12);
+        EXPECT_NEAR(ac.at(i, "out.im"), -wrc / den, 1e-12);
         // The capacitor's flow is P*C*V: its output agrees with the node value.
-        EXPECT_NEAR(ac.col.at("C1.I.re")[i], -2 * kPi * f[i] * 1e-6 * ac.col.at("out.im")[i], 1e-12);
+        EXPECT_NEAR(ac.at(i, "C1.I.re"), -2 * kPi * f[i] * 1e-6 * ac.at(i, "out.im"), 1e-12);
     }
 }
 
@@ -286,9 +298,9 @@ TEST_F(Failures, FailingModelFunctionKeepsWhatWasComputed)
 {
     EXPECT_EQ(run("V1 VSRC a 0 V=1\nB1 BAD a T=1m\n.tran 0.1m 2m\n.print tran a\n"), 1);
     EXPECT_NE(err_.find("simulate function of B1 (BAD) failed at time"), std::string::npos) << err_;
-    const Csv partial = readCsv(dir_ / "out" / "tran.partial.csv");
-    ASSERT_GT(partial.rows(), 5u);
-    EXPECT_LT(partial.col.at("time").back(), 1e-3);
+    const Csv partial = result("tran.partial");
+    ASSERT_GT(partial.rows.size(), 5u);
+    EXPECT_LT(partial.column("time").back(), 1e-3);
 }
 
 TEST_F(Failures, LevelOneMessagesStopOnlyWhenAskedTo)
