@@ -14,9 +14,20 @@ bool isMinimumStep(double t, double h, double hmin)
     return h <= hmin + 4.0 * DBL_EPSILON * std::fabs(t + h);
 }
 
-StepControl::StepControl(const Options& opt, double tstep, double tmax, double tstop, double hmin)
-    : fixedStep_(opt.fixedstep), tstep_(tstep), tmax_(tmax), tstop_(tstop), hmin_(hmin),
-      h_(std::min(tstep, tmax)), why_("first step (TSTEP)"), nextSync_(INFINITY), rejectedAt_(INFINITY)
+StepLimits stepLimits(const AnalysisLine& line, const Options& opt)
+{
+    StepLimits l;
+    l.tstep = line.tstep;
+    l.tstop = line.tstop;
+    l.tmax = std::min(line.tmax, line.tstop);
+    l.hmin = opt.hmin > 0.0 ? opt.hmin : line.tstop * 1e-9;
+    l.h0 = std::min(l.hmin, line.tstep * 1e-6);
+    return l;
+}
+
+StepControl::StepControl(const Options& opt, const StepLimits& limits)
+    : fixedStep_(opt.fixedstep), tstep_(limits.tstep), tmax_(limits.tmax), tstop_(limits.tstop), hmin_(limits.hmin),
+      h_(std::min(limits.tstep, limits.tmax)), why_("first step (TSTEP)"), nextSync_(INFINITY), rejectedAt_(INFINITY)
 {
 }
 

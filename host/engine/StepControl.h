@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Netlist.h"
 #include "Options.h"
 #include "SimContext.h"
 
@@ -15,6 +16,16 @@ namespace engine {
 // rounded to the resolution of t, so the step landing there may be a few
 // units in the last place of t longer (or shorter) than hmin.
 bool isMinimumStep(double t, double h, double hmin);
+
+// The bounds of the steps of a .tran line under the options.
+struct StepLimits {
+    double tstep = 0.0;  // the first step
+    double tstop = 0.0;
+    double tmax = 0.0;   // the longest step: TMAX, no longer than TSTOP
+    double hmin = 0.0;   // the shortest: the option, or TSTOP*1e-9
+    double h0 = 0.0;     // the operating point's backward-Euler step: hmin, or TSTEP*1e-6 when shorter
+};
+StepLimits stepLimits(const AnalysisLine& line, const Options& opt);
 
 // Chooses the steps. A step is planned from the accepted time; then exactly
 // one outcome says what became of it (no convergence, a model's rejection,
@@ -32,8 +43,8 @@ public:
         bool onBoundary = false;  // lands on a boundary a model asked for: a discontinuity
     };
 
-    // hmin > 0; tmax no longer than tstop. The first step is TSTEP.
-    StepControl(const Options& opt, double tstep, double tmax, double tstop, double hmin);
+    // The first step is TSTEP.
+    StepControl(const Options& opt, const StepLimits& limits);
 
     double width() const { return h_; }                 // of the next attempt
     const std::string& reason() const { return why_; }  // why it has that width

@@ -51,8 +51,7 @@ class TransientRun {
 public:
     TransientRun(RunEnv& env, const AnalysisLine& line)
         : env_(env), line_(line), opt_(env.options), ctx_(env.circuit.context()), system_(env.circuit),
-          tstop_(line.tstop), tmax_(std::min(line.tmax, tstop_)), hmin_(opt_.hmin > 0.0 ? opt_.hmin : tstop_ * 1e-9),
-          steps_(opt_, line.tstep, tmax_, tstop_, hmin_), progress_(env.progress, tstop_)
+          limits_(stepLimits(line, opt_)), steps_(opt_, limits_), progress_(env.progress, limits_.tstop)
     {
     }
     Error run();
@@ -78,7 +77,7 @@ private:
     Equations& eq_ = system_.eq;
     Newton& newton_ = system_.newton;
     size_t n_ = 0;
-    const double tstop_, tmax_, hmin_;
+    const StepLimits limits_;
     StepControl steps_;
     std::vector<Probe> probes_;
     CsvWriter csv_;
@@ -99,7 +98,7 @@ Error TransientRun::run()
         return fail(e);
     if (Error e = probe(steps_.width()))
         return fail(e);
-    while (t_ < tstop_)
+    while (t_ < limits_.tstop)
         if (Error e = attempt())
             return fail(e);
     return finish();
@@ -115,7 +114,7 @@ Error TransientRun::setUp()
         return atLine(line_, e);
     n_ = static_cast<size_t>(eq_.size());
     started_ = std::chrono::steady_clock::now();
-    ctx_.hmin = hmin_;
+    ctx_.hmin = limits_.hmin;
     if (Error e = csv_.open(env_.outDir, "tran", probeHeader("time", probes_, false)))
         return e;
     if (opt_.trace)
@@ -129,7 +128,7 @@ Error TransientRun::setUp()
 // One backward-Euler step of length h0 from the initial values.
 Error TransientRun::operatingPoint()
 {
-    const double h0 = std::min(hmin_, line_.tstep * 1e-6);
+    const double h0 = limits_.h0;
     bool converged = false;
     if (Error e = solveOperatingPoint(eq_, newton_, opt_, h0, hist_, converged))
         return e;
@@ -184,7 +183,7 @@ Error TransientRun::noConvergence(const StepControl::Step& s, int order, int ite
     trace_.record(s.end, s.width, order, iterations, "rejected", "no convergence");
     if (!steps_.noConvergence())
         return failure("no convergence at time " + messageNumber(s.end) + " with the smallest step " +
-                       messageNumber(hmin_));
+                       messageNumber(limits_.hmin));
     past_.restart();
     return {};
 }
@@ -228,7 +227,7 @@ Error TransientRun::accept(const StepControl::Step& s, int order, int iterations
         past_.restart();  // a boundary a model asked for: a discontinuity
     steps_.noteBoundary(ctx_, t_);
     progress_.update(t_, accepted_);
-    if (t_ >= tstop_)
+    if (t_ >= limits_.tstop)
         return {};
     if (steps_.advance())
         return probe(steps_.width());
