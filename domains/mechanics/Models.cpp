@@ -1,6 +1,7 @@
 // The binding rows of the mechanical models, made from ModelTable.def.
 #include "Functions.h"
 #include "domains/kernels/MechanicalKernels.h"
+#include "domains/kernels/LimitStopKernels.h"
 #include "domains/kernels/PassiveKernels.h"
 #include "domains/kernels/SourceKernels.h"
 
