@@ -56,6 +56,22 @@ const std::map<std::string, KernelUse> kKernels = {
     {"SPRING_ROT",
      {{"Initialize_BASIC_SPRING_V", "Initialize_BASIC_SPRING_V_DC", "Initialize_BASIC_SPRING_V_AC"}, "=", "=", "",
       true}},
+    {"LIMIT_TR",
+     {{"Initialize_BASIC_LIMIT2", "Initialize_BASIC_LIMIT2_DC", "Initialize_BASIC_LIMIT2_AC"}, "Close_BASIC_LIMIT2_DC",
+      "=", "Validate_BASIC_LIMIT2", true}},
+    {"LIMIT_ROT",
+     {{"Initialize_BASIC_LIMIT2", "Initialize_BASIC_LIMIT2_DC", "Initialize_BASIC_LIMIT2_AC"}, "Close_BASIC_LIMIT2_DC",
+      "=", "Validate_BASIC_LIMIT2", true}},
+    {"SPRING_TRB", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
+    {"DAMP_TRB", {{"Initialize_BASIC_C", "Initialize_BASIC_C_DC", "="}, "=", "=", "", false}},
+    {"MASS_TRB", {{"=", "=", "="}, "=", "=", "", true}},
+    {"LIMIT_TRB", {{"Initialize_BASIC_LIMIT", "Initialize_BASIC_LIMIT_DC", "="}, "=", "=", "Validate_BASIC_LIMIT", false}},
+    {"SPACER_TRB", {{"Initialize_ACROSS", "Initialize_ACROSS_DC", "Initialize_ACROSS_AC"}, "=", "=", "", false}},
+    {"SPRING_ROTB", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
+    {"DAMP_ROTB", {{"Initialize_BASIC_C", "Initialize_BASIC_C_DC", "="}, "=", "=", "", false}},
+    {"MASS_ROTB", {{"=", "=", "="}, "=", "=", "", true}},
+    {"LIMIT_ROTB", {{"Initialize_BASIC_LIMIT", "Initialize_BASIC_LIMIT_DC", "="}, "=", "=", "Validate_BASIC_LIMIT", false}},
+    {"SPACER_ROTB", {{"Initialize_ACROSS", "Initialize_ACROSS_DC", "Initialize_ACROSS_AC"}, "=", "=", "", false}},
 };
 
 struct Expected {
