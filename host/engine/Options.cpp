@@ -55,8 +55,8 @@ Error parseOptions(const Netlist& netlist, Options& out)
                 out.method = Method::Gear2;
             else
                 return errorAt(loc, "option method must be be, trap or gear2, not \"" + a.value + "\"");
-        } else if (a.name == "fixedstep" || a.name == "trace") {
-            bool& target = a.name == "trace" ? out.trace : out.fixedstep;
+        } else if (a.name == "fixedstep" || a.name == "trace" || a.name == "uic") {
+            bool& target = a.name == "trace" ? out.trace : a.name == "uic" ? out.uic : out.fixedstep;
             if (value == "1")
                 target = true;
             else if (value == "0")
@@ -72,7 +72,7 @@ Error parseOptions(const Netlist& netlist, Options& out)
                 return errorAt(loc, "option level1 must be continue or stop, not \"" + a.value + "\"");
         } else {
             return errorAt(loc, "unknown option " + a.name +
-                                    " (known: reltol, abstol, trtol, hmin, maxiter, method, fixedstep, level1, trace)");
+                                    " (known: reltol, abstol, trtol, hmin, maxiter, method, fixedstep, level1, trace, uic)");
         }
     }
     return {};

@@ -21,6 +21,7 @@ struct Options {
     bool fixedstep = false;
     bool level1Stop = false;
     bool trace = false;     // write the step controller's decisions to tran.trace.csv
+    bool uic = false;       // every initial-value parameter counts as given
 };
 
 // Reads the .options of a netlist; unknown keys and bad values are errors.

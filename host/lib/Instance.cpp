@@ -515,11 +515,26 @@ const char* CModUser::GetValNode_ncStrg(const char* name)
     return in.text_[s].c_str();
 }
 
+namespace {
+
+// The initial-value parameters that `uic` sets for every element.
+bool IsInitialValueName(const char* name)
+{
+    for (const char* n : {"S0", "V0", "PHI0", "OMEGA0", "T0", "P0", "Q0", "FLUX0"})
+        if (std::strcmp(n, name) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 int CModUser::IsParamSetFlag(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "asks whether the user set");
-    return s >= 0 && in.isSet(s) ? 1 : 0;
+    if (s < 0)
+        return 0;
+    return in.isSet(s) || (in.context().uic && IsInitialValueName(name)) ? 1 : 0;
 }
 
 

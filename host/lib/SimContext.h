@@ -73,6 +73,8 @@ struct SimContext : UModSolution {
     MessageSink sink = nullptr;
     void* sinkContext = nullptr;
     long level1Answer = 0;
+    // Every initial-value parameter counts as given (.options uic=1).
+    bool uic = false;
     std::vector<Message> messages;
     bool keepMessages = true;
     long errorMessages = 0;       // level-0 messages so far

@@ -200,6 +200,25 @@ TEST_F(Mechanics, RunContinuedFromFinalNetReproducesOneRun)
     EXPECT_NEAR(rest.last("M1.S") , whole.last("M1.S"), 1e-5);
 }
 
+// A spring without "S0" ties its pins to one velocity at the operating
+// point, so a mass started with "V0" on it starts at rest; with uic=1 every
+// initial-value parameter counts as given and the mass starts at "V0".
+TEST_F(Mechanics, UicStartsAMassOnASpringAtItsInitialVelocity)
+{
+    const std::string network = "M1 MASS_TR a M=1 V0=1\n"
+                                "K1 SPRING_TR a 0 C=39.47841760435743\n"
+                                ".tran 1m 0.25 1m\n"
+                                ".print tran M1.V K1.S\n";
+    ASSERT_EQ(Run(network, "plain"), 0) << stderr_;
+    EXPECT_NEAR(Out("tran.csv", "plain").at(0, "M1.V"), 0.0, 1e-9);
+    ASSERT_EQ(Run(network + ".options uic=1\n", "uic"), 0) << stderr_;
+    const Csv t = Out("tran.csv", "uic");
+    EXPECT_NEAR(t.at(0, "M1.V"), 1.0, 1e-9);
+    // A quarter period later the mass is at its amplitude 1/(2 pi), at rest.
+    EXPECT_NEAR(t.last("M1.V"), 0.0, 1e-2);
+    EXPECT_NEAR(t.last("K1.S"), 1 / (2 * kPi), 1e-3);
+}
+
 // The rotational twins behave as the translational ones with their names.
 TEST_F(Mechanics, RotationalTwinsMatchTheTranslationalOnes)
 {
