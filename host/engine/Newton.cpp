@@ -78,7 +78,7 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
     previousNorm_ = INFINITY;
     damping_ = 0;
     lastIterations_ = 0;
-    for (int it = 1; it <= opt.maxiter; ++it) {
+    for (int it = 1; it <= opt.maxiter && !converged; ++it) {
         lastIterations_ = it;
         ++stats_.iterations;
         bool rebuild = false;
@@ -91,8 +91,9 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
         const double norm = it == 1 ? INFINITY : sameSystem ? 0.0 : residualNorm(opt);
         if (it > 1 && damp(norm))
             continue;
-        if (sameSystem)
-            return done(converged);
+        converged = sameSystem;
+        if (converged)
+            break;
         if (Error e = solveLinear(rebuild, time))
             return e;
         bool within = false;
@@ -103,10 +104,12 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
         // step. From the second iteration on x is a Newton result. An update
         // beyond tolerance from a point whose residual is only rounding is
         // itself rounding: iterating cannot improve the point.
-        if (it > 1 && norm <= 1.0 && (within || residualIsRounding()))
-            return done(converged);  // x stays the point the models were last evaluated at
-        takeUpdate();
+        converged = it > 1 && norm <= 1.0 && (within || residualIsRounding());
+        if (!converged)
+            takeUpdate();  // when converged, x stays the point the models were last evaluated at
     }
+    if (converged)
+        ++stats_.points;
     return {};
 }
 
@@ -198,13 +201,6 @@ void Newton::takeUpdate()
         last_[static_cast<size_t>(i)] = xNew[i] - x_[static_cast<size_t>(i)];
         x_[static_cast<size_t>(i)] = xNew[i];
     }
-}
-
-Error Newton::done(bool& converged)
-{
-    converged = true;
-    ++stats_.points;
-    return {};
 }
 
 }  // namespace engine

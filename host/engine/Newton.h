@@ -54,7 +54,6 @@ private:
     // Whether every unknown's update is within tolerance; a non-finite update is an error.
     Error checkUpdate(const Options& opt, double time, bool& within) const;
     void takeUpdate();  // x becomes the new point
-    Error done(bool& converged);
     Error singular(double time) const;
 
     Equations& eq_;
