@@ -1,5 +1,6 @@
-// Across and through source kernels: the stamps of every ideal source, the
-// integral-across stamp, and the default validate and close functions.
+// Across, through and DACROSS source kernels: the stamps of every ideal
+// source, the integral-across stamp, and the default validate and close
+// functions.
 #pragma once
 
 #include "domains/frame/Export.h"
@@ -25,6 +26,15 @@ long Simulate_ACROSS_AC(CModUser* u, const CComplex& value);
 long Simulate_THROUGH(CModUser* u, double value);
 long Simulate_THROUGH_DC(CModUser* u, double value);
 long Simulate_THROUGH_AC(CModUser* u, const CComplex& value);
+
+// DACROSS kernel of the position-domain velocity sources. Transient: x2 is
+// the velocity, x3 the force carried from the first pin to the second; the
+// operating point holds x0 - x1 at s0, time stepping x2 at u, and x2 is
+// always the time derivative of x0 - x1. AC (on the across kernel's stamp):
+// the position phasor is u / P.
+long Initialize_DACROSS(CModUser* u, double velocity, double s0);
+long Simulate_DACROSS(CModUser* u, double velocity, double s0);
+long Simulate_DACROSS_AC(CModUser* u, const CComplex& velocity);
 
 // A branch stamp: the flow variable `flow` leaves node `from` into the
 // element and enters node `to`, and its own row reads x_from - x_to = rhs.

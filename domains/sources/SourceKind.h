@@ -8,32 +8,52 @@
 
 // Low-pressure check of the flow sources.
 DOMAINS_EXPORT long Validate_BASIC_HYD(CModUser* u);
+// Transient validate of the constant angular-velocity source.
+DOMAINS_EXPORT long Validate_V_ROTB(CModUser* u);
 
 namespace domains {
 
 enum class Waveform { Constant, Pulse, Triang, Trapez, Sine, StRise, StFall };
 
+// The kernel of a kind in transient. In DC and AC the velocity sources of
+// the position-force formulation (DAcross) use the across kernel's stamp.
+enum class SourceKernel { Across, Through, DAcross };
+
 struct SourceKind {
-    const char* name;         // "P": the constant member's model name
-    const Domain& domain;     // pins and their nature
-    bool across;              // across kernel; otherwise through kernel
-    Quantity outputs[2];      // in declaration order
-    int acrossOutput;         // which output shows "ACROSS"; the other shows "THROUGH"
-    int sourceOutput;         // which output is the imposed quantity (its unit and type)
+    const char* name;          // "P": the constant member's model name
+    const Domain& domain;      // pins and their nature
+    SourceKernel kernel;
+    Quantity outputs[3];       // in declaration order; outputCount of them
+    int outputCount;
+    int acrossOutput;          // the output that shows "ACROSS"
+    int throughOutput;         // the output that shows "THROUGH"
+    int derivativeOutput;      // the output that shows "DACROSS" (0 in DC); -1: none
+    int sourceOutput;          // the imposed quantity (its unit and type)
     double valueDefault;
     const char* acMagInfo;
     const char* acPhaseInfo;
-    bool lowPressureFlag;     // declares "FLAG" for the low-pressure check
+    bool lowPressureFlag;      // declares "FLAG" for the low-pressure check
+    const Quantity* initialPosition;  // "S0" / "PHI0" of the velocity sources; else null
 };
 
 extern const SourceKind kSourceP, kSourceQ, kSourceT, kSourceH, kSourceMMF, kSourceFLUX, kSourceV_TR, kSourceF_TR,
     kSourceV_ROT, kSourceF_ROT;
+extern const SourceKind kSourceS_TRB, kSourceF_TRB, kSourceV_TRB, kSourceS_ROTB, kSourceF_ROTB, kSourceV_ROTB;
 
-// The member functions, parameterised by kind and waveform.
+// The member functions, parameterised by kind and waveform. The DC simulate
+// function imposes the across or through quantity from the parameter named
+// (the velocity sources hold their initial position).
 long PrepareSource(CModUser* u, const SourceKind& kind, Waveform w);
 long SimulateSource(CModUser* u, const SourceKind& kind, Waveform w);
 long SimulateSourceDC(CModUser* u, const SourceKind& kind, const char* valueParameter);
 long SimulateSourceAC(CModUser* u, const SourceKind& kind);
+
+// Transient initialize of the velocity sources: the initial position and
+// velocity in the state nodes and outputs.
+long InitializeVelocitySource(CModUser* u, const SourceKind& kind);
+// DC validate of the velocity sources: the velocity named is not imposed in
+// DC; a nonzero one is reported as a warning.
+long ValidateVelocitySourceDC(CModUser* u, const char* velocityParameter);
 
 // The transient value of a waveform member at the host's present time; the
 // trapezoid and the sine request their next corner from the host.

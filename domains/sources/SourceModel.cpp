@@ -32,11 +32,33 @@ void DeclareWaveformParameters(CModUser* u, Waveform w)
     }
 }
 
-void CopyOutputs(CModUser* u, const SourceKind& kind)
+enum class Analysis { Transient, Dc, Ac };
+
+// The outputs from the state nodes the kernel just wrote: the across and
+// through quantities, and for the position-force kinds the velocity
+// ("DACROSS"). The velocity is 0 in DC and at the transient operating
+// point, a state of rest (the host computes that point as a tiny step from
+// zero initial values, whose derivative would show the initial position
+// divided by the tiny step). In AC the DACROSS kernel has moved its nodes up
+// one order: the velocity is in "ACROSS" and the position in "IACROSS".
+void CopyOutputs(CModUser* u, const SourceKind& kind, Analysis analysis)
 {
-    const int across = kind.acrossOutput;
-    u->SetValNode_nc(kind.outputs[across].name, u->GetValNode_State("ACROSS"));
-    u->SetValNode_nc(kind.outputs[1 - across].name, u->GetValNode_State("THROUGH"));
+    if (analysis != Analysis::Ac) {
+        u->SetValNode_nc(kind.outputs[kind.acrossOutput].name, u->GetValNode_State("ACROSS"));
+        u->SetValNode_nc(kind.outputs[kind.throughOutput].name, u->GetValNode_State("THROUGH"));
+        if (kind.derivativeOutput >= 0) {
+            const bool rest = analysis == Analysis::Dc || u->IsTransientOP() != 0;
+            u->SetValNode_nc(kind.outputs[kind.derivativeOutput].name,
+                             rest ? 0.0 : u->GetValNode_State("DACROSS"));
+        }
+        return;
+    }
+    const bool dacross = kind.kernel == SourceKernel::DAcross;
+    u->SetValNode_nc(kind.outputs[kind.acrossOutput].name, u->GetValNode_StateCplx(dacross ? "IACROSS" : "ACROSS"));
+    u->SetValNode_nc(kind.outputs[kind.throughOutput].name, u->GetValNode_StateCplx("THROUGH"));
+    if (kind.derivativeOutput >= 0)
+        u->SetValNode_nc(kind.outputs[kind.derivativeOutput].name,
+                         u->GetValNode_StateCplx(dacross ? "ACROSS" : "DACROSS"));
 }
 
 }  // namespace
@@ -48,7 +70,10 @@ long PrepareSource(CModUser* u, const SourceKind& kind, Waveform w)
     DeclarePin(u, kind.domain.pins[1], kind.domain.nature);
     DeclareParameter(u, {"AC_MAG", 0.001, kind.acMagInfo, source.quantityType});
     DeclarePhase(u, "AC_PHASE", kind.acPhaseInfo);
-    DeclareOutputs(u, {kind.outputs[0], kind.outputs[1]});
+    if (kind.initialPosition != nullptr)
+        DeclareParameter(u, *kind.initialPosition);
+    for (int i = 0; i < kind.outputCount; ++i)
+        DeclareOutput(u, kind.outputs[i]);
     if (kind.lowPressureFlag)
         DeclareStates(u, {"ACROSS", "FLAG", "THROUGH", "DACROSS", "IACROSS"});
     else
@@ -108,22 +133,23 @@ double WaveformValue(CModUser* u, Waveform w)
 long SimulateSource(CModUser* u, const SourceKind& kind, Waveform w)
 {
     const double value = WaveformValue(u, w);
-    if (kind.across)
-        Simulate_ACROSS(u, value);
-    else
-        Simulate_THROUGH(u, value);
-    CopyOutputs(u, kind);
+    switch (kind.kernel) {
+    case SourceKernel::Across: Simulate_ACROSS(u, value); break;
+    case SourceKernel::Through: Simulate_THROUGH(u, value); break;
+    case SourceKernel::DAcross: Simulate_DACROSS(u, value, u->GetValNode_nc(kind.initialPosition->name)); break;
+    }
+    CopyOutputs(u, kind, Analysis::Transient);
     return 1;
 }
 
 long SimulateSourceDC(CModUser* u, const SourceKind& kind, const char* valueParameter)
 {
     const double value = u->GetValNode_nc(valueParameter);
-    if (kind.across)
-        Simulate_ACROSS_DC(u, value);
-    else
+    if (kind.kernel == SourceKernel::Through)
         Simulate_THROUGH_DC(u, value);
-    CopyOutputs(u, kind);
+    else
+        Simulate_ACROSS_DC(u, value);
+    CopyOutputs(u, kind, Analysis::Dc);
     return 1;
 }
 
@@ -138,13 +164,12 @@ CComplex AcSourcePhasor(CModUser* u)
 long SimulateSourceAC(CModUser* u, const SourceKind& kind)
 {
     const CComplex value = AcSourcePhasor(u);
-    if (kind.across)
-        Simulate_ACROSS_AC(u, value);
-    else
-        Simulate_THROUGH_AC(u, value);
-    const int across = kind.acrossOutput;
-    u->SetValNode_nc(kind.outputs[across].name, u->GetValNode_StateCplx("ACROSS"));
-    u->SetValNode_nc(kind.outputs[1 - across].name, u->GetValNode_StateCplx("THROUGH"));
+    switch (kind.kernel) {
+    case SourceKernel::Across: Simulate_ACROSS_AC(u, value); break;
+    case SourceKernel::Through: Simulate_THROUGH_AC(u, value); break;
+    case SourceKernel::DAcross: Simulate_DACROSS_AC(u, value); break;
+    }
+    CopyOutputs(u, kind, Analysis::Ac);
     return 1;
 }
 

@@ -11,12 +11,19 @@ using namespace domains;
     DOMAINS_EXPORT long SIMULATE_DC(CModUser* u) { return SimulateSourceDC(u, KIND, "VALUE"); } \
     DOMAINS_EXPORT long SIMULATE_DC_OFF(CModUser* u) { return SimulateSourceDC(u, KIND, "OFF"); } \
     DOMAINS_EXPORT long SIMULATE_AC(CModUser* u) { return SimulateSourceAC(u, KIND); }
+#define VELOCITY_SOURCE_KIND(KIND, INIT, SIMULATE_DC, VALIDATE_DC, VALIDATE_DC_OFF, SIMULATE_AC)                   \
+    DOMAINS_EXPORT long INIT(CModUser* u) { return InitializeVelocitySource(u, KIND); }                            \
+    DOMAINS_EXPORT long SIMULATE_DC(CModUser* u) { return SimulateSourceDC(u, KIND, KIND.initialPosition->name); } \
+    DOMAINS_EXPORT long VALIDATE_DC(CModUser* u) { return ValidateVelocitySourceDC(u, "VALUE"); }                  \
+    DOMAINS_EXPORT long VALIDATE_DC_OFF(CModUser* u) { return ValidateVelocitySourceDC(u, "OFF"); }                \
+    DOMAINS_EXPORT long SIMULATE_AC(CModUser* u) { return SimulateSourceAC(u, KIND); }
 #define SOURCE(MODEL, KIND, WAVEFORM, PREPARE, INIT, SIMULATE, VALIDATE, INIT_DC, SIMULATE_DC, VALIDATE_DC,   \
                INIT_AC, SIMULATE_AC)                                                                          \
     DOMAINS_EXPORT long PREPARE(CModUser* u) { return PrepareSource(u, KIND, Waveform::WAVEFORM); }           \
     DOMAINS_EXPORT long SIMULATE(CModUser* u) { return SimulateSource(u, KIND, Waveform::WAVEFORM); }
 #include "SourceTable.def"
 #undef SOURCE_KIND
+#undef VELOCITY_SOURCE_KIND
 #undef SOURCE
 
 namespace domains {
@@ -24,6 +31,7 @@ namespace domains {
 namespace {
 
 #define SOURCE_KIND(KIND, SIMULATE_DC, SIMULATE_DC_OFF, SIMULATE_AC)
+#define VELOCITY_SOURCE_KIND(KIND, INIT, SIMULATE_DC, VALIDATE_DC, VALIDATE_DC_OFF, SIMULATE_AC)
 #define SOURCE(MODEL, KIND, WAVEFORM, PREPARE, INIT, SIMULATE, VALIDATE, INIT_DC, SIMULATE_DC, VALIDATE_DC, \
                INIT_AC, SIMULATE_AC)                                                                        \
     {#MODEL,                                                                                                \
@@ -35,6 +43,7 @@ constexpr ModelBinding kRows[] = {
 #include "SourceTable.def"
 };
 #undef SOURCE_KIND
+#undef VELOCITY_SOURCE_KIND
 #undef SOURCE
 
 }  // namespace

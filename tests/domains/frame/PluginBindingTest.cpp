@@ -1,6 +1,7 @@
 // Loads the model library as the host does (dlopen), reads its version,
-// enumerates the catalogue and checks, for every source model and analysis
-// type, that the functions bound are the exports the naming rules give.
+// enumerates the catalogue and checks, for every one of the 112 source
+// models and every analysis type, that the functions bound are the exports
+// the naming rules give.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -44,8 +45,11 @@ const std::vector<std::string> kExpectedCatalogue = {
 };
 
 const char* const kWaveforms[] = {"PULSE", "TRIANG", "TRAPEZ", "SINE", "ST_RISE", "ST_FALL"};
-const char* const kAcrossKinds[] = {"P", "T", "MMF", "V_TR", "V_ROT"};
-const char* const kThroughKinds[] = {"Q", "H", "FLUX", "F_TR", "F_ROT"};
+const char* const kAcrossKinds[] = {"S_TRB", "S_ROTB", "P", "T", "MMF", "V_TR", "V_ROT"};
+const char* const kThroughKinds[] = {"F_TRB", "F_ROTB", "Q", "H", "FLUX", "F_TR", "F_ROT"};
+// Velocity sources of the position-force formulation: a transient
+// initialize of their own, the across stamp in DC and AC.
+const char* const kVelocityKinds[] = {"V_TRB", "V_ROTB"};
 
 using Plugin = testing_support::PluginTest;
 
@@ -85,23 +89,29 @@ struct Expected {
 
 Expected ExpectedSourceBinding(const std::string& kind, const std::string& suffix, int analysis)
 {
-    bool across = false;
+    bool across = false, velocity = false;
     for (const char* k : kAcrossKinds)
         across = across || kind == k;
+    for (const char* k : kVelocityKinds)
+        velocity = velocity || kind == k;
     Expected e;
     e.close = "Close_BASIC";
     e.valid = (kind == "Q" && analysis != 2) ? "Validate_BASIC_HYD" : "Validate_BASIC";
     switch (analysis) {
     case 0:
-        e.init = across ? "Initialize_ACROSS" : "Initialize_THROUGH";
+        e.init = velocity ? "Initialize_" + kind : across ? "Initialize_ACROSS" : "Initialize_THROUGH";
         e.sim = "Simulate_" + kind + suffix;
+        if (velocity && kind + suffix == "V_ROTB")
+            e.valid = "Validate_V_ROTB";
         break;
     case 1:
-        e.init = across ? "Initialize_ACROSS_DC" : "Initialize_THROUGH_DC";
-        e.sim = "Simulate_" + kind + (suffix.empty() ? "_DC" : "_DC_OFF");
+        e.init = across || velocity ? "Initialize_ACROSS_DC" : "Initialize_THROUGH_DC";
+        e.sim = "Simulate_" + kind + (suffix.empty() || velocity ? "_DC" : "_DC_OFF");
+        if (velocity)
+            e.valid = "Validate_" + kind + (suffix.empty() ? "_DC" : "_DC_OFF");
         break;
     default:
-        e.init = across ? "Initialize_ACROSS_AC" : "Initialize_THROUGH_DC";
+        e.init = across || velocity ? "Initialize_ACROSS_AC" : "Initialize_THROUGH_DC";
         e.sim = "Simulate_" + kind + "_AC";
         break;
     }
@@ -112,6 +122,7 @@ TEST_F(Plugin, BindsEverySourceMemberInEveryAnalysis)
 {
     std::vector<std::string> kinds(std::begin(kAcrossKinds), std::end(kAcrossKinds));
     kinds.insert(kinds.end(), std::begin(kThroughKinds), std::end(kThroughKinds));
+    kinds.insert(kinds.end(), std::begin(kVelocityKinds), std::end(kVelocityKinds));
     int checked = 0;
     for (const std::string& kind : kinds) {
         std::vector<std::string> suffixes{""};
@@ -135,7 +146,8 @@ TEST_F(Plugin, BindsEverySourceMemberInEveryAnalysis)
             }
         }
     }
-    EXPECT_EQ(checked, 70 * 3);
+    EXPECT_EQ(kinds.size(), 16u);
+    EXPECT_EQ(checked, 112 * 3);
 }
 
 TEST_F(Plugin, NamedEdgeCasesOfTheBinding)
@@ -152,6 +164,11 @@ TEST_F(Plugin, NamedEdgeCasesOfTheBinding)
         auto s = bind("PSINE", 1);
         EXPECT_EQ(reinterpret_cast<void*>(s->initializeFn()), sym("Initialize_ACROSS_DC"));
         EXPECT_EQ(reinterpret_cast<void*>(s->simulateFn()), sym("Simulate_P_DC_OFF"));
+    }
+    {
+        auto v = bind("V_TRBSINE", 1);
+        EXPECT_EQ(reinterpret_cast<void*>(v->simulateFn()), sym("Simulate_V_TRB_DC"));
+        EXPECT_EQ(reinterpret_cast<void*>(v->validateFn()), sym("Validate_V_TRB_DC_OFF"));
     }
     for (int analysis : {0, 1})
         EXPECT_EQ(reinterpret_cast<void*>(bind("QPULSE", analysis)->validateFn()), sym("Validate_BASIC_HYD"));
@@ -187,8 +204,11 @@ TEST_F(Plugin, ExportsTheKernelFunctionsNoEntryBinds)
     for (const char* name : {"Initialize_IACROSS", "Initialize_DACROSS_AC", "Validate_BASIC", "Close_BASIC",
                              "GetVersionNumber", "RegisterUserModel", "RegisterUMODELFct"})
         EXPECT_NE(sym(name), nullptr) << name;
-    // Internal routines stay hidden.
-    for (const char* name : {"Simulate_ACROSS", "Simulate_THROUGH_DC", "Waveform_TIMEBASE"})
+    // Internal routines stay hidden, and the velocity sources of the
+    // position-force formulation have no DC simulate of their waveforms.
+    for (const char* name : {"Simulate_ACROSS", "Simulate_THROUGH_DC", "Waveform_TIMEBASE", "Initialize_DACROSS",
+                             "Simulate_DACROSS", "Simulate_DACROSS_AC", "Simulate_V_TRB_DC_OFF",
+                             "Simulate_V_ROTB_DC_OFF"})
         EXPECT_EQ(sym(name), nullptr) << name;
 }
 
