@@ -120,8 +120,11 @@ bool Simulator::transient(double tstep, double tstop, double tmax, const SolverO
 
         for (std::size_t k = 0; k < unknowns_.size(); ++k) start[k] = unknowns_[k]->value;
         double step = std::min(next_step, boundary - t);
+        bool retry = false;
         for (;;) {
-            const bool landing = step >= boundary - t;
+            // A first try that would end within rounding of the boundary ends
+            // on it, so that samples and corners fall on their exact times.
+            const bool landing = step >= boundary - t || (!retry && step >= boundary - t - hmin_ * 0.5);
             const double next = landing ? boundary : t + step;
             set_time(next);
             std::string why;
@@ -133,6 +136,7 @@ bool Simulator::transient(double tstep, double tstop, double tmax, const SolverO
                     return false;
                 }
                 step = std::max(step / 8.0, hmin_);
+                retry = true;
                 continue;
             }
             double proposed = step;
@@ -143,6 +147,7 @@ bool Simulator::transient(double tstep, double tstop, double tmax, const SolverO
             // a positive length halves the step instead.
             const double shorter = proposed > 0.0 && proposed < step ? proposed : step * 0.5;
             step = std::max(shorter, hmin_);
+            retry = true;
         }
         t = design_->analog_time;
         if (!settle(t, false, true, &record, error)) return false;

@@ -176,7 +176,10 @@ bool Simulator::assemble(std::string& error) {
     for (auto& instance : design_->instances)
         for (const JacobianEntry& entry : instance->entries) pattern_.add(entry.equation->row, entry.node->index);
     for (const SourceRow& s : sources_) pattern_.add(s.row, s.node->index);
-    for (const HoldRow& h : holds_) pattern_.add(h.row, h.sampled->index);
+    for (const HoldRow& h : holds_) {
+        pattern_.add(h.row, h.hold->index);
+        pattern_.add(h.row, h.sampled->index);
+    }
     pattern_.finish();
     for (auto& instance : design_->instances)
         for (JacobianEntry& entry : instance->entries) entry.slot = pattern_.slot(entry.equation->row, entry.node->index);

@@ -1,0 +1,63 @@
+// Test helpers: the unit libraries opened by the runtime, comparator and
+// inverter instances in a Simulator, transient traces, and amsrun runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Simulator.h"
+#include "UnitLibrary.h"
+
+namespace runtimetest {
+
+const vhdlrun::UnitLibrary& comp_unit();
+const vhdlrun::UnitLibrary& neg_unit();
+
+// A comparator's port nodes: input, val1, val2, thres (driven) and val.
+struct CompPorts {
+    vhdl_node *input, *val1, *val2, *thres, *val;
+};
+
+// Elaborates U<name> of comp with the input waveform, thres, and generic ts
+// (none when ts is negative); val1 1.0 and val2 -1.0.
+CompPorts add_comp(vhdlrun::Simulator& simulator, const std::string& name, const vhdlrun::Waveform& input,
+                   double thres, double ts);
+// An inverter whose input is the given node (driven by someone else).
+vhdl_node* add_neg(vhdlrun::Simulator& simulator, const std::string& name, vhdl_node* input, double ts);
+
+// One row per recorded point: time, then the columns' values.
+struct Trace {
+    std::vector<double> time;
+    std::vector<std::vector<double>> rows;
+    // Times at which column k changed from one row to the next.
+    std::vector<double> changes(std::size_t column) const;
+};
+
+using Column = std::function<double()>;
+Column node_column(const vhdl_node* node);
+Column signal_column(const vhdlrun::Simulator& simulator, const std::string& instance, const std::string& name);
+
+// Runs a transient; fails the test when the analysis fails.
+Trace run_transient(vhdlrun::Simulator& simulator, double tstep, double tstop, const std::vector<Column>& columns,
+                    const vhdlrun::SolverOptions& options = {});
+
+// amsrun on a test bench text written to a fresh folder.
+struct AmsrunResult {
+    int status = -1;
+    std::string messages;  // standard error
+    std::string dir;       // the test bench's folder; results in dir/out
+};
+AmsrunResult run_amsrun(const std::string& bench_text, const std::string& extra_arguments = "");
+AmsrunResult run_amsrun_file(const std::string& bench_path, const std::string& out_dir,
+                             const std::string& extra_arguments = "");
+
+// A CSV file: header and rows of numbers.
+struct Csv {
+    std::vector<std::string> header;
+    std::vector<std::vector<double>> rows;
+    int column(const std::string& name) const;  // -1 when absent
+};
+bool read_csv(const std::string& path, Csv& csv);
+
+}  // namespace runtimetest
