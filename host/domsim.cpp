@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "Output.h"
 #include "Simulator.h"
 
 namespace {
@@ -30,6 +32,38 @@ std::string defaultLibrary()
         return "libDomains.so";
     self[n] = '\0';
     return (std::filesystem::path(self).parent_path() / "libDomains.so").string();
+}
+
+// SIGINT, SIGTERM, SIGHUP: the run stops after the point it is computing,
+// keeping what it computed; a second signal ends it at once.
+extern "C" void onStopSignal(int signal)
+{
+    if (engine::stopRequested() != 0) {
+        engine::removeTemporariesNow();
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    engine::requestStop(signal);
+}
+
+void catchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        // A signal ignored by whoever started domsim (nohup, a background
+        // job) stays ignored.
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+    // Past a file-size limit a write fails (and is reported) instead of
+    // killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int usage(const char* problem)
@@ -93,5 +127,12 @@ int main(int argc, char** argv)
         return engine::describeModel(request.library, describe, std::cout);
     if (request.netlist.empty())
         return usage("no netlist given");
-    return engine::runSimulation(request);
+    catchStopSignals();
+    const int status = engine::runSimulation(request);
+    if (const int signal = engine::stopRequested()) {
+        // Stopped by a signal: end as that signal ends a process.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
 }

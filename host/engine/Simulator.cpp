@@ -1,11 +1,20 @@
-// The run of a netlist and the catalogue queries, with messages on stderr.
+// The run of a netlist and the catalogue queries, with messages on stderr;
+// the output folder: the files a run reads kept apart from those it writes,
+// stale results removed, and a manifest of what this run wrote.
 #include "Simulator.h"
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <unordered_set>
 
@@ -38,21 +47,242 @@ long printMessage(void* context, hostlink::Instance&, int level, const char* tex
     return level == 1 ? p.answer1 : 0;
 }
 
+// Frequencies in messages as %g numbers, not as hundreds of digits.
+std::string tidyNumbers(std::string text)
+{
+    const std::string mark = " frequency ";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+        const size_t begin = at + mark.size();
+        const size_t end = text.find_first_not_of("0123456789.eE+-", begin);
+        const std::string number = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (number.size() <= 12)
+            continue;
+        char* stop = nullptr;
+        const double v = std::strtod(number.c_str(), &stop);
+        if (stop != number.c_str())
+            text.replace(begin, number.size(), messageNumber(v));
+    }
+    return text;
+}
+
 int report(const Error& e)
 {
-    std::fprintf(stderr, "domsim: error: %s\n", e.format().c_str());
+    std::fprintf(stderr, "domsim: error: %s\n", tidyNumbers(e.format()).c_str());
     return e.status;
+}
+
+void warn(bool quiet, const std::string& text)
+{
+    if (!quiet)
+        std::fprintf(stderr, "domsim: warning: %s\n", text.c_str());
+}
+
+// The step settings of each .tran against the options, before anything
+// runs: an hmin no step can respect is an error, one that overrides TSTEP is
+// said. (TSTOP/TMAX is bounded by the reader, which keeps the default hmin,
+// TSTOP*1e-9, below TMAX.)
+Error checkStepSettings(const Netlist& netlist, const Options& options, bool quiet)
+{
+    SourceLoc hminAt;
+    for (const auto& [a, loc] : netlist.options)
+        if (a.name == "hmin")
+            hminAt = loc;
+    for (const AnalysisLine& line : netlist.analyses) {
+        if (line.kind != AnalysisKind::Tran)
+            continue;
+        const double tmax = std::min(line.tmax, line.tstop);
+        const bool given = options.hmin > 0.0;
+        const double hmin = given ? options.hmin : line.tstop * 1e-9;
+        const std::string where =
+            given ? "hmin=" + messageNumber(hmin) + " (" + hminAt.file + ":" + std::to_string(hminAt.line) + ")"
+                  : "the default hmin=" + messageNumber(hmin) + " (TSTOP*1e-9)";
+        if (hmin > tmax)
+            return errorAt(line.loc, where + " is longer than " + (line.tmax < line.tstop ? "TMAX=" : "TSTOP=") +
+                                         messageNumber(tmax) + ": no step could respect both");
+        if (line.tstop / tmax >= 1e7)
+            warn(quiet, line.loc.file + ":" + std::to_string(line.loc.line) + ": at least " +
+                            messageNumber(std::ceil(line.tstop / tmax)) + " time points (TSTOP/TMAX): tran.csv will be large");
+        if (hmin > line.tstep)
+            warn(quiet, line.loc.file + ":" + std::to_string(line.loc.line) + ": " + where + " is longer than TSTEP=" +
+                            messageNumber(line.tstep) + ": the first step is hmin");
+    }
+    return {};
+}
+
+// What domsim writes into an output folder.
+std::vector<std::string> resultNames()
+{
+    std::vector<std::string> names;
+    for (const char* k : {"op", "tran", "ac"})
+        for (const char* suffix : {".csv", ".partial.csv", ".png"})
+            names.push_back(std::string(k) + suffix);
+    names.insert(names.end(), {"tran.trace.csv", "final.net", "manifest.txt"});
+    return names;
+}
+
+// The names this run will write: those of its analyses.
+bool writesName(const Netlist& netlist, const std::string& name)
+{
+    for (const AnalysisLine& line : netlist.analyses) {
+        const std::string k = analysisName(line.kind);
+        if (name.rfind(k + ".", 0) == 0 || (line.kind == AnalysisKind::Tran && name == "final.net"))
+            return true;
+    }
+    return name == "manifest.txt";
+}
+
+// No file the run reads (the netlist and what it includes) may be among its
+// results: they would be written over or removed.
+Error checkInputsApart(const Netlist& netlist, const std::string& dir)
+{
+    for (const std::string& file : netlist.files)
+        for (const std::string& name : resultNames()) {
+            std::error_code ec;
+            if (std::filesystem::equivalent(file, std::filesystem::path(dir) / name, ec) && !ec)
+                return inputError(file + " is read by this run and is also its result " + name + " in " + dir +
+                                  ": write the results to another folder (-o DIR)");
+        }
+    return {};
+}
+
+std::string signalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    }
+    return "signal " + std::to_string(signal);
+}
+
+// manifest.txt of the output folder: the netlist, when the run started, its
+// status and, per analysis, its outcome and the files it left. Results of an
+// earlier run are removed when the run starts, so that every result in the
+// folder is this run's.
+class RunManifest {
+public:
+    RunManifest(std::string dir, const std::string& netlistPath, const Netlist& netlist)
+        : dir_(std::move(dir)), netlist_(netlist), entries_(netlist.analyses.size())
+    {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(netlistPath, ec);
+        netlistPath_ = ec ? netlistPath : absolute.string();
+        const std::time_t now = std::time(nullptr);
+        char when[64];
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+        started_ = when;
+    }
+
+    Error start()
+    {
+        for (const std::string& name : resultNames()) {
+            const std::filesystem::path p = std::filesystem::path(dir_) / name;
+            std::error_code ec;
+            const auto type = std::filesystem::symlink_status(p, ec).type();
+            if (ec || type == std::filesystem::file_type::not_found)
+                continue;
+            if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink) {
+                if (!std::filesystem::remove(p, ec) || ec)
+                    return failure("cannot remove the earlier result " + p.string() + ": " + ec.message());
+            } else if (writesName(netlist_, name)) {
+                return failure(p.string() + " is in the way of this run's result: it is not a file");
+            }
+        }
+        return write("running");
+    }
+
+    void ended(size_t analysis, const std::string& outcome, const std::string& error = {})
+    {
+        entries_[analysis] = {outcome, error};
+    }
+
+    Error write(const std::string& status)
+    {
+        const std::filesystem::path target = std::filesystem::path(dir_) / "manifest.txt";
+        const std::filesystem::path temp = std::filesystem::path(dir_) / (".manifest.txt.tmp" + std::to_string(getpid()));
+        std::string text = "* domsim run: the files of this folder that it wrote, and whether it finished\n";
+        text += "netlist: " + netlistPath_ + "\nstarted: " + started_ + " (process " + std::to_string(getpid()) +
+                ")\nstatus: " + status + "\n";
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const AnalysisLine& line = netlist_.analyses[i];
+            const std::string k = analysisName(line.kind);
+            text += k + " (" + line.loc.file + ":" + std::to_string(line.loc.line) + "): " + entries_[i].outcome;
+            std::string files;
+            for (const std::string& name : resultNames())
+                if (name != "manifest.txt" && writesName(netlist_, name) &&
+                    (name.rfind(k + ".", 0) == 0 || (k == "tran" && name == "final.net")) &&
+                    std::filesystem::exists(std::filesystem::path(dir_) / name))
+                    files += " " + name;
+            if (!files.empty())
+                text += ";" + files;
+            if (!entries_[i].error.empty())
+                text += "; " + entries_[i].error;
+            text += "\n";
+        }
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out << text;
+            out.flush();
+            if (!out)
+                return failure("cannot write in the output folder " + dir_ + ": " + std::strerror(errno));
+        }
+        std::error_code ec;
+        std::filesystem::rename(temp, target, ec);
+        if (ec) {
+            std::filesystem::remove(temp, ec);
+            return failure("cannot write " + target.string() + ": " + ec.message());
+        }
+        return {};
+    }
+
+private:
+    struct Entry {
+        std::string outcome = "not run";
+        std::string error;
+    };
+    std::string dir_;
+    const Netlist& netlist_;
+    std::string netlistPath_;
+    std::string started_;
+    std::vector<Entry> entries_;
+};
+
+// Temporary files of this process that the analyses may leave behind.
+void removeTemporaries(const std::string& dir)
+{
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(dir) / (".final.net.tmp" + std::to_string(getpid())), ec);
+}
+
+// Runs one analysis; `signal` receives the signal that stopped it.
+Error runAnalysis(RunEnv& env, const AnalysisLine& line, int& signal)
+{
+    try {
+        switch (line.kind) {
+        case AnalysisKind::Op: return runOp(env, line);
+        case AnalysisKind::Tran: return runTran(env, line);
+        case AnalysisKind::Ac: return runAc(env, line);
+        }
+    } catch (const RunStopped& stopped) {
+        signal = stopped.signal;
+        if (stopped.error)
+            return atLine(line, stopped.error);
+    }
+    return {};
 }
 
 }  // namespace
 
 int runSimulation(const RunRequest& request)
 {
+    (void)takeOutputFailure();
     Netlist netlist;
     if (Error e = readNetlist(request.netlist, netlist, true))
         return report(e);
     Options options;
     if (Error e = parseOptions(netlist, options))
+        return report(e);
+    if (Error e = checkStepSettings(netlist, options, request.quiet))
         return report(e);
     if (netlist.analyses.empty() && !request.quiet)
         std::fprintf(stderr, "domsim: warning: %s has no analysis line (.op, .tran, .ac)\n", request.netlist.c_str());
@@ -68,6 +298,7 @@ int runSimulation(const RunRequest& request)
     ctx.sinkContext = &printer;
     ctx.keepMessages = false;
     ctx.level1Answer = printer.answer1;
+    ctx.uic = options.uic;
     if (Error e = circuit.build(netlist, library))
         return report(e);
     // The element lines live on in the circuit: their text is not needed,
@@ -87,25 +318,59 @@ int runSimulation(const RunRequest& request)
     std::string dir = request.outDir;
     if (dir.empty())
         dir = (std::filesystem::path("out") / std::filesystem::path(request.netlist).stem()).string();
+    if (Error e = checkInputsApart(netlist, dir))
+        return report(e);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir))
         return report(inputError("cannot create the output folder " + dir));
+    RunManifest manifest(dir, request.netlist, netlist);
+    if (Error e = manifest.start())
+        return report(e);
     RunEnv env{circuit, netlist, options, dir, !request.quiet && isatty(2) != 0, !request.quiet, {}};
-    for (const AnalysisLine& line : netlist.analyses) {
+    for (size_t i = 0; i < netlist.analyses.size(); ++i) {
+        const AnalysisLine& line = netlist.analyses[i];
+        // A signal between analyses: this one does not start.
+        int signal = stopRequested();
         Error e;
-        switch (line.kind) {
-        case AnalysisKind::Op: e = runOp(env, line); break;
-        case AnalysisKind::Tran: e = runTran(env, line); break;
-        case AnalysisKind::Ac: e = runAc(env, line); break;
+        if (signal == 0) {
+            e = runAnalysis(env, line, signal);
+            if (signal != 0)
+                manifest.ended(i, "interrupted by " + signalName(signal));
+        }
+        // A result file that could not be completed fails its analysis.
+        if (Error out = takeOutputFailure()) {
+            if (!e)
+                e = atLine(line, out);
+            else
+                report(atLine(line, out));
+        }
+        const std::filesystem::path partial = std::filesystem::path(dir) / (std::string(analysisName(line.kind)) + ".partial.csv");
+        if (signal != 0) {
+            removeTemporaries(dir);
+            (void)manifest.write("interrupted by " + signalName(signal));
+            std::fprintf(stderr, "domsim: interrupted by %s", signalName(signal).c_str());
+            if (std::filesystem::exists(partial))
+                std::fprintf(stderr, "; what was computed is in %s", partial.string().c_str());
+            std::fputc('\n', stderr);
+            return 128 + signal;
         }
         if (e) {
             report(e);
-            if (!request.quiet)
-                std::fprintf(stderr, "domsim: what was computed is in %s/%s.partial.csv\n", dir.c_str(),
-                             analysisName(line.kind));
+            removeTemporaries(dir);
+            std::string what = tidyNumbers(e.text);
+            const std::string prefix = std::string(analysisName(line.kind)) + " analysis (";
+            if (what.rfind(prefix, 0) == 0 && what.find("): ") != std::string::npos)
+                what.erase(0, what.find("): ") + 3);  // the manifest names the line already
+            manifest.ended(i, "failed", what);
+            (void)manifest.write("failed");
+            if (!request.quiet && std::filesystem::exists(partial))
+                std::fprintf(stderr, "domsim: what was computed is in %s\n", partial.string().c_str());
             return e.status;
         }
+        manifest.ended(i, "done");
+        if (Error m = manifest.write("running"))
+            warn(request.quiet, m.text);
         if (!request.quiet)
             std::fprintf(stderr, "domsim: %s analysis done\n", analysisName(line.kind));
     }
@@ -114,6 +379,8 @@ int runSimulation(const RunRequest& request)
             if (Error e = plotCsv(csv); e && !request.quiet)
                 std::fprintf(stderr, "domsim: warning: %s\n", e.text.c_str());
     }
+    if (Error e = manifest.write("finished"))
+        return report(e);
     return 0;
 }
 
