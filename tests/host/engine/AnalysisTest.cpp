@@ -136,7 +136,9 @@ TEST_F(Tran, FinalNetContinuesARunWhereItEnded)
     ASSERT_EQ(run("R1 RES a 0 R=1k\nC1 CAPG a C=1u V0=2\n.tran 10u 1m\n.print tran a\n"), 0) << err_;
     const double end = result("tran").last("a");
     ASSERT_TRUE(exists("final.net"));
-    const std::string next = "R1 RES a 0 R=1k\nC1 CAPG a C=1u V0=2\n.include " + (dir_ / "out" / "final.net").string() +
+    // The next run writes its own final.net: it starts from a copy of this one.
+    std::filesystem::copy_file(dir_ / "out" / "final.net", dir_ / "start.net");
+    const std::string next = "R1 RES a 0 R=1k\nC1 CAPG a C=1u V0=2\n.include " + (dir_ / "start.net").string() +
                              "\n.tran 10u 1m\n.print tran a\n";
     ASSERT_EQ(run(next, "next.net"), 0) << err_;
     EXPECT_NEAR(result("tran").at(0, "a"), end, 1e-6);
