@@ -84,6 +84,28 @@ TEST_F(PositionSources, VelocitySourceMovesFromItsInitialPosition)
     }
 }
 
+// A sine velocity OFF + AMPL sin(w t) from S0: the position is its
+// integral, S0 + OFF t + AMPL (1 - cos(w t)) / w, within the integration
+// error of 1 ms steps; the velocity is imposed exactly.
+TEST_F(PositionSources, SineVelocityIntegratesToThePosition)
+{
+    ASSERT_EQ(Run("V1 V_TRBSINE a 0 OFF=0.5 AMPL=2 FREQ=5 TPERIO=0.2 S0=0.1\n"
+                  ".tran 1m 0.4 1m\n"
+                  ".print tran V1.S V1.V\n"),
+              0)
+        << stderr_;
+    const Csv tran = Out("tran.csv");
+    ASSERT_GT(tran.rows.size(), 300u);
+    EXPECT_NEAR(tran.at(0, "V1.S"), 0.1, 1e-12);
+    const double w = 2 * kPi * 5;
+    for (size_t r = 1; r < tran.rows.size(); ++r) {
+        const double t = tran.at(r, "time");
+        SCOPED_TRACE("t = " + std::to_string(t));
+        EXPECT_NEAR(tran.at(r, "V1.V"), 0.5 + 2 * std::sin(w * t), 1e-9);
+        EXPECT_NEAR(tran.at(r, "V1.S"), 0.1 + 0.5 * t + 2 * (1 - std::cos(w * t)) / w, 2e-4);
+    }
+}
+
 TEST_F(PositionSources, DcWarnsOnlyOfANonzeroVelocity)
 {
     const struct {
