@@ -13,6 +13,7 @@ const BindingTable* const kTables[] = {
     &kSourceBindings,
     &kFluidThermalMagneticBindings,
     &kMechanicsBindings,
+    &kMechanicalMeterBindings,
 };
 }  // namespace
 

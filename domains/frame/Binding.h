@@ -30,6 +30,7 @@ struct BindingTable {
 extern const BindingTable kSourceBindings;
 extern const BindingTable kFluidThermalMagneticBindings;
 extern const BindingTable kMechanicsBindings;
+extern const BindingTable kMechanicalMeterBindings;
 
 // The row of a model name (exact, case-sensitive), or null.
 const ModelBinding* FindBinding(const char* name);

@@ -21,6 +21,8 @@ struct MechanicalNames {
     Quantity upperLimit;       // "SUL" / "PHIUL"
     Quantity lowerLimit;       // "SLL" / "PHILL"
     Quantity length;           // "LEN" of the spacers
+    Quantity meterPosition;    // the position meters' output "S" / "PHI"
+    const char* powerPins[4];  // the power meter's across pair, then its through pair
 };
 
 inline constexpr Quantity kTranslationalAcceleration{"ACC", 0, "Acceleration", "TRANSLATIONAL_ACCELERATION"};
@@ -42,6 +44,7 @@ inline constexpr Quantity kLowerPosition{"SLL", 0, "Lower Position Limit", "LENG
 inline constexpr Quantity kUpperAngle{"PHIUL", 1, "Upper Angle Limit", "ANGLE"};
 inline constexpr Quantity kLowerAngle{"PHILL", 0, "Lower Angle Limit", "ANGLE"};
 inline constexpr Quantity kLength{"LEN", 0, "Length", "LENGTH"};
+inline constexpr Quantity kMeterPosition{"S", 0, "Position", "LENGTH"};
 inline constexpr Quantity kAngularLength{"LEN", 0, "Length", "ANGLE"};
 
 // Velocity-force formulation (pins carry velocities).
@@ -49,23 +52,27 @@ inline constexpr MechanicalNames kTranslationV{
     kTranslationVelocity, kDisplacement,    kForce,           kVelocity,
     kTranslationalAcceleration, kMass,      kInitialPosition, kInitialVelocity,
     kStiffness,           kDamping,         kUpperPosition,   kLowerPosition,
-    kLength};
+    kLength,
+    kMeterPosition, {"TRV1", "TRV2", "TRF1", "TRF2"}};
 inline constexpr MechanicalNames kRotationV{
     kRotationVelocity, kAngle,         kTorque,       kOmega,
     kAngularAcceleration, kInertia,    kInitialAngle, kInitialOmega,
     kAngularStiffness, kAngularDamping, kUpperAngle,  kLowerAngle,
-    kAngularLength};
+    kAngularLength,
+    kAngle, {"ROTV1", "ROTV2", "ROTM1", "ROTM2"}};
 
 // Position-force formulation (pins carry positions).
 inline constexpr MechanicalNames kTranslationB{
     kTranslationPosition, kDisplacement,    kForce,           kVelocity,
     kTranslationalAcceleration, kMass,      kInitialPosition, kInitialVelocity,
     kStiffness,           kDamping,         kUpperPosition,   kLowerPosition,
-    kLength};
+    kLength,
+    kMeterPosition, {"TRBV1", "TRBV2", "TRBF1", "TRBF2"}};
 inline constexpr MechanicalNames kRotationB{
     kRotationPosition, kAngle,         kTorque,       kOmega,
     kAngularAcceleration, kInertia,    kInitialAngle, kInitialOmega,
     kAngularStiffness, kAngularDamping, kUpperAngle,  kLowerAngle,
-    kAngularLength};
+    kAngularLength,
+    kAngle, {"ROTBV1", "ROTBV2", "ROTBM1", "ROTBM2"}};
 
 }  // namespace domains

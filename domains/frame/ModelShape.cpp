@@ -28,10 +28,10 @@ long PrepareShape(CModUser* u, const ModelShape& shape)
 {
     for (int i = 0; i < shape.pins.count; ++i)
         DeclarePin(u, shape.pins.names[i], shape.pins.nature);
-    for (int i = 0; i < shape.parameterCount; ++i)
-        DeclareParameter(u, shape.parameters[i]);
     if (shape.statesFirst)
         DeclareShapeStates(u, shape);
+    for (int i = 0; i < shape.parameterCount; ++i)
+        DeclareParameter(u, shape.parameters[i]);
     for (int i = 0; i < shape.outputCount; ++i)
         DeclareOutputRow(u, shape.outputs[i].quantity);
     if (!shape.statesFirst)

@@ -32,7 +32,7 @@ struct ModelShape {
     int outputCount;
     const char* const* states;
     int stateCount;
-    bool statesFirst;  // meters declare their state nodes before their outputs
+    bool statesFirst;  // meters declare their state nodes before their parameters and outputs
 };
 
 // The prepare function of a shape: pins, parameters, then outputs and state

@@ -72,6 +72,22 @@ const std::map<std::string, KernelUse> kKernels = {
     {"MASS_ROTB", {{"=", "=", "="}, "=", "=", "", true}},
     {"LIMIT_ROTB", {{"Initialize_BASIC_LIMIT", "Initialize_BASIC_LIMIT_DC", "="}, "=", "=", "Validate_BASIC_LIMIT", false}},
     {"SPACER_ROTB", {{"Initialize_ACROSS", "Initialize_ACROSS_DC", "Initialize_ACROSS_AC"}, "=", "=", "", false}},
+    {"VM_TR", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
+    {"FM_TR", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
+    {"SM_TR", {{"Initialize_BASIC_IVM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "=", "=", "", false}},
+    {"WM_TR", {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "", false}},
+    {"VM_ROT", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
+    {"FM_ROT", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
+    {"SM_ROT", {{"Initialize_BASIC_IVM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "=", "=", "", false}},
+    {"WM_ROT", {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "", false}},
+    {"SM_TRB", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
+    {"FM_TRB", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
+    {"VM_TRB", {{"Initialize_BASIC_DVM", "Initialize_BASIC_DVM", "Initialize_BASIC_DVM"}, "", "=", "", false}},
+    {"WM_TRB", {{"Initialize_BASIC_DWM", "Initialize_BASIC_DWM", "Initialize_BASIC_DWM_AC"}, "Close_BASIC_DWM_DC", "=", "", false}},
+    {"SM_ROTB", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
+    {"FM_ROTB", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
+    {"VM_ROTB", {{"Initialize_BASIC_DVM", "Initialize_BASIC_DVM", "Initialize_BASIC_DVM"}, "", "=", "", false}},
+    {"WM_ROTB", {{"Initialize_BASIC_DWM", "Initialize_BASIC_DWM", "Initialize_BASIC_DWM_AC"}, "Close_BASIC_DWM_DC", "=", "", false}},
 };
 
 struct Expected {
