@@ -260,8 +260,8 @@ DOMAINS_EXPORT long Validate_BASIC_LIMIT2(CModUser* u)
     return 1;
 }
 
-// Row 2: x0 - x1 = 0, one velocity on both pins; x2 enters the pin rows
-// only in contact, so between the limits it is left to the host.
+// Row 2: x0 - x1 = 0, one velocity on both pins, as for a spring in DC;
+// the relative position x2 carries the force that holds them together.
 DOMAINS_EXPORT long Initialize_BASIC_LIMIT2_DC(CModUser* u)
 {
     DeclareJacobian(u, 0, 2);
@@ -274,6 +274,11 @@ DOMAINS_EXPORT long Initialize_BASIC_LIMIT2_DC(CModUser* u)
 }
 
 // The lower stop is tested last and prevails when the limits are reversed.
+// Between the limits the stop carries no force, so it cannot hold its pins
+// to one velocity either: a tie without a force to hold it would make the
+// network singular (or over-determined) whenever anything else on its pins
+// carries a force or imposes a velocity. There its row 2 is written empty,
+// and the host keeps the relative position at its value.
 long domains::Simulate_BASIC_LIMIT2_DC(CModUser* u, double C)
 {
     const double s = u->GetSVVal(2);
@@ -288,6 +293,9 @@ long domains::Simulate_BASIC_LIMIT2_DC(CModUser* u, double C)
         k = C;
     }
     StampPinPair(u, 2, k);
+    const double tie = k != 0.0 ? 1.0 : 0.0;
+    u->SetRealGSEntry(2, 0, tie);
+    u->SetRealGSEntry(2, 1, -tie);
     u->SetRealRSEntry(0, -f);
     u->SetRealRSEntry(1, f);
     u->SetRealRSEntry(2, 0.0);

@@ -293,8 +293,9 @@ TEST(VelocityLimitKernel, ForceLawAndStepControlOnTheIntegratedPosition)
     EXPECT_EQ(h.state("FLAG"), 1.0);
 }
 
-// DC: one velocity on both pins; with reversed limits the lower stop wins;
-// between the limits column 2 is empty (the host keeps x2).
+// DC: in contact one velocity on both pins; with reversed limits the lower
+// stop wins; between the limits the stop is free: row 2 and column 2 are
+// empty (the host keeps x2) and the pins are not tied.
 TEST(VelocityLimitKernel, DcContactWithTheLowerStopTestedLast)
 {
     const struct {
@@ -311,7 +312,8 @@ TEST(VelocityLimitKernel, DcContactWithTheLowerStopTestedLast)
         EXPECT_FALSE(h.declared(2, 2));
         h.x = {0.5, 0.5, c.s};
         ASSERT_EQ(h.simulate(), 1);
-        ExpectEntries(h, {{0, 2, c.k}, {1, 2, -c.k}});
+        const double tie = c.k != 0 ? 1.0 : 0.0;
+        ExpectEntries(h, {{0, 2, c.k}, {1, 2, -c.k}, {2, 0, tie}, {2, 1, -tie}});
         EXPECT_DOUBLE_EQ(h.rhs(0), -c.f);
         EXPECT_DOUBLE_EQ(h.out("F"), c.f);
         ASSERT_EQ(h.close(), 1);
