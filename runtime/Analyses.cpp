@@ -14,6 +14,8 @@ namespace {
 // Re-solving a point at one time more often than this means the design
 // does not settle there.
 constexpr int kMaxRestarts = 100;
+// More steps than this between 0 and TSTOP do not end in any useful time.
+constexpr double kMaxStepRatio = 1e12;
 
 }  // namespace
 
@@ -91,7 +93,13 @@ bool Simulator::transient(double tstep, double tstop, double tmax, const SolverO
     }
     if (!(tmax > 0.0)) tmax = tstep;
     tmax = std::min(tmax, tstop);
-    hmin_ = options.hmin > 0.0 ? options.hmin : tstop * 1e-13;
+    if (tstop / tmax > kMaxStepRatio) {
+        error = "TSTOP / TMAX is above 1e12: the run would never end";
+        return false;
+    }
+    // The smallest step stays a few roundings of the stop time, so that
+    // every step moves the time.
+    hmin_ = std::max(options.hmin > 0.0 ? options.hmin : tstop * 1e-13, tstop * 1e-15);
     crosstol_ = options.crosstol > 0.0 ? options.crosstol : tmax * 1e-6;
     crosstol_ = std::max(crosstol_, 4.0 * hmin_);
     for (const HoldRow& h : holds_) {
@@ -116,7 +124,8 @@ bool Simulator::transient(double tstep, double tstop, double tmax, const SolverO
         }
         const int64_t digital = design_->next_transaction_after(vhdl_double_to_dig_time(t));
         if (digital >= 0) boundary = std::min(boundary, std::max(static_cast<double>(digital) * 1e-15, t + hmin_));
-        if (boundary <= t) boundary = t + hmin_;
+        // A boundary closer than the smallest step is taken as reached.
+        boundary = std::max(boundary, std::min(t + hmin_, tstop));
 
         for (std::size_t k = 0; k < unknowns_.size(); ++k) start[k] = unknowns_[k]->value;
         double step = std::min(next_step, boundary - t);
@@ -126,6 +135,10 @@ bool Simulator::transient(double tstep, double tstop, double tmax, const SolverO
             // on it, so that samples and corners fall on their exact times.
             const bool landing = step >= boundary - t || (!retry && step >= boundary - t - hmin_ * 0.5);
             const double next = landing ? boundary : t + step;
+            if (!(next > t)) {
+                error = "the time step vanished at time " + std::to_string(t);
+                return false;
+            }
             set_time(next);
             std::string why;
             if (!newton(false, why)) {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <filesystem>
 
 namespace vhdlrun {
@@ -26,8 +27,15 @@ bool CsvFile::open(const std::string& dir, const std::string& name, const std::v
     return true;
 }
 
+// Each number as %.17g would print it, through to_chars (several times faster).
 void CsvFile::row(const std::vector<double>& values) {
-    for (std::size_t k = 0; k < values.size(); ++k) std::fprintf(file_, k ? ",%.17g" : "%.17g", values[k]);
+    char text[48];
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        char* p = text;
+        if (k) *p++ = ',';
+        p = std::to_chars(p, text + sizeof text, values[k], std::chars_format::general, 17).ptr;
+        std::fwrite(text, 1, static_cast<std::size_t>(p - text), file_);
+    }
     std::fputc('\n', file_);
 }
 

@@ -13,6 +13,8 @@ namespace vhdlrun {
 
 namespace {
 
+constexpr double kMaxFrequencies = 1e6;
+
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -141,6 +143,9 @@ public:
         a.points = static_cast<int>(points);
         if (!(a.fstart > 0.0) || !(a.fstop >= a.fstart) || !std::isfinite(a.fstop))
             return fail(line.place, ".ac needs 0 < FSTART <= FSTOP");
+        const double per = a.sweep == "dec" ? std::log(10.0) : std::log(2.0);
+        const double total = a.sweep == "lin" ? points : points * std::log(a.fstop / a.fstart) / per + 1.0;
+        if (total > kMaxFrequencies) return fail(line.place, ".ac asks for more than 1000000 frequencies");
         bench_.analyses.push_back(a);
         return true;
     }

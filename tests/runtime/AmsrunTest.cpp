@@ -201,3 +201,34 @@ TEST(AmsrunCommandLine, Usage) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace runtimetest;
+
+// Inputs that are wrong in size rather than in form end with a message and
+// exit status 1 or 2, never with a crash or a run without end.
+TEST(AmsrunRefuses, Extremes) {
+    struct Case {
+        const char* label;
+        std::string text;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"endless_tran", "U1 comp ts=1u\n.tran 1 1e300\n", 1, "would never end"},
+        {"tiny_period", "U1 comp ts=1e-300\n.tran 1u 1m\n", 1, "too short for the smallest step"},
+        {"huge_sweep", "N1 neg\n.source N1.input 0 ac=1\n.ac dec 1000000 1 1e300\n", 2, "more than 1000000 frequencies"},
+        {"nan_generic", "U1 comp ts=nan\n.tran 1u 1m\n", 2, "takes a number"},
+        {"binary_noise", std::string("\x01\x02\xff\xfe U1 \x7f comp\n\0\0\0.tran", 24), 2, "error"},
+        {"dense_pulse", "U1 comp ts=1u\n.source U1.input pulse -1 1 0 1e-300 1e-300 1e-300 1e-299\n.tran 1u 20u\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const AmsrunResult r = run_amsrun(c.text);
+        EXPECT_EQ(r.status, c.status) << r.messages;
+        EXPECT_NE(r.messages.find(c.message), std::string::npos) << r.messages;
+    }
+}
+
+}  // namespace
