@@ -1,10 +1,12 @@
 # Entry points: `make run` and `make test` do all set-up on a fresh machine.
 BUILD    ?= build
 ASAN     ?= build-asan
+FUZZ     ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS     ?= $(shell nproc)
 EXAMPLE  ?= examples/default.net
 
-.PHONY: setup build run test test-sanitize bench clean
+.PHONY: setup build run test test-sanitize fuzz bench clean
 
 setup:
 	@scripts/bootstrap
@@ -28,9 +30,23 @@ test-sanitize: setup $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
+# Fuzz targets (clang, libFuzzer, ASan+UBSan) run FUZZ_SECONDS each on a seed
+# corpus made from examples/ and tests/; findings go to $(FUZZ)/artifacts.
+$(FUZZ)/build.ninja:
+	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDOMAINS_FUZZ=ON
+
+fuzz: setup $(FUZZ)/build.ninja
+	cmake --build $(FUZZ) -j $(JOBS) --target netlist_reader_fuzzer number_fuzzer
+	python3 fuzz/make_corpus.py $(FUZZ)/corpus
+	mkdir -p $(FUZZ)/artifacts
+	$(FUZZ)/fuzz/netlist_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -dict=fuzz/netlist.dict -artifact_prefix=$(FUZZ)/artifacts/ $(FUZZ)/corpus/netlist
+	$(FUZZ)/fuzz/number_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -artifact_prefix=$(FUZZ)/artifacts/ $(FUZZ)/corpus/number
+
 bench: build
 	$(BUILD)/bench/model_interface_bench
 	python3 bench/ladder.py --domsim $(BUILD)/host/domsim
 
 clean:
-	rm -rf $(BUILD) $(ASAN) out
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) out

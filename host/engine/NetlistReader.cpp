@@ -545,7 +545,7 @@ private:
     // Bounds on what a netlist with its includes may read: a file included
     // from many lines of many files would otherwise be read without end.
     static constexpr uint64_t kMaxTotalBytes = uint64_t{1} << 30;
-    static constexpr long kMaxFilesRead = 100000;
+    static constexpr long kMaxFilesRead = 10000;
     // Bounds on analyses: the times of .tran, and the points of a sweep or a
     // transient (at least TSTOP/TMAX), beyond which a run would not end or
     // would fill the disk.

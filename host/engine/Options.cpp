@@ -18,7 +18,9 @@ std::string lower(std::string s)
 
 Error parseOptions(const Netlist& netlist, Options& out)
 {
-    for (const auto& [a, loc] : netlist.options) {
+    for (const auto& option : netlist.options) {
+        const Assignment& a = option.first;  // named, not bound: the lambda below captures them
+        const SourceLoc& loc = option.second;
         const std::string value = lower(a.value);
         auto positive = [&](double& target) -> Error {
             const auto v = parseNumber(a.value);
