@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 
 std::string example(const char* name) { return std::string(EXAMPLES_DIR) + "/" + name; }
 
-std::string scratch(const char* name) {
-    return (fs::temp_directory_path() / ("amsrun_examples_" + std::to_string(getpid())) / name).string();
-}
+std::string scratch(const char* name) { return scratch_dir(std::string("examples_") + name) + "/out"; }
 
 TEST(AmsrunExamples, ComparatorOnASine) {
     const std::string out = scratch("comp_sine");

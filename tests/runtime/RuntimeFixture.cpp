@@ -146,6 +146,13 @@ AmsrunResult run_amsrun(const std::string& bench_text, const std::string& extra_
     return run_amsrun_file(bench, (dir / "out").string(), extra_arguments);
 }
 
+std::string scratch_dir(const std::string& name) {
+    const std::filesystem::path dir = scratch_root() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
 int Csv::column(const std::string& name) const {
     for (std::size_t k = 0; k < header.size(); ++k)
         if (header[k] == name) return static_cast<int>(k);

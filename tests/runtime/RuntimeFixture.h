@@ -49,6 +49,8 @@ struct AmsrunResult {
     std::string dir;       // the test bench's folder; results in dir/out
 };
 AmsrunResult run_amsrun(const std::string& bench_text, const std::string& extra_arguments = "");
+// A fresh folder of this test program's scratch space, removed when it ends.
+std::string scratch_dir(const std::string& name);
 AmsrunResult run_amsrun_file(const std::string& bench_path, const std::string& out_dir,
                              const std::string& extra_arguments = "");
 
