@@ -18,27 +18,28 @@ bool PositionGiven(CModUser* u)
     return u->IsParamSetFlag(N.initialPosition.name) != 0;
 }
 
-// The velocity is not preset as a starting value: the host solves the
-// operating point as a step from the starting values, so a velocity preset
-// there and held by the operating point's velocity row would count twice
-// (2 * "V0"). That row alone sets it.
 template <const MechanicalNames& N>
 long Initialize(CModUser* u)
 {
     return Initialize_BASIC_MASS_S(u, u->GetValNode_nc(N.initialPosition.name),
-                                   u->GetValNode_nc(N.initialVelocity.name), PositionGiven<N>(u), 0);
+                                   u->GetValNode_nc(N.initialVelocity.name), PositionGiven<N>(u),
+                                   u->IsParamSetFlag(N.initialVelocity.name));
 }
 
 // At the operating point the mass holds its pin with a reaction force: at
-// "S0" and "V0" when the position is given, at rest at 0 otherwise. (A pin
-// held at 0 without the reaction leaves a force on its node nowhere to go.)
+// "S0" when the position is given, at rest at 0 otherwise (a pin held at 0
+// without the reaction would leave a force on its node nowhere to go).
+// The host solves that point as a step from the starting values, in which
+// a derivative entry holds its variable's change: the velocity row, with
+// right-hand side 0, keeps the velocity at its starting value, "V0" when
+// both are given and 0 otherwise. (Holding it at "V0" with "V0" also preset
+// would give 2 * "V0", and an acceleration of "V0" over that tiny step.)
 template <const MechanicalNames& N>
 long Simulate(CModUser* u)
 {
     const bool given = PositionGiven<N>(u);
     const double s0 = given ? u->GetValNode_nc(N.initialPosition.name) : 0.0;
-    const double v0 = given ? u->GetValNode_nc(N.initialVelocity.name) : 0.0;
-    Simulate_BASIC_MASS_S(u, u->GetValNode_nc(N.mass.name), 1, s0, v0);
+    Simulate_BASIC_MASS_S(u, u->GetValNode_nc(N.mass.name), 1, s0, 0.0);
     CopyOutputs(u, kMassBShape<N>);
     // The kernel's position copy is 0 there; the position is the pin's.
     if (u->IsTransientOP() != 0)
