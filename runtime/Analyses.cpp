@@ -144,7 +144,7 @@ bool Simulator::transient(double tstep, double tstop, double tmax, const SolverO
             if (!newton(false, why)) {
                 ++statistics_.rejections;
                 for (std::size_t k = 0; k < unknowns_.size(); ++k) unknowns_[k]->value = start[k];
-                if (step <= hmin_) {
+                if (unit_fault_ || step <= hmin_) {
                     error = why;
                     return false;
                 }

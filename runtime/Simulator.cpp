@@ -203,6 +203,7 @@ bool Simulator::assemble(std::string& error) {
 // Faults of units show as refused calls, stray entries and failed
 // processes; assertions of severity error or failure stop the analysis.
 bool Simulator::check_units(std::string& error) {
+    unit_fault_ = true;
     for (; assertions_seen_ < design_->assertions.size(); ++assertions_seen_) {
         const Assertion& a = design_->assertions[assertions_seen_];
         const std::string text = "assertion " + std::string(severity_name(a.severity)) + " in " +
@@ -233,6 +234,7 @@ bool Simulator::check_units(std::string& error) {
         error = "processes kept waking each other for 1000 delta cycles";
         return false;
     }
+    unit_fault_ = false;
     return true;
 }
 

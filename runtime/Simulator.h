@@ -116,6 +116,7 @@ private:
     std::unique_ptr<SparseSolver> solver_;
     std::vector<double> values_, factored_, rhs_, scale_;
     bool assembled_ = false, factored_once_ = false;
+    bool unit_fault_ = false;  // a unit failed or asserted: no retry helps
     double crosstol_ = 0.0, hmin_ = 0.0;
     std::size_t assertions_seen_ = 0;
     int refused_seen_ = 0, stray_seen_ = 0;

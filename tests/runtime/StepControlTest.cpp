@@ -1,0 +1,91 @@
+// The runtime's side of step control, with an analog instance built in the
+// test itself: a rejected step is repeated no longer than the proposal, the
+// accepted-step callback runs once per accepted point, and the state block
+// is copied to the saved one after it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "RuntimeFixture.h"
+
+namespace {
+
+using vhdlrun::Simulator;
+
+// What the probe instance saw, shared with its callbacks.
+struct Log {
+    std::vector<double> tries;        // step lengths the step check was asked about
+    std::vector<double> proposals;    // after each try: the proposal, or 0 when accepted
+    std::vector<double> accepted_at;  // analog times of accepted-step callbacks
+    std::vector<int64_t> saved_seen;  // the saved state word at each accepted-step callback
+    int64_t counter = 0;
+};
+Log* log_ = nullptr;
+
+// Equation x - 1 = 0.
+void setup(vhdl_analog_instance* instance, unsigned char mode) {
+    vhdl_setup_jacobian_contribution(mode, get_equation_node(instance), instance->nodes[0], 1, 1.0);
+}
+void evaluate(vhdl_analog_instance* instance, int flags) {
+    if (flags & VHDL_EVAL_FILL_RHS) vhdl_fill_rhs_entry(instance->rhs[0], vhdl_get_analog_node_value(instance->nodes[0]) - 1.0);
+}
+// Steps longer than 3 us are rejected with proposals that shrink by thirds.
+int step_check(vhdl_analog_instance*, double step, double, double* proposed) {
+    log_->tries.push_back(step);
+    if (step <= 3e-6) {
+        log_->proposals.push_back(0.0);
+        return 1;
+    }
+    *proposed = step * 2.0 / 3.0;
+    log_->proposals.push_back(*proposed);
+    return 0;
+}
+void accepted(vhdl_analog_instance* instance) {
+    log_->accepted_at.push_back(vhdl_get_analog_time());
+    int64_t saved = 0;
+    std::memcpy(&saved, instance->saved_state, sizeof saved);
+    log_->saved_seen.push_back(saved);
+    ++log_->counter;
+    std::memcpy(instance->state, &log_->counter, sizeof log_->counter);
+}
+
+TEST(StepControl, RejectedStepsAndAcceptedPoints) {
+    Log log;
+    log_ = &log;
+    Simulator simulator;
+    vhdl_node* x = vhdl_new_node(0, "x", simulator.design().new_scope("P1"), 1);
+    vhdl_analog_instance* instance = vhdl_new_analog_instance(1, 0, 8, nullptr, 0);
+    ASSERT_NE(instance, nullptr);
+    instance->setup = setup;
+    instance->evaluate = evaluate;
+    instance->step_check = step_check;
+    instance->accepted = accepted;
+    instance->nodes[0] = x;
+    std::string error;
+    ASSERT_TRUE(simulator.transient(10e-6, 100e-6, 10e-6, {},
+                                    [&](double) { EXPECT_EQ(x->value, 1.0); }, error))
+        << error;
+    log_ = nullptr;
+
+    ASSERT_EQ(log.tries.size(), log.proposals.size());
+    int rejections = 0;
+    for (std::size_t k = 0; k + 1 < log.tries.size(); ++k) {
+        if (log.proposals[k] > 0.0) {
+            ++rejections;
+            EXPECT_LE(log.tries[k + 1], log.proposals[k]) << "try " << k + 1;
+        }
+    }
+    EXPECT_GT(rejections, 10);
+    EXPECT_EQ(simulator.statistics().rejections, rejections);
+    // One accepted-step callback per accepted point (the first at time 0),
+    // each seeing the state the previous one wrote.
+    ASSERT_GE(log.accepted_at.size(), 34u);  // 100 us in steps of at most 3 us
+    EXPECT_EQ(log.accepted_at.front(), 0.0);
+    EXPECT_NEAR(log.accepted_at.back(), 100e-6, 1e-18);
+    for (std::size_t k = 1; k < log.accepted_at.size(); ++k) {
+        EXPECT_GT(log.accepted_at[k], log.accepted_at[k - 1]);
+        EXPECT_EQ(log.saved_seen[k], static_cast<int64_t>(k));
+    }
+}
+
+}  // namespace
