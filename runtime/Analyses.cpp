@@ -28,7 +28,12 @@ bool Simulator::settle(double time, bool transparent_holds, bool sample, const s
     const int64_t now = vhdl_double_to_dig_time(time);
     for (int round = 0;; ++round) {
         ++statistics_.points;
+        const int conditions_before = design_->condition_changes;
         for (auto& instance : design_->instances) design_->accept(*instance);
+        // The point was solved with the new condition already: a change
+        // marks a discontinuity, which equations without derivatives need
+        // nothing more for.
+        statistics_.condition_changes += design_->condition_changes - conditions_before;
         if (!check_units(error)) return false;
         if (record) (*record)(time);
 

@@ -370,7 +370,8 @@ int BenchRunner::analysis(const BenchAnalysis& a) {
     const RunStatistics& s = simulator.statistics();
     note("amsrun: " + std::string(kNames[kind]) + ": " + path + " (" + std::to_string(s.points) + " points, " +
          std::to_string(s.rejections) + " rejected steps, " + std::to_string(s.restarts) + " restarts, " +
-         std::to_string(s.events) + " events, " + std::to_string(s.iterations) + " Newton iterations)");
+         std::to_string(s.events) + " events, " + std::to_string(s.condition_changes) + " condition changes, " +
+         std::to_string(s.iterations) + " Newton iterations)");
     if (options_.plot && !path.empty()) {
         if (!plot_csv(path, steps, error)) {
             std::fprintf(stderr, "amsrun: error: %s\n", error.c_str());

@@ -39,6 +39,7 @@ struct RunStatistics {
     long restarts = 0;     // re-solved points after a break, sample or condition change
     long iterations = 0;   // Newton iterations
     long events = 0;       // signal events
+    long condition_changes = 0;  // of simultaneous if conditions, as units reported them
 };
 
 class Simulator {
