@@ -192,11 +192,8 @@ long domains::Initialize_BASIC_LIMIT_AC(CModUser* u)
     return Initialize_BASIC_LIMIT_DC(u);
 }
 
-// In contact the stop is the admittance C + P*B between the pins. The AC
-// system is solved once per frequency, linear in the phasors: the force
-// travels through the matrix alone, and the right-hand side stays 0 (a
-// force computed from the phasors of the previous frequency would be
-// counted twice).
+// In contact the stop is the admittance C + P*B between the pins; its force
+// at the present phasors goes to the right-hand side, as in transient.
 long domains::Simulate_BASIC_LIMIT_AC(CModUser* u, double C, double B)
 {
     const CComplex P = getISIM_ECM_P(u);
@@ -208,10 +205,11 @@ long domains::Simulate_BASIC_LIMIT_AC(CModUser* u, double C, double B)
     u->SetCplxGSEntry(0, 1, -Y, 0);
     u->SetCplxGSEntry(1, 0, -Y, 0);
     u->SetCplxGSEntry(1, 1, Y, 0);
-    u->SetCplxRSEntry(0, CComplex());
-    u->SetCplxRSEntry(1, CComplex());
+    const CComplex F = Y * X;
+    u->SetCplxRSEntry(0, CComplex() - F);
+    u->SetCplxRSEntry(1, F);
     u->SetValNode_State("ACROSS", X);
-    u->SetValNode_State("THROUGH", Y * X);
+    u->SetValNode_State("THROUGH", F);
     u->SetValNode_State("DACROSS", P * X);
     return 1;
 }
@@ -326,8 +324,7 @@ DOMAINS_EXPORT long Initialize_BASIC_LIMIT2_AC(CModUser* u)
     return 1;
 }
 
-// Rows 0, 1: d*(X0 - X1) + k*S; row 2: X0 - X1 - P*S = 0. As in the
-// position-force stop, the force is carried by the matrix alone.
+// Rows 0, 1: d*(X0 - X1) + k*S; row 2: X0 - X1 - P*S = 0.
 long domains::Simulate_BASIC_LIMIT2_AC(CModUser* u)
 {
     LimitRecord record{};
@@ -344,10 +341,12 @@ long domains::Simulate_BASIC_LIMIT2_AC(CModUser* u)
     u->SetCplxGSEntry(0, 2, CComplex(k, 0.0), 0);
     u->SetCplxGSEntry(1, 2, CComplex(-k, 0.0), 0);
     u->SetCplxGSEntry(2, 2, -getISIM_ECM_P(u));
-    for (long row : {0, 1, 2})
-        u->SetCplxRSEntry(row, CComplex());
+    const CComplex F = S * k + X * d;
+    u->SetCplxRSEntry(0, CComplex() - F);
+    u->SetCplxRSEntry(1, F);
+    u->SetCplxRSEntry(2, CComplex());
     u->SetValNode_State("IACROSS", S);
-    u->SetValNode_State("THROUGH", S * k + X * d);
+    u->SetValNode_State("THROUGH", F);
     u->SetValNode_State("ACROSS", X);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -250,6 +251,35 @@ TEST_F(LimitStops, PositionForceStopBouncesAMassAsItsTwinDoes)
     ASSERT_LT(first, b.rows.size());
     EXPECT_NEAR(b.at(first, "time"), 0.1, 1e-6);
     EXPECT_LE(b.at(first, "time") - b.at(first - 1, "time"), 0.3e-9 * 1.001);
+}
+
+// AC around a DC end state in contact: the stop is a spring "C" in parallel
+// with a damper "DAMPING", at every frequency of the sweep (the phasors of
+// one frequency do not leak into the next); a stop that was free at the end
+// of DC carries nothing.
+TEST_F(LimitStops, AcLinearisesAroundTheContactOfTheDcEnd)
+{
+    for (const bool positionForce : {false, true}) {
+        SCOPED_TRACE(positionForce);
+        const std::string k = positionForce ? "TRB" : "TR";
+        std::string net = "F1 F_" + k + " 0 a VALUE=-5 AC_MAG=1\n";
+        net += "L1 LIMIT_" + k + " a 0 C=100 DAMPING=2 SUL=1 SLL=0.1\n";
+        net += "L2 LIMIT_" + k + " a 0 C=1e6 DAMPING=1e3 SUL=10 SLL=-10\n";  // free: nothing
+        net += ".ac dec 4 0.1 100\n.print ac L1.V L1.S L1.F L2.F\n";
+        ASSERT_EQ(Run(net, k), 0) << stderr_;
+        const Csv ac = Out("ac.csv", k);
+        ASSERT_GT(ac.rows.size(), 10u);
+        for (size_t r = 0; r < ac.rows.size(); ++r) {
+            const double f = ac.at(r, "freq");
+            const std::complex<double> jw(0.0, 2 * kPi * f);
+            // The source pushes 1 into the stop: S = 1 / (C + jw B), V = jw S.
+            const std::complex<double> s = 1.0 / (100.0 + jw * 2.0);
+            EXPECT_NEAR(std::abs(ac.phasor(r, "L1.S") - s), 0.0, 1e-9 * std::abs(s)) << f;
+            EXPECT_NEAR(std::abs(ac.phasor(r, "L1.V") - jw * s), 0.0, 1e-9 * std::abs(jw * s)) << f;
+            EXPECT_NEAR(std::abs(ac.phasor(r, "L1.F")), 1.0, 1e-9) << f;
+            EXPECT_EQ(std::abs(ac.phasor(r, "L2.F")), 0.0) << f;
+        }
+    }
 }
 
 }  // namespace

@@ -241,9 +241,9 @@ TEST(PositionLimitKernel, AcUsesTheHandOverRecord)
         EXPECT_TRUE(Near(h.entryC(0, 0), Y));
         EXPECT_TRUE(Near(h.entryC(0, 1), CComplex(0.0, 0.0) - Y));
         EXPECT_TRUE(Near(h.entryC(1, 1), Y));
-        // The phasors are linear: the force is in the matrix, not the
-        // right-hand side.
-        EXPECT_TRUE(Near(h.rhsC(0), CComplex()));
+        // The force at the present phasors, as in transient.
+        EXPECT_TRUE(Near(h.rhsC(0), CComplex() - Y));
+        EXPECT_TRUE(Near(h.rhsC(1), Y));
         EXPECT_TRUE(Near(h.outC("F"), Y));
         EXPECT_TRUE(Near(h.outC("V"), CComplex(0.0, 10.0)));
     }
@@ -344,9 +344,10 @@ TEST(VelocityLimitKernel, AcStampFromTheRecord)
     EXPECT_TRUE(Near(h.entryC(0, 2), CComplex(100.0, 0.0)));
     EXPECT_TRUE(Near(h.entryC(1, 2), CComplex(-100.0, 0.0)));
     EXPECT_TRUE(Near(h.entryC(2, 2), CComplex(0.0, -2.0)));
-    EXPECT_TRUE(Near(h.rhsC(0), CComplex()));
     // F = C*S + B*X = 100 * (-0.5j) + 3 * 1
     EXPECT_TRUE(Near(h.outC("F"), CComplex(3.0, -50.0)));
+    EXPECT_TRUE(Near(h.rhsC(0), CComplex(-3.0, 50.0)));
+    EXPECT_TRUE(Near(h.rhsC(1), CComplex(3.0, -50.0)));
 }
 
 TEST(VelocityLimitKernel, AcWithoutADcRunReportsAndFails)
