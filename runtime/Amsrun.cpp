@@ -15,6 +15,7 @@ const char* kUsage =
     "usage: amsrun [OPTIONS] TESTBENCH\n"
     "  -o DIR             output folder (default out/<test bench name>)\n"
     "  --units DIR        also search DIR for unit libraries lib<unit>.so (repeatable)\n"
+    "  --describe UNIT    print what a unit library (name or file) declares and exit\n"
     "  --plot             also write a PNG plot per analysis\n"
     "  -q, --quiet        print only errors\n"
     "  -h, --help         this text\n";
@@ -49,7 +50,7 @@ std::vector<std::string> default_unit_dirs() {
 int main(int argc, char** argv) {
     vhdlrun::BenchOptions options;
     std::vector<std::string> extra_dirs;
-    std::string bench;
+    std::string bench, describe;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
         } else if (a == "--units") {
             if (i + 1 >= argc) return usage("--units needs a folder");
             extra_dirs.push_back(argv[++i]);
+        } else if (a == "--describe") {
+            if (i + 1 >= argc) return usage("--describe needs a unit name or library file");
+            describe = argv[++i];
         } else if (a == "--plot") {
             options.plot = true;
         } else if (a == "-q" || a == "--quiet") {
@@ -73,8 +77,9 @@ int main(int argc, char** argv) {
             return usage("more than one test bench given");
         }
     }
-    if (bench.empty()) return usage("no test bench given");
     options.unit_dirs = extra_dirs;
     for (const std::string& dir : default_unit_dirs()) options.unit_dirs.push_back(dir);
+    if (!describe.empty()) return vhdlrun::describe_unit(describe, options);
+    if (bench.empty()) return usage("no test bench given");
     return vhdlrun::run_test_bench(bench, options);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "CsvFile.h"
 #include "Plot.h"
@@ -394,6 +395,47 @@ int BenchRunner::run() {
 }
 
 }  // namespace
+
+int describe_unit(const std::string& spec, const BenchOptions& options) {
+    std::string path = spec;
+    if (spec.find('/') == std::string::npos && !spec.ends_with(".so")) {
+        path.clear();
+        for (const std::string& dir : options.unit_dirs) {
+            std::error_code ec;
+            if (fs::exists(fs::path(dir) / ("lib" + spec + ".so"), ec)) {
+                path = (fs::path(dir) / ("lib" + spec + ".so")).string();
+                break;
+            }
+        }
+        if (path.empty()) {
+            std::fprintf(stderr, "amsrun: error: no unit library lib%s.so in the unit folders (--units DIR)\n", spec.c_str());
+            return 2;
+        }
+    }
+    std::string error;
+    const std::unique_ptr<UnitLibrary> library = UnitLibrary::open(path, error);
+    if (!library) {
+        std::fprintf(stderr, "amsrun: error: %s\n", error.c_str());
+        return 2;
+    }
+    const UnitInfo& info = library->info();
+    auto number = [](const std::optional<double>& v) {
+        if (!v) return std::string("none");
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", *v);
+        return std::string(text);
+    };
+    std::printf("unit %s (%s)\nformat %d.%d, compiled %s\n", info.name.c_str(), path.c_str(), info.major, info.minor,
+                format_filetime(info.compiled).c_str());
+    for (const std::string& d : info.dependencies) std::printf("uses %s\n", d.c_str());
+    for (const std::string& a : info.architectures) std::printf("architecture %s\n", a.c_str());
+    for (const PortInfo& p : info.ports)
+        std::printf("port %s %s, default %s\n", p.name.c_str(), p.mode == VHDL_MODE_OUT ? "out" : "in",
+                    number(p.initial).c_str());
+    for (const GenericInfo& g : info.generics)
+        std::printf("generic %s : %s, default %s\n", g.name.c_str(), g.type.c_str(), number(g.initial).c_str());
+    return 0;
+}
 
 int run_test_bench(const std::string& path, const BenchOptions& options) {
     TestBench bench;

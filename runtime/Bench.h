@@ -19,4 +19,10 @@ struct BenchOptions {
 // (or a unit library it names) is wrong. Messages go to standard error.
 int run_test_bench(const std::string& path, const BenchOptions& options);
 
+// Prints what a unit library declares (unit, format, compilation time,
+// dependencies, architectures, ports with modes and defaults, generics);
+// spec is a unit name searched in the unit folders or a library file.
+// Exit status 0, or 2 when the library is refused.
+int describe_unit(const std::string& spec, const BenchOptions& options);
+
 }  // namespace vhdlrun

@@ -190,6 +190,32 @@ TEST(AmsrunRuns, PeriodZeroAndAFileUnit) {
     }
 }
 
+// Standard output and exit status of an amsrun command line.
+std::pair<std::string, int> amsrun_output(const std::string& arguments) {
+    std::string out;
+    std::FILE* pipe = popen((std::string("'") + AMSRUN_PATH + "' " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return {"", -1};
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int raw = pclose(pipe);
+    return {out, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+}
+
+TEST(AmsrunCommandLine, Describe) {
+    const auto [comp, comp_status] = amsrun_output("--describe comp");
+    EXPECT_EQ(comp_status, 0);
+    for (const char* line : {"unit comp (", "format 1.9, compiled 2013-08-15 19:00:28 UTC", "uses std.standard",
+                             "architecture behav", "port val2 in, default -1", "port val out, default none",
+                             "generic ts : real, default 0"})
+        EXPECT_NE(comp.find(line), std::string::npos) << line << " in\n" << comp;
+    const auto [neg, neg_status] = amsrun_output(std::string("--describe ") + VHDL_NEG_LIBRARY);
+    EXPECT_EQ(neg_status, 0);
+    EXPECT_NE(neg.find("port input in, default none"), std::string::npos) << neg;
+    const auto [v2, v2_status] = amsrun_output(std::string("--describe ") + FAKE_UNIT_V2);
+    EXPECT_EQ(v2_status, 2);
+    EXPECT_NE(v2.find("format 2.0 is not supported"), std::string::npos) << v2;
+}
+
 TEST(AmsrunCommandLine, Usage) {
     const std::string command = std::string("'") + AMSRUN_PATH + "' --frobnicate x.tb 2>/dev/null";
     const int raw = std::system(command.c_str());
