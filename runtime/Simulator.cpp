@@ -102,15 +102,25 @@ bool Simulator::elaborate(const std::string& name, const UnitLibrary& unit, cons
     }
     for (std::size_t k = nodes_before; k < design_->nodes.size(); ++k) {
         vhdl_node* node = design_->nodes[k].get();
-        if (!node->hold_of) continue;
-        if (!std::isfinite(node->period) || node->period < 0.0 || !std::isfinite(node->delay) || node->delay < 0.0) {
-            error = name + ": the zero-order hold of " + node->hold_of->name + " has period " +
-                    std::to_string(node->period) + " and delay " + std::to_string(node->delay) +
-                    "; both must be finite and not negative";
+        if (node->hold_of && !add_hold(node, error)) {
+            error = name + ": " + error;
             return false;
         }
-        holds_.push_back({node, const_cast<vhdl_node*>(node->hold_of), node->period, node->delay});
     }
+    return true;
+}
+
+bool Simulator::add_hold(vhdl_node* hold, std::string& error) {
+    if (!hold || !hold->hold_of || !design_->known_nodes.count(hold)) {
+        error = "not a zero-order hold of this design";
+        return false;
+    }
+    if (!std::isfinite(hold->period) || hold->period < 0.0 || !std::isfinite(hold->delay) || hold->delay < 0.0) {
+        error = "the zero-order hold of " + hold->hold_of->name + " has period " + std::to_string(hold->period) +
+                " and delay " + std::to_string(hold->delay) + "; both must be finite and not negative";
+        return false;
+    }
+    holds_.push_back({hold, const_cast<vhdl_node*>(hold->hold_of), hold->period, hold->delay});
     return true;
 }
 

@@ -61,6 +61,11 @@ public:
                    const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics,
                    std::string& error);
 
+    // Registers a zero-order hold of the design (elaborate registers those a
+    // unit makes); false with error set for a negative or non-finite period
+    // or delay.
+    bool add_hold(vhdl_node* hold, std::string& error);
+
     // What an instance created, by the name the unit gave it.
     vhdl_node* quantity(const std::string& instance, const std::string& name) const;
     Signal* signal(const std::string& instance, const std::string& name) const;

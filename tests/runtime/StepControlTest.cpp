@@ -4,6 +4,7 @@
 // is copied to the saved one after it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "RuntimeFixture.h"
@@ -85,6 +86,44 @@ TEST(StepControl, RejectedStepsAndAcceptedPoints) {
     for (std::size_t k = 1; k < log.accepted_at.size(); ++k) {
         EXPECT_GT(log.accepted_at[k], log.accepted_at[k - 1]);
         EXPECT_EQ(log.saved_seen[k], static_cast<int64_t>(k));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A hold with a delay holds the quiescent value until its first instant,
+// then samples at delay + k * period.
+TEST(ZeroOrderHold, DelayAndPeriod) {
+    struct Case {
+        double period, delay;
+    };
+    for (const Case c : {Case{1e-3, 0.25e-3}, Case{0.3e-3, 0.0}, Case{0.5e-3, 1.2e-3}}) {
+        SCOPED_TRACE(c.delay);
+        Simulator simulator;
+        vhdl_node* q = simulator.new_port_node("q", 0.0);
+        const vhdlrun::Waveform ramp{vhdlrun::Waveform::Shape::Pwl, {0.0, 1.0, 4e-3, 5.0}, {}};
+        simulator.drive(q, ramp);
+        vhdl_node* hold = vhdl_create_quantity_zoh(q, nullptr, c.period, c.delay);
+        ASSERT_NE(hold, nullptr);
+        // A hold made outside elaborate is registered by hand.
+        std::vector<double> times, values;
+        std::string error;
+        ASSERT_TRUE(simulator.add_hold(hold, error)) << error;
+        ASSERT_TRUE(simulator.transient(0.07e-3, 4e-3, 0.07e-3, {},
+                                        [&](double t) {
+                                            times.push_back(t);
+                                            values.push_back(hold->value);
+                                        },
+                                        error))
+            << error;
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            if (k + 1 < times.size() && times[k + 1] == times[k]) continue;
+            const double t = times[k];
+            const double instant = t < c.delay ? 0.0 : c.delay + std::floor((t - c.delay) / c.period + 1e-9) * c.period;
+            EXPECT_NEAR(values[k], ramp.value(instant), 1e-12) << "at " << t;
+        }
     }
 }
 
