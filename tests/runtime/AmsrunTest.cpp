@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadBench{"wrong_format_version", "* v2\n.unit " FAKE_UNIT_V2 "\n" + kTran, 2, "format 2.0 is not supported"},
         BadBench{"missing_export", ".unit " FAKE_UNIT_NO_LOOKUP "\n" + kTran, 1, "lacks the export pkg_dllif_lookup_identifier"},
         BadBench{"foreign_dependency", ".unit " FAKE_UNIT_FOREIGN "\n" + kTran, 1, "needs package ieee.math_real"},
+        BadBench{"port_names_disagree", ".unit " FAKE_UNIT_OTHER_PORTS "\nB1 buffer\n.source B1.input 1\n" + kTran, 2,
+                 "B1: unit buffer names its ports differently from its declarations"},
         BadBench{"runtime_is_no_unit", ".unit " VHDLRUN_LIBRARY "\n" + kTran, 1, "is not a VHDL-AMS unit library"},
         BadBench{"no_such_unit", "U1 nosuch\n" + kTran, 1, "no unit library libnosuch.so"},
         BadBench{"unit_loaded_twice", ".unit comp\n.unit comp\n" + kTran, 2, "unit comp is loaded twice"},

@@ -1,6 +1,6 @@
 // A small unit library for the runtime's tests, "buffer": val = input, with
 // compile-time faults (format version, a missing export, a dependency the
-// runtime lacks, an assertion of severity error in mid-run).
+// runtime lacks, damaged tables, an assertion of severity error in mid-run).
 #include <cstring>
 
 #include "vhdlapi/VhdlRuntime.h"
@@ -32,12 +32,20 @@ const vhdl_symbol_record val = {VHDL_SYMBOL_QUANTITY, "val", &real_type, nullptr
 const vhdl_port_entry input_port = {&input, VHDL_MODE_IN};
 const vhdl_port_entry val_port = {&val, VHDL_MODE_OUT};
 const vhdl_port_entry* const ports[] = {&input_port, &val_port};
+#ifdef FAKE_HUGE_INTERFACE
+const vhdl_interface_lists lists = {uint64_t{1} << 40, ports, 0, nullptr};
+#else
 const vhdl_interface_lists lists = {2, ports, 0, nullptr};
+#endif
 const vhdl_architecture_record behav = {"behav", nullptr};
 const vhdl_architecture_record* const architectures[] = {&behav};
 const vhdl_unit_record unit = {"buffer", &entity_scope, &lists, 0, 1, architectures, {307, 0}, 0};
 const vhdl_symbol_record* const visible[] = {&input, &val, nullptr};
+#ifdef FAKE_OTHER_PORT_NAMES
+const char* const port_names[] = {"a", "b", nullptr};
+#else
 const char* const port_names[] = {"input", "val", nullptr};
+#endif
 vhdl_lookup_entry entries[2];
 
 // Equation: val - input = 0.
@@ -62,7 +70,11 @@ void ac(vhdl_analog_instance*) {}
 }  // namespace
 
 FAKE_EXPORT const char* pkg_dllif_get_package_name() { return "buffer"; }
+#ifdef FAKE_NAMELESS
+FAKE_EXPORT const char* pkg_dllif_get_entity_name() { return nullptr; }
+#else
 FAKE_EXPORT const char* pkg_dllif_get_entity_name() { return "buffer"; }
+#endif
 FAKE_EXPORT const char* pkg_dllif_get_library_name() { return ""; }
 FAKE_EXPORT const vhdl_package_reference* const* pkg_dllif_get_dependencies() { return dependencies; }
 FAKE_EXPORT const vhdl_scope_record* const* pkg_dllif_get_local_scopes() { return scopes; }
@@ -74,7 +86,9 @@ FAKE_EXPORT void pkg_dllif_get_all_declared(vhdl_unit_summary* summary) {
     summary->two = 2;
     summary->visible_count = 2;
     summary->visible = visible;
+#ifndef FAKE_NO_SUMMARY
     summary->unit = &unit;
+#endif
     summary->architectures = architectures;
 }
 FAKE_EXPORT const vhdl_lookup_entry* pkg_dllif_get_symbols_in_decl_order(int* count) {

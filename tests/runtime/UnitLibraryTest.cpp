@@ -78,6 +78,9 @@ TEST(UnitLibraryRefused, WithAReason) {
         {FAKE_UNIT_NO_LOOKUP, "is not a VHDL-AMS unit library: it lacks the export pkg_dllif_lookup_identifier"},
         {FAKE_UNIT_FOREIGN, "needs package ieee.math_real, which this runtime does not provide"},
         {VHDLRUN_LIBRARY, "lacks the exports pkg_dllif_get_package_name, "},
+        {FAKE_UNIT_HUGE, "the interface of unit buffer is damaged"},
+        {FAKE_UNIT_NAMELESS, "the unit library names no entity"},
+        {FAKE_UNIT_NO_SUMMARY, "unit buffer has no declarations to read"},
         {text_file, "cannot load unit library"},
         {(dir / "absent.so").string(), "cannot load unit library"},
     };
