@@ -1,4 +1,4 @@
-// The stand-in runtime's design: lifetime, look-ups, and the runtime's side
+// The runtime's design: lifetime, look-ups, and the runtime's side
 // of every callback (instance state copy, delta cycles of digital events).
 #include "Design.h"
 

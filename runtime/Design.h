@@ -1,4 +1,4 @@
-// The stand-in runtime's design: every object units create through the
+// The runtime's design: every object units create through the
 // vhdl_* calls, kept for inspection, and the runtime's side of the callbacks
 // (setup, evaluation, AC, step check, accepted step, processes, events).
 #pragma once
