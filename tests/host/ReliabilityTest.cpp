@@ -306,7 +306,7 @@ TEST_F(Reliability, AnUnwritableFolderIsNamed)
 // or frequency; the rows before are kept.
 TEST_F(Reliability, RecordedValuesThatAreNotFiniteStopTheAnalysis)
 {
-    if (!domainsWith({"P", "PSINE", "WM_HYD", "RHYD", "MMF", "WM_MAG", "RMAG"}))
+    if (!domainsWith({"P", "PSINE", "WM_HYD", "RHYD", "MMF", "WM_MAG", "RMAG", "H", "CTH", "RTH"}))
         GTEST_SKIP() << "the Domains models are not built";
     {
         const Outcome o = run("P1 P a 0 VALUE=1e160\nW1 WM_HYD a 0 a b\nR1 RHYD b 0 K=1\n.op\n", DOMAINS_LIBRARY);
@@ -342,6 +342,14 @@ TEST_F(Reliability, RecordedValuesThatAreNotFiniteStopTheAnalysis)
         EXPECT_NE(o.err.find("at frequency 1e+307"), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find("0000000000"), std::string::npos) << "frequencies as %g: " << o.err;
         EXPECT_TRUE(fs::exists(out_ / "ac.partial.csv"));
+    }
+    {
+        // A frequency in the engine's own messages is a %g number too.
+        const Outcome o = run("H1 H 0 t AC_MAG=1\nC1 CTH t C_TH=1\nR1 RTH t 0 K=1\n.ac lin 1 1e308 1e308\n",
+                              DOMAINS_LIBRARY);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("at frequency 1e+308"), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("0000000000"), std::string::npos) << o.err;
     }
 }
 
