@@ -14,6 +14,7 @@ const BindingTable* const kTables[] = {
     &kFluidThermalMagneticBindings,
     &kMechanicsBindings,
     &kMechanicalMeterBindings,
+    &kConverterBindings,
 };
 }  // namespace
 

@@ -31,6 +31,7 @@ extern const BindingTable kSourceBindings;
 extern const BindingTable kFluidThermalMagneticBindings;
 extern const BindingTable kMechanicsBindings;
 extern const BindingTable kMechanicalMeterBindings;
+extern const BindingTable kConverterBindings;
 
 // The row of a model name (exact, case-sensitive), or null.
 const ModelBinding* FindBinding(const char* name);

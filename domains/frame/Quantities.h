@@ -15,6 +15,7 @@ inline constexpr const char* kTranslationalV = "TRANSLATIONAL_V";
 inline constexpr const char* kRotationalV = "ROTATIONAL_V";
 inline constexpr const char* kTranslational = "TRANSLATIONAL";
 inline constexpr const char* kRotational = "ROTATIONAL";
+inline constexpr const char* kElectrical = "ELECTRICAL";
 
 // Outputs: name, (unused default), info text, quantity type.
 inline constexpr Quantity kPressure{"P", 0, "Differential Pressure", "PRESSURE"};      // Pa

@@ -88,6 +88,10 @@ const std::map<std::string, KernelUse> kKernels = {
     {"FM_ROTB", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"VM_ROTB", {{"Initialize_BASIC_DVM", "Initialize_BASIC_DVM", "Initialize_BASIC_DVM"}, "", "=", "", false}},
     {"WM_ROTB", {{"Initialize_BASIC_DWM", "Initialize_BASIC_DWM", "Initialize_BASIC_DWM_AC"}, "Close_BASIC_DWM_DC", "=", "", false}},
+    {"ELTOMAG", {{"=", "=", "="}, "=", "=", "", true}},
+    {"TRB_TR", {{"=", "=", "="}, "=", "=", "", false}},
+    {"ROTB_ROT", {{"=", "=", "="}, "=", "=", "", false}},
+    {"D2D", {{"=", "Initialize_D2D", "Initialize_D2D"}, "", "T", "", false}},
 };
 
 struct Expected {
@@ -101,6 +105,9 @@ Expected ExpectedOf(const std::string& model, const KernelUse& k, int a)
     e.init = std::string(k.init[a]) == "=" ? own("Initialize_") : k.init[a];
     e.sim = own("Simulate_");
     if (a == 1 && std::string(k.dcSimulate) == "T")
+        e.sim = "Simulate_" + model;
+    // The domain connector binds the same functions in every analysis.
+    if (a == 2 && model == "D2D")
         e.sim = "Simulate_" + model;
     e.valid = "Validate_BASIC";
     if (a == 0 && *k.validate != '\0')
@@ -169,11 +176,10 @@ TEST_F(BindingRules, EveryBoundFunctionOfTheCatalogueFollowsTheNamingRules)
                 const std::string name = NameOf(reinterpret_cast<void*>(fn));
                 EXPECT_TRUE(FollowsTheNamingRule(name, stage, model)) << stage << ": '" << name << "'";
             }
-            // Own simulate functions carry the analysis suffix, but for the
-            // DC function of the waveform members and meters that read the
-            // same in DC as in transient.
+            // Own AC simulate functions carry the analysis suffix, unless the
+            // model binds its transient one in every analysis.
             const std::string sim = NameOf(reinterpret_cast<void*>(inst->simulateFn()));
-            if (a == 2) {
+            if (a == 2 && sim != "Simulate_" + model) {
                 EXPECT_TRUE(sim.ends_with("_AC")) << sim;
             }
             const std::string save = NameOf(reinterpret_cast<void*>(inst->saveInitValFn()));

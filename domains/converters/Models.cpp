@@ -1,0 +1,20 @@
+// The binding rows of the converters between domains, made from
+// ModelTable.def.
+#include "Functions.h"
+#include "domains/kernels/SourceKernels.h"
+
+#include "domains/frame/ModelRows.h"
+
+namespace domains {
+
+namespace {
+
+constexpr ModelBinding kRows[] = {
+#include "ModelTable.def"
+};
+
+}  // namespace
+
+const BindingTable kConverterBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0])};
+
+}  // namespace domains
