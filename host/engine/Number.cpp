@@ -25,8 +25,11 @@ std::optional<double> parseNumber(std::string_view text)
         return std::nullopt;
     const char* begin = text.data();
     const char* end = text.data() + text.size();
-    if (*begin == '+')
+    if (*begin == '+') {
         ++begin;
+        if (begin != end && *begin == '-')
+            return std::nullopt;  // one sign only
+    }
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
     if (ec != std::errc() || ptr == begin)

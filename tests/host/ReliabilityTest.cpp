@@ -215,6 +215,7 @@ TEST_F(Reliability, InputThatCannotRunSensiblyIsRefusedAtItsLine)
         {"R1 RES a 0 R=1\n.set R1 R=1 R=2\n.op\n", "net.net:2:", "parameter R is given twice"},
         {"R1 RES a 0 R=1\n.options reltol=1e-3 reltol=1e-4\n.op\n", "net.net:2:", "option reltol is given twice"},
         {std::string("R1 RES a 0 R=1\nR2 RES a") + '\0' + "b 0 R=1\n.op\n", "net.net:2:", "NUL byte"},
+        {"R1 RES a 0 R=+-1\n.op\n", "net.net:1:", "bad number \"+-1\" for R"},
         {"R1 RES a 0 R=1\n.include /dev/zero\n.op\n", "net.net:2:", "not a regular file"},
         {"R1 RES a 0 R=1\n.include /dev/urandom\n.op\n", "net.net:2:", "not a regular file"},
         {"R1 RES a 0 R=1\n.include fifo\n.op\n", "net.net:2:", "not a regular file"},
