@@ -189,6 +189,10 @@ void Equations::gather()
     }
     derivative_.shrink_to_fit();
     jacobianOnly_.shrink_to_fit();
+    integrated_.assign(static_cast<size_t>(n_), derivative_.empty() ? 1 : 0);
+    for (const Coupling& c : derivative_)
+        if (c.col < n_)
+            integrated_[static_cast<size_t>(c.col)] = 1;
 }
 
 namespace {

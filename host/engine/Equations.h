@@ -51,6 +51,11 @@ public:
     // was last assembled.
     bool matrixChanged() const { return circuit_.context().matrixChanged; }
     bool hasDegenerate() const { return !degenerate_.empty(); }
+    // Per unknown, nonzero when it is integrated: the column of a derivative
+    // entry (the local error is estimated on these). When no model declares
+    // a derivative entry, every unknown counts: the models then
+    // differentiate through the host's derivative themselves.
+    const std::vector<char>& integrated() const { return integrated_; }
     bool assemble(CComplex* A, CComplex* b) const;  // AC: A x = b; false on a non-finite value
     Error nonFinite(double time) const;              // names the instance that wrote one
 
@@ -96,6 +101,7 @@ private:
         int32_t entry, row, col;
     };
     std::vector<Coupling> derivative_, jacobianOnly_;
+    std::vector<char> integrated_;
 
     // Parallel model calls: workers, and one lane per share once the first
     // serial pass has filled the name caches.

@@ -23,6 +23,7 @@ void History::push(double time, const double* solution, size_t n)
     t[1] = t[0];
     t[0] = time;
     size = std::min(size + 1, 3);
+    fresh = std::min(fresh + 1, 4);
 }
 
 int stepOrder(Method method, const History& past)
@@ -60,35 +61,56 @@ double integrationStep(Method method, int order, double h, const History& past, 
     return a0;
 }
 
-bool predict(int order, double t, const History& past, double* out, size_t n)
+namespace {
+
+// Lagrange weights at t through the first `points` of t0, t1, t2.
+void weights(int points, double t, const double* ts, double* l)
+{
+    l[0] = 1.0;
+    l[1] = l[2] = 0.0;
+    if (points == 2) {
+        const double a = (t - ts[0]) / (ts[0] - ts[1]);
+        l[0] = 1.0 + a;
+        l[1] = -a;
+    } else if (points == 3) {
+        l[0] = (t - ts[1]) * (t - ts[2]) / ((ts[0] - ts[1]) * (ts[0] - ts[2]));
+        l[1] = (t - ts[0]) * (t - ts[2]) / ((ts[1] - ts[0]) * (ts[1] - ts[2]));
+        l[2] = (t - ts[0]) * (t - ts[1]) / ((ts[2] - ts[0]) * (ts[2] - ts[1]));
+    }
+}
+
+}  // namespace
+
+bool predict(int order, double t, const History& past, const char* integrated, double* out, size_t n)
 {
     if (past.size < order + 1)
         return false;
-    const double t0 = past.t[0], t1 = past.t[1];
+    // Integrated unknowns through order+1 points; the others through the
+    // points after the last discontinuity only (at least the last point).
+    double li[3], la[3];
+    weights(order + 1, t, past.t, li);
+    weights(std::max(1, std::min(order + 1, past.fresh - 1)), t, past.t, la);
     const double* x0 = past.x[0].data();
     const double* x1 = past.x[1].data();
-    if (order == 1) {
-        const double a = (t - t0) / (t0 - t1);
-        for (size_t i = 0; i < n; ++i)
-            out[i] = x0[i] + a * (x0[i] - x1[i]);
-        return true;
-    }
-    const double t2 = past.t[2];
     const double* x2 = past.x[2].data();
-    // Lagrange weights through (t0, t1, t2).
-    const double l0 = (t - t1) * (t - t2) / ((t0 - t1) * (t0 - t2));
-    const double l1 = (t - t0) * (t - t2) / ((t1 - t0) * (t1 - t2));
-    const double l2 = (t - t0) * (t - t1) / ((t2 - t0) * (t2 - t1));
-    for (size_t i = 0; i < n; ++i)
-        out[i] = l0 * x0[i] + l1 * x1[i] + l2 * x2[i];
+    for (size_t i = 0; i < n; ++i) {
+        const double* l = integrated[i] != 0 ? li : la;
+        out[i] = l[0] * x0[i] + l[1] * x1[i] + l[2] * x2[i];
+    }
     return true;
 }
 
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-                  size_t n, const Options& opt, size_t& worstAt)
+                  const char* integrated, size_t n, const Options& opt, size_t& worstAt)
 {
-    // Local error = factor * (corrector - predictor), from the leading error
-    // terms of the formula and of the predictor through the same points.
+    // Local error = factor * (corrector - predictor): x - predicted is the
+    // divided difference of order+1 through the new point and the last
+    // order+1 points times the product of the distances, and the factor
+    // turns it into the leading error term of the formula. Only integrated
+    // unknowns are estimated: an unknown that merely equals a derivative
+    // (a velocity defined as the derivative of a position) carries the
+    // formula's derivative, whose step-to-step alternation under the
+    // trapezoidal rule does not shrink with the step.
     const double s1 = h + (past.t[0] - past.t[1]);
     double factor = 0.0;
     if (order == 1) {
@@ -100,6 +122,8 @@ double errorRatio(Method method, int order, double h, const History& past, const
     const double* x0 = past.x[0].data();
     double worst = 0.0;
     for (size_t i = 0; i < n; ++i) {
+        if (integrated[i] == 0)
+            continue;
         const double err = factor * std::fabs(x[i] - predicted[i]);
         const double tol = opt.trtol * (opt.reltol * std::max(std::fabs(x[i]), std::fabs(x0[i])) + opt.abstol);
         if (err / tol > worst) {

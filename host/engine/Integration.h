@@ -12,13 +12,17 @@ namespace engine {
 // Accepted points kept for the predictor and the integration formulas.
 struct History {
     int size = 0;                // points since the last discontinuity, at most 3
+    int fresh = 0;               // the same, counted up to 4
     double t[3] = {0, 0, 0};     // t[0] the last accepted time
     std::vector<double> x[3];    // solutions at t[0], t[1], t[2]
     std::vector<double> xdot;    // derivative at t[0] (trapezoidal rule)
 
     void resize(size_t n);
     void push(double time, const double* solution, size_t n);  // rotates the buffers
-    void restart() { size = 1; }  // a discontinuity at t[0]
+    // A discontinuity at t[0]: the integrated unknowns are continuous there,
+    // the others (a velocity that is the derivative of a position, a flow)
+    // take their values at t[0] from the side before it.
+    void restart() { size = fresh = 1; }
 };
 
 // xdot = D*x + hist for a step of length h to t[0] + h; fills hist.
@@ -26,10 +30,17 @@ double integrationStep(Method method, int order, double h, const History& past, 
 // The order a step takes: first order right after a discontinuity.
 int stepOrder(Method method, const History& past);
 // Extrapolates to t through order+1 points; false when there are too few.
-bool predict(int order, double t, const History& past, double* out, size_t n);
-// Largest ratio of estimated local error to tolerance over the unknowns.
-// `worstAt` receives the unknown with the largest ratio.
+// An unknown that is not integrated (integrated[i] == 0) is extrapolated
+// only through the points after the last discontinuity: its value at the
+// discontinuity (or at the operating point, reached by a tiny step from the
+// initial values) belongs to what came before.
+bool predict(int order, double t, const History& past, const char* integrated, double* out, size_t n);
+// Largest ratio of estimated local error to tolerance over the integrated
+// unknowns (those whose derivative enters the equations), from the
+// divided difference of order+1 through the new point and the points the
+// predictor used: x - predicted. `worstAt` receives the unknown with the
+// largest ratio.
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-                  size_t n, const Options& opt, size_t& worstAt);
+                  const char* integrated, size_t n, const Options& opt, size_t& worstAt);
 
 }  // namespace engine

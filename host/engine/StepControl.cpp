@@ -118,11 +118,16 @@ bool StepControl::accepted(double t)
     }
     if (rejectedAt_ - t < 2.0 * hmin_) {
         rejectedAt_ = INFINITY;
-    } else if (rejectedAt_ < INFINITY && 0.5 * (rejectedAt_ - t) > hNext_) {
+    } else if (rejectedAt_ < INFINITY) {
         // After the retry of a rejected step, halve the distance to the
-        // rejected end rather than growing again from the retry's step.
-        hNext_ = 0.5 * (rejectedAt_ - t);
-        whyNext_ = "halfway to the step rejected by " + rejectedBy_;
+        // rejected end: with step control rather than growing again from
+        // the retry's step, with fixed steps rather than taking TMAX across
+        // the event again.
+        const double half = 0.5 * (rejectedAt_ - t);
+        if (fixedStep_ ? half < hNext_ : half > hNext_) {
+            hNext_ = half;
+            whyNext_ = "halfway to the step rejected by " + rejectedBy_;
+        }
     }
     return step_.onBoundary;
 }

@@ -155,7 +155,7 @@ Error TransientRun::attempt()
     hist_[n_] = 0.0;
     // Newton starts from the predictor through the last points, or from the last point.
     double* x = newton_.x();
-    const bool predicted = predict(order, s.end, past_, pred_.data(), n_);
+    const bool predicted = predict(order, s.end, past_, eq_.integrated().data(), pred_.data(), n_);
     const std::vector<double>& start = predicted ? pred_ : past_.x[0];
     std::copy(start.begin(), start.begin() + static_cast<long>(n_), x);
     x[n_] = 0.0;
@@ -201,7 +201,8 @@ bool TransientRun::withinLocalError(const StepControl::Step& s, int order, int i
     const bool estimated = !opt_.fixedstep && predicted;
     size_t worstAt = 0;
     const double q =
-        estimated ? errorRatio(opt_.method, order, s.width, past_, newton_.x(), pred_.data(), n_, opt_, worstAt) : 0.0;
+        estimated ? errorRatio(opt_.method, order, s.width, past_, newton_.x(), pred_.data(), eq_.integrated().data(), n_, opt_,
+                             worstAt) : 0.0;
     if (steps_.localError(estimated, q, order))
         return true;
     trace_.record(s.end, s.width, order, iterations, "rejected",

@@ -232,6 +232,25 @@ TEST_F(Tran, StepsAfterARejectionReachTheRejectedTimeQuickly)
     }
 }
 
+TEST_F(Tran, FixedStepsAfterARejectionApproachTheEventInsteadOfCrossingItAgain)
+{
+    // The model rejects every step across its event that is longer than
+    // hmin (and fails after 1000 rejections): after the retry the steps
+    // halve the distance to the rejected time, as with step control.
+    ASSERT_EQ(run("V1 VSRC a 0 V=1\nR1 RES a b\nX1 REJ b TSW=0.7m\n.options fixedstep=1 hmin=1n\n"
+                  ".tran 0.1m 2m 0.1m\n.print tran b\n"),
+              0)
+        << err_;
+    const std::vector<double> t = result("tran").column("time");
+    EXPECT_LE(t.size(), 21u + 40u);  // TMAX steps and one bisection down to hmin
+    EXPECT_EQ(t.back(), 2e-3);
+    bool crossed = false;
+    for (size_t i = 1; i < t.size(); ++i)
+        if (t[i - 1] < 0.7e-3 && t[i] > 0.7e-3)
+            crossed = t[i] - t[i - 1] <= 1e-9 * (1 + 1e-6);
+    EXPECT_TRUE(crossed);
+}
+
 TEST_F(Tran, FixedStepTakesTmaxSteps)
 {
     ASSERT_EQ(run("V1 VSRC in 0 V=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n.options fixedstep=1\n"

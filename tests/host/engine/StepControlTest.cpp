@@ -181,6 +181,30 @@ TEST_F(Steps, StepsAfterARetryHalveTheDistanceToTheRejectedTime)
     EXPECT_NEAR(take(c, 0.055).end, 0.1, 1e-15);
 }
 
+TEST_F(Steps, FixedStepsAfterARetryHalveTheDistanceToTheRejectedTime)
+{
+    // Not TMAX again across the event: half of what is left, each step.
+    opt_.fixedstep = true;
+    StepControl c(opt_, limits(0.1, 1.0, 0.1, 1e-9));
+    take(c, 0.0);
+    c.plan(0.1);
+    c.rejected("X1", 1e-9);
+    const StepControl::Step retry = take(c, 0.1);
+    EXPECT_TRUE(retry.minimum);
+    double t = retry.end;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(c.reason(), "halfway to the step rejected by X1");
+        const StepControl::Step s = take(c, t);
+        EXPECT_NEAR(s.width, 0.5 * (0.2 - t), 1e-15);
+        t = s.end;
+    }
+    // Within 2 hmin of the rejected time, TMAX again.
+    while (0.2 - t >= 2e-9)
+        t = take(c, t).end;
+    EXPECT_EQ(c.reason(), "fixed step (TMAX)");
+    EXPECT_EQ(c.width(), 0.1);
+}
+
 TEST_F(Steps, FailedSolveRetriesAnEighthAndForgetsTheRejectedTime)
 {
     StepControl c(opt_, limits(0.08, 1.0, 1.0, 1e-9));
