@@ -1,7 +1,7 @@
-// The declarations of the limit stops, the spacers and the position-force
-// masses, springs and dampers: order, names, natures, defaults, info texts,
-// units, quantity types and state nodes, against tables written from the
-// model descriptions, for both members of every twin.
+// The declarations of the mechanical models and meters of both formulations:
+// order, names, natures, defaults, info texts, units, quantity types and
+// state nodes, against tables written from the model descriptions, for both
+// members of every twin.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +28,8 @@ struct Twin {
     const char* nature;
     Decl s, f, v, acc;
     Decl mass, s0, v0, c, damping, upper, lower, len;
+    Decl meterPosition;  // the position meters' output: "Position" or "Angle"
+    const char* powerPins[4];
 };
 
 Twin Translation(bool positionForce)
@@ -47,7 +49,10 @@ Twin Translation(bool positionForce)
             Param("DAMPING", 1, "Damping Coefficient", "Ns/m", "DAMPING"),
             Param("SUL", 1, "Upper Position Limit", "m", "LENGTH"),
             Param("SLL", 0, "Lower Position Limit", "m", "LENGTH"),
-            Param("LEN", 0, "Length", "m", "LENGTH")};
+            Param("LEN", 0, "Length", "m", "LENGTH"),
+            Out("S", "Position", "m", "LENGTH"),
+            {positionForce ? "TRBV1" : "TRV1", positionForce ? "TRBV2" : "TRV2", positionForce ? "TRBF1" : "TRF1",
+             positionForce ? "TRBF2" : "TRF2"}};
 }
 
 Twin Rotation(bool positionForce)
@@ -67,7 +72,10 @@ Twin Rotation(bool positionForce)
             Param("DAMPING", 1, "Damping Coefficient", "Nms/rad", "ANGULAR_DAMPING"),
             Param("PHIUL", 1, "Upper Angle Limit", "rad", "ANGLE"),
             Param("PHILL", 0, "Lower Angle Limit", "rad", "ANGLE"),
-            Param("LEN", 0, "Length", "rad", "ANGLE")};
+            Param("LEN", 0, "Length", "rad", "ANGLE"),
+            Out("PHI", "Angle", "rad", "ANGLE"),
+            {positionForce ? "ROTBV1" : "ROTV1", positionForce ? "ROTBV2" : "ROTV2", positionForce ? "ROTBM1" : "ROTM1",
+             positionForce ? "ROTBM2" : "ROTM2"}};
 }
 
 struct ModelDecls {
@@ -97,10 +105,47 @@ std::vector<ModelDecls> Catalogued()
         all.push_back({"SPACER_" + k, With({p1, p2, t.len, t.s, t.f, t.v}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
     }
     for (const Twin& t : {Translation(false), Rotation(false)}) {
+        const std::string k = t.suffix;
         const Decl p1 = Pin(t.pin1, t.nature), p2 = Pin(t.pin2, t.nature);
+        const bool rotation = k == "ROT";
+        all.push_back({"MASS_" + k,
+                       With({p1, t.mass, t.s0, t.v0, t.s, t.f, t.v, t.acc}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
+        // The rotational spring declares its rate first.
+        all.push_back({"SPRING_" + k, With(rotation ? std::vector<Decl>{p1, p2, t.c, t.s0, t.s, t.f, t.v}
+                                                    : std::vector<Decl>{p1, p2, t.s0, t.c, t.s, t.f, t.v},
+                                           {"ACROSS", "THROUGH", "IACROSS"})});
+        all.push_back({"DAMP_" + k, With({p1, p2, t.damping, t.v, t.f}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
         all.push_back({std::string("LIMIT_") + t.suffix,
                        With({p1, p2, t.c, t.damping, t.upper, t.lower, t.s0, t.s, t.f, t.v},
                             {"IACROSS", "THROUGH", "ACROSS", "IACROSS_OLD", "FLAG", "UL", "LL"})});
+    }
+    return all;
+}
+
+// Meters declare their pins, then their state nodes, then parameters and
+// outputs.
+std::vector<ModelDecls> Meters()
+{
+    std::vector<ModelDecls> all;
+    const Decl power = Out("POWER", "Power", "W", "POWER");
+    for (const Twin& t : {Translation(false), Rotation(false), Translation(true), Rotation(true)}) {
+        const std::string k = t.suffix;
+        const bool positionForce = k.back() == 'B';
+        const Decl p1 = Pin(t.pin1, t.nature), p2 = Pin(t.pin2, t.nature);
+        std::vector<Decl> powerPins;
+        for (const char* name : t.powerPins)
+            powerPins.push_back(Pin(name, t.nature));
+        all.push_back({"FM_" + k, {p1, p2, State("THROUGH"), t.f}});
+        if (positionForce) {
+            all.push_back({"SM_" + k, {p1, p2, State("ACROSS"), t.meterPosition}});
+            all.push_back({"VM_" + k, {p1, p2, State("ACROSS"), t.v}});
+            powerPins.insert(powerPins.end(), {State("DACROSS"), State("THROUGH"), State("POWER"), t.v, t.f, power});
+        } else {
+            all.push_back({"SM_" + k, {p1, p2, State("IACROSS"), t.s0, t.meterPosition}});
+            all.push_back({"VM_" + k, {p1, p2, State("ACROSS"), t.v}});
+            powerPins.insert(powerPins.end(), {State("ACROSS"), State("THROUGH"), State("POWER"), t.v, t.f, power});
+        }
+        all.push_back({"WM_" + k, powerPins});
     }
     return all;
 }
@@ -123,6 +168,19 @@ TEST(MechanicsDeclarations, EveryCataloguedModelInOrder)
         ASSERT_TRUE(h.bound());
         EXPECT_EQ(h.prepareResult, 1);
         EXPECT_EQ(h.prepareError, "");
+        ExpectDecls(h.inst().schema().decls, m.decls);
+    }
+}
+
+TEST(MechanicsDeclarations, EveryMeterInOrder)
+{
+    const std::vector<ModelDecls> meters = Meters();
+    ASSERT_EQ(meters.size(), 16u);
+    for (const ModelDecls& m : meters) {
+        SCOPED_TRACE(m.model);
+        ModelHarness h(m.model);
+        ASSERT_TRUE(h.bound());
+        EXPECT_EQ(h.prepareResult, 1);
         ExpectDecls(h.inst().schema().decls, m.decls);
     }
 }
