@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -21,8 +22,24 @@ const char* kUsage =
     "  --list-models      print the catalogue and exit\n"
     "  --describe MODEL   print what MODEL declares and exit\n"
     "  --plot             also write a PNG plot per analysis\n"
+    "  -j N               points of a sweep (.step) run at once (default: the cores)\n"
+    "  --sweep-plan       write the points of a sweep (OUT/points.txt, OUT/step-*/point.net)\n"
+    "                     without running them\n"
+    "  --sweep-merge      gather the points' results into OUT/sweep-*.csv (and plots)\n"
+    "  --point FILE       run once with the .set lines of FILE after the netlist\n"
+    "                     (one point of a sweep; .step lines are ignored)\n"
     "  -q, --quiet        print only errors\n"
     "  -h, --help         this text\n";
+
+std::string selfPath()
+{
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "";
+    self[n] = '\0';
+    return self;
+}
 
 std::string defaultLibrary()
 {
@@ -107,6 +124,22 @@ int main(int argc, char** argv)
             if (v == nullptr)
                 return usage("--describe needs a model name");
             describe = v;
+        } else if (a == "-j") {
+            const char* v = value("-j");
+            char* end = nullptr;
+            const long jobs = v == nullptr ? 0 : std::strtol(v, &end, 10);
+            if (v == nullptr || *end != '\0' || jobs < 1 || jobs > 4096)
+                return usage("-j needs a number of points from 1 to 4096");
+            request.jobs = static_cast<int>(jobs);
+        } else if (a == "--point") {
+            const char* v = value("--point");
+            if (v == nullptr)
+                return usage("--point needs a file of .set lines");
+            request.point = v;
+        } else if (a == "--sweep-plan") {
+            request.sweepMode = engine::SweepMode::Plan;
+        } else if (a == "--sweep-merge") {
+            request.sweepMode = engine::SweepMode::Merge;
         } else if (a == "--plot") {
             request.plot = true;
         } else if (a == "-q" || a == "--quiet") {
@@ -121,6 +154,7 @@ int main(int argc, char** argv)
     }
     if (request.library.empty())
         request.library = defaultLibrary();
+    request.self = selfPath();
     if (list)
         return engine::listModels(request.library, std::cout);
     if (!describe.empty())

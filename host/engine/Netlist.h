@@ -39,6 +39,15 @@ struct AnalysisLine {
     SourceLoc loc;
 };
 
+// A `.step NAME.PARAM ...` line: the values a parameter takes in a sweep.
+// Several lines form a grid, the first line varying slowest.
+struct StepLine {
+    std::string element;
+    std::string param;
+    std::vector<double> values;
+    SourceLoc loc;
+};
+
 struct PrintItem {
     std::string text;
     SourceLoc loc;
@@ -65,6 +74,7 @@ struct Netlist {
     std::vector<PrintItem> prints[3];  // indexed by AnalysisKind
     bool hasPrint[3] = {false, false, false};
     std::vector<std::pair<Assignment, SourceLoc>> options;
+    std::vector<StepLine> steps;
     std::vector<std::string> files;  // every file read, the netlist first (canonical paths)
 };
 

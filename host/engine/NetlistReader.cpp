@@ -422,6 +422,8 @@ private:
             return ac(t, loc);
         if (cmd == ".print")
             return print(t, loc);
+        if (cmd == ".step")
+            return step(t, loc);
         if (cmd == ".options" || cmd == ".option") {
             const size_t firstOption = out_.options.size();
             for (size_t i = 1; i < n; ++i) {
@@ -542,6 +544,70 @@ private:
         return {};
     }
 
+    // .step NAME.PARAM lin START STOP STEP | dec START STOP N | list V1 V2 ...
+    Error step(const std::vector<std::string>& t, const SourceLoc& loc)
+    {
+        const char* usage = ".step takes NAME.PARAM lin START STOP STEP, dec START STOP N or list V1 V2 ...";
+        if (t.size() < 3)
+            return errorAt(loc, usage);
+        StepLine s;
+        s.loc = loc;
+        const size_t dot = t[1].find('.');
+        if (dot == 0 || dot == std::string::npos || dot + 1 == t[1].size())
+            return errorAt(loc, ".step names a parameter as NAME.PARAM, not \"" + t[1] + "\"");
+        s.element = t[1].substr(0, dot);
+        s.param = t[1].substr(dot + 1);
+        for (const StepLine& other : out_.steps)
+            if (other.element == s.element && other.param == s.param)
+                return errorAt(loc, t[1] + " is already stepped at " + other.loc.file + ":" + std::to_string(other.loc.line));
+        const std::string kind = lower(t[2]);
+        std::vector<double> v;
+        for (size_t i = 3; i < t.size(); ++i) {
+            v.emplace_back();
+            if (Error e = number(t[i], loc, ".step", v.back()))
+                return e;
+        }
+        if (kind == "list") {
+            if (v.empty())
+                return errorAt(loc, ".step list needs at least one value");
+            s.values = v;
+        } else if (kind == "lin" || kind == "dec") {
+            if (v.size() != 3)
+                return errorAt(loc, usage);
+            if (Error e = stepRange(kind == "dec", v[0], v[1], v[2], loc, s.values))
+                return e;
+        } else {
+            return errorAt(loc, ".step sweep must be lin, dec or list, not \"" + t[2] + "\"");
+        }
+        out_.steps.push_back(s);
+        return {};
+    }
+
+    // The values of a lin or dec .step, counted before they are made.
+    static Error stepRange(bool dec, double start, double stop, double by, const SourceLoc& loc, std::vector<double>& out)
+    {
+        double count = 0.0;
+        if (dec) {
+            if (!(start > 0.0) || !(stop >= start))
+                return errorAt(loc, ".step dec needs 0 < START <= STOP");
+            if (!(by >= 1.0) || by != std::floor(by))
+                return errorAt(loc, ".step dec N (points per decade) must be a whole number from 1");
+            count = std::floor(std::log10(stop / start) * by + 1e-9) + 1.0;
+        } else {
+            if (!(by > 0.0) || !(stop >= start))
+                return errorAt(loc, ".step lin needs START <= STOP and a STEP greater than 0");
+            count = std::floor((stop - start) / by + 1e-9) + 1.0;
+        }
+        if (!(count <= kMostStepValues))
+            return errorAt(loc, ".step would take " + shortNumber(count) + " values, more than " +
+                                    shortNumber(kMostStepValues));
+        for (long i = 0; i < static_cast<long>(count); ++i) {
+            const double k = static_cast<double>(i);
+            out.push_back(dec ? start * std::pow(10.0, k / by) : start + k * by);
+        }
+        return {};
+    }
+
     // Bounds on what a netlist with its includes may read: a file included
     // from many lines of many files would otherwise be read without end.
     static constexpr uint64_t kMaxTotalBytes = uint64_t{1} << 30;
@@ -551,6 +617,9 @@ private:
     // would fill the disk.
     static constexpr double kShortestTime = 1e-100, kLongestTime = 1e100;
     static constexpr double kMostPoints = 1e8;
+    // Values of one .step line (the grid of all of them is bounded where it
+    // is planned).
+    static constexpr double kMostStepValues = 1e5;
 
     Netlist& out_;
     bool asLines_ = false;

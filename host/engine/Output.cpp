@@ -131,6 +131,50 @@ Error resolveProbes(const Netlist& netlist, const Circuit& circuit, AnalysisKind
     return {};
 }
 
+namespace {
+
+// The nature of a node: that of the first pin found on it.
+std::string natureOf(const Circuit& circuit, int node)
+{
+    for (size_t i = 0; i < circuit.instanceCount(); ++i)
+        for (int p = 0; p < circuit.pinCount(i); ++p) {
+            if (circuit.pinNode(i, p) != node)
+                continue;
+            for (const hostlink::Decl& d : circuit.instance(i).schema().decls)
+                if (d.kind == hostlink::DeclKind::Pin && d.slot == p && !d.nature.empty())
+                    return d.nature;
+        }
+    return "";
+}
+
+}  // namespace
+
+std::vector<PlotItem> plotItems(const Circuit& circuit, const std::vector<Probe>& probes)
+{
+    std::vector<PlotItem> items;
+    for (const Probe& p : probes) {
+        PlotItem item{p.name, "", ""};
+        if (p.node >= 0) {
+            // The across quantity of the natures whose name says it.
+            const std::string nature = natureOf(circuit, p.node);
+            if (nature == "THERMAL")
+                item = {p.name, "TEMPERATURE", "K"};
+            else if (nature == "ELECTRICAL")
+                item = {p.name, "VOLTAGE", "V"};
+            else if (!nature.empty())
+                item.quantity = nature + "_ACROSS";
+        } else {
+            const hostlink::Decl& d = circuit.instance(static_cast<size_t>(p.instance)).schema().node(p.slot);
+            if (d.hasQuantityType)
+                item.quantity = d.quantityType;
+            if (d.hasUnit)
+                item.unit = d.unit;
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
 CsvWriter::~CsvWriter()
 {
     if (fd_ >= 0)

@@ -9,6 +9,7 @@
 
 #include "Circuit.h"
 #include "Netlist.h"
+#include "Plot.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ struct Probe {
 
 // The items of `.print KIND`, or every output of every element without one.
 Error resolveProbes(const Netlist& netlist, const Circuit& circuit, AnalysisKind kind, std::vector<Probe>& out);
+
+// What the models declare for each probe, for plot labels: an output's
+// quantity type and unit; a node's nature (its across value).
+std::vector<PlotItem> plotItems(const Circuit& circuit, const std::vector<Probe>& probes);
 
 // Thrown by CsvWriter::endRow when the run cannot go on: a recorded value is
 // not finite, the file cannot be written, or a signal asked the run to stop.

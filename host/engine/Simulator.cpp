@@ -273,24 +273,56 @@ Error runAnalysis(RunEnv& env, const AnalysisLine& line, int& signal)
 
 }  // namespace
 
-int runSimulation(const RunRequest& request)
+namespace {
+
+// The .set lines of a point's overlay, appended to the netlist's element
+// lines as if they followed them; anything else in the overlay is refused.
+Error addPointOverlay(const std::string& path, Netlist& netlist)
 {
-    (void)takeOutputFailure();
-    Netlist netlist;
+    Netlist overlay;
+    if (Error e = readNetlist(path, overlay, true))
+        return e;
+    if (!overlay.analyses.empty() || !overlay.options.empty() || !overlay.steps.empty() || overlay.hasPrint[0] ||
+        overlay.hasPrint[1] || overlay.hasPrint[2])
+        return inputError(path + ": a point's overlay holds .set lines only");
+    if (Error e = forEachStatement(overlay, [&](const Statement& s) -> Error {
+            return s.isSet ? Error{} : errorAt(s.loc, "a point's overlay holds .set lines only, not element " + s.name);
+        }))
+        return e;
+    StatementLines& to = netlist.lines;
+    const uint32_t files = static_cast<uint32_t>(to.files.size());
+    const size_t text = to.text.size();
+    for (StatementLines::Line line : overlay.lines.lines) {
+        line.file += files;
+        line.begin += text;
+        to.lines.push_back(line);
+    }
+    to.files.insert(to.files.end(), overlay.lines.files.begin(), overlay.lines.files.end());
+    to.text += overlay.lines.text;
+    netlist.files.insert(netlist.files.end(), overlay.files.begin(), overlay.files.end());
+    netlist.steps.clear();
+    return {};
+}
+
+// Reads the netlist (and a point's overlay), its options, loads the library
+// and builds the circuit; the print items are checked before anything runs
+// (without them every output is recorded, which cannot fail).
+Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, ModelLibrary& library, Circuit& circuit,
+              MessagePrinter& printer)
+{
     if (Error e = readNetlist(request.netlist, netlist, true))
-        return report(e);
-    Options options;
+        return e;
+    if (!request.point.empty())
+        if (Error e = addPointOverlay(request.point, netlist))
+            return e;
     if (Error e = parseOptions(netlist, options))
-        return report(e);
+        return e;
     if (Error e = checkStepSettings(netlist, options, request.quiet))
-        return report(e);
+        return e;
     if (netlist.analyses.empty() && !request.quiet)
         std::fprintf(stderr, "domsim: warning: %s has no analysis line (.op, .tran, .ac)\n", request.netlist.c_str());
-    ModelLibrary library;
     if (Error e = library.load(request.library))
-        return report(e);
-    Circuit circuit;
-    MessagePrinter printer;
+        return e;
     printer.quiet = request.quiet;
     printer.answer1 = options.level1Stop ? 1 : 0;
     hostlink::SimContext& ctx = circuit.context();
@@ -300,34 +332,64 @@ int runSimulation(const RunRequest& request)
     ctx.level1Answer = printer.answer1;
     ctx.uic = options.uic;
     if (Error e = circuit.build(netlist, library))
-        return report(e);
+        return e;
     // The element lines live on in the circuit: their text is not needed,
     // and the memory it took goes back to the system.
     std::vector<Statement>().swap(netlist.statements);
     netlist.lines = StatementLines();
     malloc_trim(0);
-    // Print items are checked before anything runs (without them every
-    // output is recorded, which cannot fail).
     for (const AnalysisKind k : {AnalysisKind::Op, AnalysisKind::Tran, AnalysisKind::Ac}) {
         if (!netlist.hasPrint[static_cast<int>(k)])
             continue;
         std::vector<Probe> probes;
         if (Error e = resolveProbes(netlist, circuit, k, probes))
-            return report(e);
+            return e;
     }
-    std::string dir = request.outDir;
-    if (dir.empty())
-        dir = (std::filesystem::path("out") / std::filesystem::path(request.netlist).stem()).string();
-    if (Error e = checkInputsApart(netlist, dir))
-        return report(e);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir))
-        return report(inputError("cannot create the output folder " + dir));
-    RunManifest manifest(dir, request.netlist, netlist);
-    if (Error e = manifest.start())
-        return report(e);
-    RunEnv env{circuit, netlist, options, dir, !request.quiet && isatty(2) != 0, !request.quiet, {}};
+    return {};
+}
+
+// What each analysis records, with the declarations that label its plots.
+void collectPlotItems(const Netlist& netlist, const Circuit& circuit, SweepItems& items)
+{
+    for (const AnalysisKind k : {AnalysisKind::Op, AnalysisKind::Tran, AnalysisKind::Ac}) {
+        std::vector<Probe> probes;
+        if (!resolveProbes(netlist, circuit, k, probes))
+            items[static_cast<int>(k)] = plotItems(circuit, probes);
+    }
+}
+
+// The outcome of an analysis that ended with an error or a signal: said on
+// standard error and in the manifest. Returns the run's exit status.
+int endFailed(const Error& e, int signal, const AnalysisLine& line, size_t index, RunManifest& manifest,
+              const std::string& dir, bool quiet)
+{
+    const std::filesystem::path partial = std::filesystem::path(dir) / (std::string(analysisName(line.kind)) + ".partial.csv");
+    removeTemporaries(dir);
+    if (signal != 0) {
+        (void)manifest.write("interrupted by " + signalName(signal));
+        std::fprintf(stderr, "domsim: interrupted by %s", signalName(signal).c_str());
+        if (std::filesystem::exists(partial))
+            std::fprintf(stderr, "; what was computed is in %s", partial.string().c_str());
+        std::fputc('\n', stderr);
+        return 128 + signal;
+    }
+    report(e);
+    std::string what = tidyNumbers(e.text);
+    const std::string prefix = std::string(analysisName(line.kind)) + " analysis (";
+    if (what.rfind(prefix, 0) == 0 && what.find("): ") != std::string::npos)
+        what.erase(0, what.find("): ") + 3);  // the manifest names the line already
+    manifest.ended(index, "failed", what);
+    (void)manifest.write("failed");
+    if (!quiet && std::filesystem::exists(partial))
+        std::fprintf(stderr, "domsim: what was computed is in %s\n", partial.string().c_str());
+    return e.status;
+}
+
+// The analyses in the order of their lines, each one's outcome in the
+// manifest; then the plots.
+int runAnalyses(RunEnv& env, RunManifest& manifest, const RunRequest& request)
+{
+    const Netlist& netlist = env.netlist;
     for (size_t i = 0; i < netlist.analyses.size(); ++i) {
         const AnalysisLine& line = netlist.analyses[i];
         // A signal between analyses: this one does not start.
@@ -345,29 +407,8 @@ int runSimulation(const RunRequest& request)
             else
                 report(atLine(line, out));
         }
-        const std::filesystem::path partial = std::filesystem::path(dir) / (std::string(analysisName(line.kind)) + ".partial.csv");
-        if (signal != 0) {
-            removeTemporaries(dir);
-            (void)manifest.write("interrupted by " + signalName(signal));
-            std::fprintf(stderr, "domsim: interrupted by %s", signalName(signal).c_str());
-            if (std::filesystem::exists(partial))
-                std::fprintf(stderr, "; what was computed is in %s", partial.string().c_str());
-            std::fputc('\n', stderr);
-            return 128 + signal;
-        }
-        if (e) {
-            report(e);
-            removeTemporaries(dir);
-            std::string what = tidyNumbers(e.text);
-            const std::string prefix = std::string(analysisName(line.kind)) + " analysis (";
-            if (what.rfind(prefix, 0) == 0 && what.find("): ") != std::string::npos)
-                what.erase(0, what.find("): ") + 3);  // the manifest names the line already
-            manifest.ended(i, "failed", what);
-            (void)manifest.write("failed");
-            if (!request.quiet && std::filesystem::exists(partial))
-                std::fprintf(stderr, "domsim: what was computed is in %s\n", partial.string().c_str());
-            return e.status;
-        }
+        if (signal != 0 || e)
+            return endFailed(e, signal, line, i, manifest, env.outDir, request.quiet);
         manifest.ended(i, "done");
         if (Error m = manifest.write("running"))
             warn(request.quiet, m.text);
@@ -375,13 +416,72 @@ int runSimulation(const RunRequest& request)
             std::fprintf(stderr, "domsim: %s analysis done\n", analysisName(line.kind));
     }
     if (request.plot) {
-        for (const std::string& csv : env.csvs)
-            if (Error e = plotCsv(csv); e && !request.quiet)
+        SweepItems items;
+        collectPlotItems(netlist, env.circuit, items);
+        for (const std::string& csv : env.csvs) {
+            const std::string stem = std::filesystem::path(csv).stem().string();
+            const int k = stem == "op" ? 0 : stem == "tran" ? 1 : 2;
+            if (Error e = plotCsv(csv, items[k]); e && !request.quiet)
                 std::fprintf(stderr, "domsim: warning: %s\n", e.text.c_str());
+        }
     }
     if (Error e = manifest.write("finished"))
         return report(e);
     return 0;
+}
+
+// A netlist with .step lines: its points, each run by a domsim process.
+int sweep(const RunRequest& request, const Netlist& netlist, const Circuit& circuit, const std::string& dir)
+{
+    std::vector<SweepPoint> points;
+    if (Error e = planSweep(netlist, circuit, points))
+        return report(e);
+    SweepRequest s;
+    s.netlist = request.netlist;
+    s.library = request.library;
+    s.self = request.self;
+    s.dir = dir;
+    s.mode = request.sweepMode;
+    s.jobs = request.jobs;
+    s.plot = request.plot;
+    s.quiet = request.quiet;
+    if (s.self.empty() && s.mode == SweepMode::Run)
+        return report(inputError("a sweep needs the domsim executable to run its points"));
+    SweepItems items;
+    collectPlotItems(netlist, circuit, items);
+    return runSweep(s, netlist, points, items);
+}
+
+}  // namespace
+
+int runSimulation(const RunRequest& request)
+{
+    (void)takeOutputFailure();
+    Netlist netlist;
+    Options options;
+    ModelLibrary library;
+    Circuit circuit;
+    MessagePrinter printer;
+    if (Error e = loadRun(request, netlist, options, library, circuit, printer))
+        return report(e);
+    std::string dir = request.outDir;
+    if (dir.empty())
+        dir = (std::filesystem::path("out") / std::filesystem::path(request.netlist).stem()).string();
+    if (Error e = checkInputsApart(netlist, dir))
+        return report(e);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir))
+        return report(inputError("cannot create the output folder " + dir));
+    if (!netlist.steps.empty())
+        return sweep(request, netlist, circuit, dir);
+    if (request.sweepMode != SweepMode::Run)
+        return report(inputError(request.netlist + " has no .step line to plan or merge"));
+    RunManifest manifest(dir, request.netlist, netlist);
+    if (Error e = manifest.start())
+        return report(e);
+    RunEnv env{circuit, netlist, options, dir, !request.quiet && isatty(2) != 0, !request.quiet, {}};
+    return runAnalyses(env, manifest, request);
 }
 
 int listModels(const std::string& libraryPath, std::ostream& out)
