@@ -160,9 +160,29 @@ protected:
         const std::string library = library_.empty() ? "" : "--lib " + shellQuoted(library_) + " ";
         return domsim((quiet_ ? "-q " : "") + library + "-o " + shellQuoted(out()) + " " + shellQuoted(netlist));
     }
+    // The same with the results in the folder `folder` of the test's folder
+    // (for tests that compare several runs).
+    int runInto(const std::string& folder, const std::string& text, const std::string& name = "net.net")
+    {
+        const std::filesystem::path netlist = write(name, text);
+        return domsim((quiet_ ? "-q " : "") + std::string("-o ") + shellQuoted(dir_ / folder) + " " +
+                      shellQuoted(netlist));
+    }
     std::filesystem::path out() const { return dir_ / "out"; }
     // An analysis's result, out/ANALYSIS.csv ("tran", "op", "ac", "tran.partial").
     CsvTable result(const std::string& analysis) const { return readCsvTable(out() / (analysis + ".csv")); }
+    CsvTable resultOf(const std::string& folder, const std::string& analysis) const
+    {
+        return readCsvTable(dir_ / folder / (analysis + ".csv"));
+    }
+    // How often a text occurs on standard error of the last run.
+    size_t occurrences(const std::string& text) const
+    {
+        size_t n = 0;
+        for (size_t at = err_.find(text); at != std::string::npos; at = err_.find(text, at + 1))
+            ++n;
+        return n;
+    }
     bool exists(const std::string& file) const { return std::filesystem::exists(out() / file); }
 
     std::string library_;  // the model library; empty: the one beside domsim

@@ -10,35 +10,13 @@
 
 #include "support/DomsimRun.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using cplx = std::complex<double>;
 using Csv = testing_support::CsvTable;
 constexpr double kPi = 3.14159265358979323846;
 
-class Converters : public testing_support::TempFolderTest {
-protected:
-    int Run(const std::string& netlist)
-    {
-        const fs::path net = write("net.net", netlist);
-        const testing_support::DomsimOutcome o = testing_support::runDomsim(
-            DOMSIM, "-o " + testing_support::shellQuoted(dir_ / "out") + " " + testing_support::shellQuoted(net), dir_);
-        stderr_ = o.err;
-        return o.status;
-    }
-    Csv Out(const std::string& file) const { return testing_support::readCsvTable(dir_ / "out" / file); }
-    size_t Count(const std::string& text) const
-    {
-        size_t n = 0;
-        for (size_t at = stderr_.find(text); at != std::string::npos; at = stderr_.find(text, at + 1))
-            ++n;
-        return n;
-    }
-
-    std::string stderr_;
-};
+using Converters = testing_support::NetlistRun;
 
 // A 10 V step on a coil of W = 100 turns and R = 2 Ohm around a reluctance
 // of 1e6 A/Wb: inductance W^2/Rm = 10 mH, time constant 5 ms, final current
@@ -48,7 +26,7 @@ TEST_F(Converters, CoilCurrentRisesWithItsTimeConstantAndPowerBalances)
 {
     // The electrical side is driven through a domain connector from a
     // pressure source: 1 Pa on the fluidic net is 1 V on the electrical one.
-    ASSERT_EQ(Run("P1 P e1 0 VALUE=10\n"
+    ASSERT_EQ(run("P1 P e1 0 VALUE=10\n"
                   "J1 D2D e1 e NATURE_1=FLUIDIC NATURE_2=ELECTRICAL\n"
                   "K1 ELTOMAG e 0 a 0 R=2 W=100\n"
                   "RM RMAG a b K=1e6\n"
@@ -57,8 +35,8 @@ TEST_F(Converters, CoilCurrentRisesWithItsTimeConstantAndPowerBalances)
                   ".tran 10u 25m 100u\n"
                   ".print tran K1.V K1.I K1.MV K1.FLUX W1.POWER\n"),
               0)
-        << stderr_;
-    const Csv t = Out("tran.csv");
+        << err_;
+    const Csv t = result("tran");
     ASSERT_GT(t.rows.size(), 100u);
     const double tau = 0.01 / 2;
     for (size_t r = 1; r < t.rows.size(); ++r) {
@@ -75,7 +53,7 @@ TEST_F(Converters, CoilCurrentRisesWithItsTimeConstantAndPowerBalances)
 // derivative, and in AC V = P S.
 TEST_F(Converters, PositionVelocityConverterDifferentiatesThePosition)
 {
-    ASSERT_EQ(Run("S1 S_TRBSINE p 0 AMPL=0.1 FREQ=1 TPERIO=1 OFF=0 AC_MAG=1\n"
+    ASSERT_EQ(run("S1 S_TRBSINE p 0 AMPL=0.1 FREQ=1 TPERIO=1 OFF=0 AC_MAG=1\n"
                   "C1 TRB_TR p v\n"
                   "B1 DAMP_TR v 0 DAMPING=3\n"
                   ".options reltol=1e-6 method=gear2\n"
@@ -84,14 +62,14 @@ TEST_F(Converters, PositionVelocityConverterDifferentiatesThePosition)
                   ".print tran C1.S C1.V C1.F\n"
                   ".print ac C1.V C1.S\n"),
               0)
-        << stderr_;
-    const Csv t = Out("tran.csv");
+        << err_;
+    const Csv t = result("tran");
     for (size_t r = 10; r < t.rows.size(); ++r) {
         const double time = t.at(r, "time");
         EXPECT_NEAR(t.at(r, "C1.V"), 0.2 * kPi * std::cos(2 * kPi * time), 2e-3) << time;
         EXPECT_NEAR(t.at(r, "C1.F"), 3 * t.at(r, "C1.V"), 1e-9) << time;
     }
-    const Csv ac = Out("ac.csv");
+    const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 3u);
     for (size_t r = 0; r < ac.rows.size(); ++r) {
         const cplx P(0, 2 * kPi * ac.at(r, "freq"));
@@ -104,7 +82,7 @@ TEST_F(Converters, PositionVelocityConverterDifferentiatesThePosition)
 // prints each distinct message once a run.
 TEST_F(Converters, PositionVelocityConvertersHoldTheVelocityAtZeroInDc)
 {
-    ASSERT_EQ(Run("S1 S_TRB p 0 VALUE=0.5\n"
+    ASSERT_EQ(run("S1 S_TRB p 0 VALUE=0.5\n"
                   "C1 TRB_TR p v\n"
                   "F1 F_TR 0 v VALUE=1\n"
                   "S2 S_ROTB q 0 VALUE=2\n"
@@ -114,25 +92,25 @@ TEST_F(Converters, PositionVelocityConvertersHoldTheVelocityAtZeroInDc)
                   ".ac lin 2 1 2\n"
                   ".print op C1.S C1.V C1.F C2.OMEGA C2.PHI\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_EQ(op.at(0, "C1.S"), 0.5);
     EXPECT_EQ(op.at(0, "C1.V"), 0.0);
     EXPECT_NEAR(std::fabs(op.at(0, "C1.F")), 1.0, 1e-12);  // the force passes on
     EXPECT_EQ(op.at(0, "C2.OMEGA"), 0.0);
     EXPECT_EQ(op.at(0, "C2.PHI"), 2.0);
-    EXPECT_EQ(Count("C1: Velocity will be set to zero for DC simulation!"), 1u) << stderr_;
-    EXPECT_EQ(Count("C2: Velocity will be set to zero for DC simulation!"), 1u) << stderr_;
+    EXPECT_EQ(occurrences("C1: Velocity will be set to zero for DC simulation!"), 1u) << err_;
+    EXPECT_EQ(occurrences("C2: Velocity will be set to zero for DC simulation!"), 1u) << err_;
 }
 
 TEST_F(Converters, DomainConnectorRefusesTwoMechanicalNatures)
 {
-    EXPECT_EQ(Run("V1 V_TR a 0 VALUE=1\n"
+    EXPECT_EQ(run("V1 V_TR a 0 VALUE=1\n"
                   "J1 D2D a b NATURE_1=TRANSLATIONAL_V NATURE_2=TRANSLATIONAL\n"
                   "S1 SM_TRB b 0\n"
                   ".op\n"),
               1);
-    EXPECT_NE(stderr_.find("This combination of Natures is not allowed."), std::string::npos) << stderr_;
+    EXPECT_NE(err_.find("This combination of Natures is not allowed."), std::string::npos) << err_;
 }
 
 // A temperature of 300 K on the thermal side is a pressure of 300 Pa on the
@@ -140,14 +118,14 @@ TEST_F(Converters, DomainConnectorRefusesTwoMechanicalNatures)
 // heat flow of the thermal source.
 TEST_F(Converters, DomainConnectorJoinsOtherNatures)
 {
-    ASSERT_EQ(Run("T1 T t 0 VALUE=300\n"
+    ASSERT_EQ(run("T1 T t 0 VALUE=300\n"
                   "J1 D2D t h NATURE_1=thermal NATURE_2=FLUIDIC\n"
                   "R1 RHYD h 0 K=2\n"
                   ".op\n"
                   ".print op R1.P R1.Q T1.H\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "R1.P"), 300.0, 1e-9);
     EXPECT_NEAR(op.at(0, "R1.Q"), 600.0, 1e-9);
     EXPECT_NEAR(std::fabs(op.at(0, "T1.H")), 600.0, 1e-9);

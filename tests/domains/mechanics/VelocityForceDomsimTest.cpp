@@ -11,45 +11,27 @@
 
 #include "support/DomsimRun.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using cplx = std::complex<double>;
 using Csv = testing_support::CsvTable;
 constexpr double kPi = 3.14159265358979323846;
 
-class Mechanics : public testing_support::TempFolderTest {
-protected:
-    int Run(const std::string& netlist, const std::string& out = "out", const std::string& name = "net.net")
-    {
-        const fs::path net = write(name, netlist);
-        const testing_support::DomsimOutcome o = testing_support::runDomsim(
-            DOMSIM, "-o " + testing_support::shellQuoted(dir_ / out) + " " + testing_support::shellQuoted(net), dir_);
-        stderr_ = o.err;
-        return o.status;
-    }
-    Csv Out(const std::string& file, const std::string& out = "out") const
-    {
-        return testing_support::readCsvTable(dir_ / out / file);
-    }
-
-    std::string stderr_;
-};
+using Mechanics = testing_support::NetlistRun;
 
 // m = 1 kg on a spring of (2 pi)^2 N/m: period 1 s; started at V0 = 1 m/s
 // from the rest position, amplitude 1/(2 pi) m.
 TEST_F(Mechanics, UndampedOscillatorKeepsItsPeriodAndEnergy)
 {
     const double c = 4 * kPi * kPi;
-    ASSERT_EQ(Run("M1 MASS_TR a M=1 V0=1\n"
+    ASSERT_EQ(run("M1 MASS_TR a M=1 V0=1\n"
                   "K1 SPRING_TR a 0 C=" + std::to_string(c) + " S0=0\n"
                   ".options method=trap reltol=1e-6 abstol=1e-12\n"
                   ".tran 1m 10 1m\n"
                   ".print tran M1.V K1.S K1.F\n"),
               0)
-        << stderr_;
-    const Csv t = Out("tran.csv");
+        << err_;
+    const Csv t = result("tran");
     ASSERT_GT(t.rows.size(), 100u);
     EXPECT_NEAR(t.at(0, "M1.V"), 1.0, 1e-9);
     double worstDrift = 0.0;
@@ -71,15 +53,15 @@ TEST_F(Mechanics, UndampedOscillatorKeepsItsPeriodAndEnergy)
 TEST_F(Mechanics, DampedOscillatorDecaysAtTheClosedFormRate)
 {
     const double c = 4 * kPi * kPi, b = 0.4;
-    ASSERT_EQ(Run("M1 MASS_TR a M=1 V0=1\n"
+    ASSERT_EQ(run("M1 MASS_TR a M=1 V0=1\n"
                   "K1 SPRING_TR a 0 C=" + std::to_string(c) + " S0=0\n"
                   "B1 DAMP_TR a 0 DAMPING=" + std::to_string(b) + "\n"
                   ".options reltol=1e-6 abstol=1e-12\n"
                   ".tran 1m 5 1m\n"
                   ".print tran M1.V K1.S\n"),
               0)
-        << stderr_;
-    const Csv t = Out("tran.csv");
+        << err_;
+    const Csv t = result("tran");
     const double alpha = b / 2, wd = std::sqrt(c - alpha * alpha);
     for (size_t r = 0; r < t.rows.size(); r += 50) {
         const double time = t.at(r, "time");
@@ -91,13 +73,13 @@ TEST_F(Mechanics, DampedOscillatorDecaysAtTheClosedFormRate)
 
 TEST_F(Mechanics, ConstantForceAcceleratesAFreeMassLinearly)
 {
-    ASSERT_EQ(Run("M1 MASS_TR a M=2 V0=0\n"
+    ASSERT_EQ(run("M1 MASS_TR a M=2 V0=0\n"
                   "F1 F_TR 0 a VALUE=3\n"
                   ".tran 1m 1\n"
                   ".print tran M1.V M1.S M1.F M1.ACC\n"),
               0)
-        << stderr_;
-    const Csv t = Out("tran.csv");
+        << err_;
+    const Csv t = result("tran");
     ASSERT_GT(t.rows.size(), 10u);
     for (size_t r = 1; r < t.rows.size(); ++r) {
         const double time = t.at(r, "time");
@@ -117,15 +99,15 @@ TEST_F(Mechanics, ConstantForceAcceleratesAFreeMassLinearly)
 TEST_F(Mechanics, AcVelocityIsTheClosedFormTransferFunction)
 {
     const double m = 2, c = 50, b = 3;
-    ASSERT_EQ(Run("F1 F_TR 0 a VALUE=0 AC_MAG=1\n"
+    ASSERT_EQ(run("F1 F_TR 0 a VALUE=0 AC_MAG=1\n"
                   "M1 MASS_TR a M=2\n"
                   "K1 SPRING_TR a 0 C=50\n"
                   "B1 DAMP_TR a 0 DAMPING=3\n"
                   ".ac dec 10 0.1 100\n"
                   ".print ac M1.V K1.F B1.F M1.F\n"),
               0)
-        << stderr_;
-    const Csv ac = Out("ac.csv");
+        << err_;
+    const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 31u);
     for (size_t r = 0; r < ac.rows.size(); ++r) {
         const double w = 2 * kPi * ac.at(r, "freq");
@@ -143,7 +125,7 @@ TEST_F(Mechanics, AcVelocityIsTheClosedFormTransferFunction)
 // a damper without force.
 TEST_F(Mechanics, DcRestsTheMassAndHandsOverToAc)
 {
-    ASSERT_EQ(Run("V1 V_TR a 0 VALUE=2 AC_MAG=1\n"
+    ASSERT_EQ(run("V1 V_TR a 0 VALUE=2 AC_MAG=1\n"
                   "K1 SPRING_TR a b C=10\n"
                   "M1 MASS_TR b S0=0.25\n"
                   "B1 DAMP_TR a 0 DAMPING=0\n"
@@ -152,13 +134,13 @@ TEST_F(Mechanics, DcRestsTheMassAndHandsOverToAc)
                   ".print op M1.F M1.S M1.V K1.V\n"
                   ".print ac B1.F B1.V\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_EQ(op.at(0, "M1.F"), 0.0);
     EXPECT_EQ(op.at(0, "M1.S"), 0.25);
     EXPECT_EQ(op.at(0, "M1.V"), 2.0);
     EXPECT_EQ(op.at(0, "K1.V"), 0.0);
-    const Csv ac = Out("ac.csv");
+    const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 3u);
     for (size_t r = 0; r < ac.rows.size(); ++r) {
         EXPECT_EQ(ac.phasor(r, "B1.F"), cplx(0, 0));
@@ -168,12 +150,12 @@ TEST_F(Mechanics, DcRestsTheMassAndHandsOverToAc)
 
 TEST_F(Mechanics, SpringBetweenDifferentVelocitiesHasNoDcSolution)
 {
-    EXPECT_EQ(Run("V1 V_TR a 0 VALUE=1\n"
+    EXPECT_EQ(run("V1 V_TR a 0 VALUE=1\n"
                   "V2 V_TR b 0 VALUE=2\n"
                   "K1 SPRING_TR a b C=10\n"
                   ".op\n"),
               1);
-    EXPECT_NE(stderr_.find("K1"), std::string::npos) << stderr_;
+    EXPECT_NE(err_.find("K1"), std::string::npos) << err_;
 }
 
 // A run of T/2 continued from its final.net reproduces a run of T.
@@ -183,21 +165,21 @@ TEST_F(Mechanics, RunContinuedFromFinalNetReproducesOneRun)
                                 "K1 SPRING_TR a 0 C=39.47841760435743 S0=0\n"
                                 "B1 DAMP_TR a 0 DAMPING=0.2\n"
                                 ".options reltol=1e-7 abstol=1e-12\n";
-    ASSERT_EQ(Run(network + ".tran 1m 1 1m\n.print tran M1.V M1.S K1.S\n", "whole"), 0) << stderr_;
-    ASSERT_EQ(Run(network + ".tran 1m 0.5 1m\n.print tran M1.V M1.S K1.S\n", "half"), 0) << stderr_;
+    ASSERT_EQ(runInto("whole", network + ".tran 1m 1 1m\n.print tran M1.V M1.S K1.S\n"), 0) << err_;
+    ASSERT_EQ(runInto("half", network + ".tran 1m 0.5 1m\n.print tran M1.V M1.S K1.S\n"), 0) << err_;
     const std::string final = testing_support::readText(dir_ / "half" / "final.net");
     EXPECT_NE(final.find(".set M1 S0="), std::string::npos) << final;
     EXPECT_NE(final.find("V0="), std::string::npos) << final;
     EXPECT_NE(final.find(".set K1 S0="), std::string::npos) << final;
-    ASSERT_EQ(Run(network + ".include " + (dir_ / "half" / "final.net").string() +
-                      "\n.tran 1m 0.5 1m\n.print tran M1.V M1.S K1.S\n",
-                  "rest", "rest.net"),
+    ASSERT_EQ(runInto("rest", network + ".include " + (dir_ / "half" / "final.net").string() +
+                                  "\n.tran 1m 0.5 1m\n.print tran M1.V M1.S K1.S\n",
+                      "rest.net"),
               0)
-        << stderr_;
-    const Csv whole = Out("tran.csv", "whole"), rest = Out("tran.csv", "rest");
+        << err_;
+    const Csv whole = resultOf("whole", "tran"), rest = resultOf("rest", "tran");
     EXPECT_NEAR(rest.last("M1.V"), whole.last("M1.V"), 1e-4);
     EXPECT_NEAR(rest.last("K1.S"), whole.last("K1.S"), 1e-5);
-    EXPECT_NEAR(rest.last("M1.S") , whole.last("M1.S"), 1e-5);
+    EXPECT_NEAR(rest.last("M1.S"), whole.last("M1.S"), 1e-5);
 }
 
 // A spring without "S0" ties its pins to one velocity at the operating
@@ -209,10 +191,10 @@ TEST_F(Mechanics, UicStartsAMassOnASpringAtItsInitialVelocity)
                                 "K1 SPRING_TR a 0 C=39.47841760435743\n"
                                 ".tran 1m 0.25 1m\n"
                                 ".print tran M1.V K1.S\n";
-    ASSERT_EQ(Run(network, "plain"), 0) << stderr_;
-    EXPECT_NEAR(Out("tran.csv", "plain").at(0, "M1.V"), 0.0, 1e-9);
-    ASSERT_EQ(Run(network + ".options uic=1\n", "uic"), 0) << stderr_;
-    const Csv t = Out("tran.csv", "uic");
+    ASSERT_EQ(runInto("plain", network), 0) << err_;
+    EXPECT_NEAR(resultOf("plain", "tran").at(0, "M1.V"), 0.0, 1e-9);
+    ASSERT_EQ(runInto("uic", network + ".options uic=1\n"), 0) << err_;
+    const Csv t = resultOf("uic", "tran");
     EXPECT_NEAR(t.at(0, "M1.V"), 1.0, 1e-9);
     // A quarter period later the mass is at its amplitude 1/(2 pi), at rest.
     EXPECT_NEAR(t.last("M1.V"), 0.0, 1e-2);
@@ -222,7 +204,7 @@ TEST_F(Mechanics, UicStartsAMassOnASpringAtItsInitialVelocity)
 // The rotational twins behave as the translational ones with their names.
 TEST_F(Mechanics, RotationalTwinsMatchTheTranslationalOnes)
 {
-    ASSERT_EQ(Run("M1 MASS_ROT a J=1 OMEGA0=1\n"
+    ASSERT_EQ(run("M1 MASS_ROT a J=1 OMEGA0=1\n"
                   "K1 SPRING_ROT a 0 C=39.47841760435743 PHI0=0\n"
                   "B1 DAMP_ROT a 0 DAMPING=0.4\n"
                   "M2 MASS_TR b M=1 V0=1\n"
@@ -231,8 +213,8 @@ TEST_F(Mechanics, RotationalTwinsMatchTheTranslationalOnes)
                   ".tran 1m 2 1m\n"
                   ".print tran M1.OMEGA K1.PHI B1.TORQUE M2.V K2.S B2.F\n"),
               0)
-        << stderr_;
-    const Csv t = Out("tran.csv");
+        << err_;
+    const Csv t = result("tran");
     for (size_t r = 0; r < t.rows.size(); ++r) {
         EXPECT_EQ(t.at(r, "M1.OMEGA"), t.at(r, "M2.V"));
         EXPECT_EQ(t.at(r, "K1.PHI"), t.at(r, "K2.S"));

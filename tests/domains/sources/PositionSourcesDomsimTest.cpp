@@ -11,8 +11,6 @@
 
 #include "support/DomsimRun.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using cplx = std::complex<double>;
@@ -23,29 +21,7 @@ const std::string kWarning =
     "- WARNING: The displacement-force domain does not support non-zero velocity values in DC-simulation. "
     "Please use velocity-force domain!";
 
-class PositionSources : public testing_support::TempFolderTest {
-protected:
-    // Runs domsim on the netlist; returns its exit status.
-    int Run(const std::string& netlist)
-    {
-        const fs::path net = write("net.net", netlist);
-        const testing_support::DomsimOutcome o = testing_support::runDomsim(
-            DOMSIM, "-o " + testing_support::shellQuoted(dir_ / "out") + " " + testing_support::shellQuoted(net), dir_);
-        stderr_ = o.err;
-        return o.status;
-    }
-    Csv Out(const std::string& file) const { return testing_support::readCsvTable(dir_ / "out" / file); }
-    // How often the text occurs in what domsim printed on standard error.
-    size_t Count(const std::string& text) const
-    {
-        size_t n = 0;
-        for (size_t at = stderr_.find(text); at != std::string::npos; at = stderr_.find(text, at + 1))
-            ++n;
-        return n;
-    }
-
-    std::string stderr_;
-};
+using PositionSources = testing_support::NetlistRun;
 
 // A velocity source between a free pin and the fixed reference, loaded by a
 // force source: the position is held at S0 at the operating point and then
@@ -53,22 +29,22 @@ protected:
 // force source draws out of the pin.
 TEST_F(PositionSources, VelocitySourceMovesFromItsInitialPosition)
 {
-    ASSERT_EQ(Run("V1 V_TRB a 0 VALUE=2 S0=0.1\n"
+    ASSERT_EQ(run("V1 V_TRB a 0 VALUE=2 S0=0.1\n"
                   "F1 F_TRB a 0 VALUE=3\n"
                   ".op\n"
                   ".tran 10m 1\n"
                   ".print op V1.S V1.V V1.F\n"
                   ".print tran V1.S V1.V V1.F a\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "V1.S"), 0.1, 1e-12);
     EXPECT_EQ(op.at(0, "V1.V"), 0.0);
     EXPECT_NEAR(op.at(0, "V1.F"), -3.0, 1e-9);
-    EXPECT_EQ(Count(kWarning), 1u) << stderr_;
-    EXPECT_EQ(Count("V1" + kWarning), 1u) << "the instance name comes first";
+    EXPECT_EQ(occurrences(kWarning), 1u) << err_;
+    EXPECT_EQ(occurrences("V1" + kWarning), 1u) << "the instance name comes first";
 
-    const Csv tran = Out("tran.csv");
+    const Csv tran = result("tran");
     ASSERT_GT(tran.rows.size(), 10u);
     EXPECT_EQ(tran.at(0, "time"), 0.0);
     EXPECT_NEAR(tran.at(0, "V1.S"), 0.1, 1e-12);
@@ -89,12 +65,12 @@ TEST_F(PositionSources, VelocitySourceMovesFromItsInitialPosition)
 // error of 1 ms steps; the velocity is imposed exactly.
 TEST_F(PositionSources, SineVelocityIntegratesToThePosition)
 {
-    ASSERT_EQ(Run("V1 V_TRBSINE a 0 OFF=0.5 AMPL=2 FREQ=5 TPERIO=0.2 S0=0.1\n"
+    ASSERT_EQ(run("V1 V_TRBSINE a 0 OFF=0.5 AMPL=2 FREQ=5 TPERIO=0.2 S0=0.1\n"
                   ".tran 1m 0.4 1m\n"
                   ".print tran V1.S V1.V\n"),
               0)
-        << stderr_;
-    const Csv tran = Out("tran.csv");
+        << err_;
+    const Csv tran = result("tran");
     ASSERT_GT(tran.rows.size(), 300u);
     EXPECT_NEAR(tran.at(0, "V1.S"), 0.1, 1e-12);
     const double w = 2 * kPi * 5;
@@ -120,22 +96,22 @@ TEST_F(PositionSources, DcWarnsOnlyOfANonzeroVelocity)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.element);
-        ASSERT_EQ(Run(std::string(c.element) + "\n.op\n.print op a\n"), 0) << stderr_;
-        EXPECT_EQ(Count(kWarning), c.warnings) << stderr_;
+        ASSERT_EQ(run(std::string(c.element) + "\n.op\n.print op a\n"), 0) << err_;
+        EXPECT_EQ(occurrences(kWarning), c.warnings) << err_;
         // The position is held at its initial value whatever the velocity.
-        const Csv op = Out("op.csv");
+        const Csv op = result("op");
         EXPECT_NEAR(op.at(0, "a"), 0.1, 1e-12);
     }
 }
 
 TEST_F(PositionSources, AngularVelocitySourceInAc)
 {
-    ASSERT_EQ(Run("W1 V_ROTB r 0 AC_MAG=1 VALUE=0\n"
+    ASSERT_EQ(run("W1 V_ROTB r 0 AC_MAG=1 VALUE=0\n"
                   ".ac dec 5 1 1k\n"
                   ".print ac W1.OMEGA W1.PHI W1.TORQUE r\n"),
               0)
-        << stderr_;
-    const Csv ac = Out("ac.csv");
+        << err_;
+    const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 16u);
     for (size_t r = 0; r < ac.rows.size(); ++r) {
         const double f = ac.at(r, "freq");
@@ -152,21 +128,21 @@ TEST_F(PositionSources, AngularVelocitySourceInAc)
 // of the position, within the integration error of the steps taken.
 TEST_F(PositionSources, DisplacementSourceShowsItsDerivative)
 {
-    ASSERT_EQ(Run("S1 S_TRBSINE s 0 OFF=0.5 AMPL=0.2 FREQ=5 TPERIO=0.2\n"
+    ASSERT_EQ(run("S1 S_TRBSINE s 0 OFF=0.5 AMPL=0.2 FREQ=5 TPERIO=0.2\n"
                   "S2 S_TRB d 0 VALUE=0.3\n"
                   ".op\n"
                   ".tran 1m 0.4 1m\n"
                   ".print op S1.S S1.V S2.S S2.V\n"
                   ".print tran S1.S S1.V S2.V\n"),
               0)
-        << stderr_;
-    const Csv op = Out("op.csv");
+        << err_;
+    const Csv op = result("op");
     EXPECT_EQ(op.at(0, "S1.S"), 0.5) << "a waveform source is at its offset in DC";
     EXPECT_EQ(op.at(0, "S1.V"), 0.0);
     EXPECT_EQ(op.at(0, "S2.S"), 0.3);
     EXPECT_EQ(op.at(0, "S2.V"), 0.0);
 
-    const Csv tran = Out("tran.csv");
+    const Csv tran = result("tran");
     ASSERT_GT(tran.rows.size(), 300u);
     EXPECT_EQ(tran.at(0, "S1.V"), 0.0) << "at rest at the operating point";
     const double w = 2 * kPi * 5;
