@@ -17,14 +17,13 @@ results agree, and prints wall time, peak memory and the ratios.
 """
 
 import argparse
-import math
 import os
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
-import time
+
+from sidebyside import (Row, alternate, interpolate, largest_relative_difference, print_table, read_csv,
+                        read_raw, ngspice_vector)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -99,131 +98,36 @@ def ngspice_netlist(path, raw, n, analysis, tstop=None, ac=None):
 
 # --- running ------------------------------------------------------------------
 
-def run(cmd, cwd):
-    """Runs a command; returns (wall seconds, peak resident memory in MiB, exit status, stderr).
-
-    The peak memory comes from GNU time, which starts the command from its own
-    small process: a child of this script would also count the interpreter's
-    memory it was forked from.
-    """
-    stats = os.path.join(cwd, "time.txt")
-    start = time.perf_counter()
-    proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", stats] + cmd, cwd=cwd,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    wall = time.perf_counter() - start
-    try:
-        with open(stats) as f:
-            peak_kib = float(f.read().split()[-1])
-    except (OSError, ValueError, IndexError):
-        peak_kib = float("nan")
-    return wall, peak_kib / 1024.0, proc.returncode, proc.stderr.decode(errors="replace")
-
-
-def read_csv(path):
-    with open(path) as f:
-        header = f.readline().strip().split(",")
-        rows = [[float(v) for v in line.split(",")] for line in f if line.strip()]
-    return header, rows
-
-
-def read_raw(path):
-    """Reads an ngspice binary raw file: {vector name: list of values (complex for AC)}."""
-    with open(path, "rb") as f:
-        data = f.read()
-    marker = b"Binary:\n"
-    at = data.index(marker)
-    header = data[:at].decode(errors="replace").splitlines()
-    body = data[at + len(marker):]
-    nvars = npoints = 0
-    complex_data = False
-    names = []
-    reading_vars = False
-    for line in header:
-        if line.startswith("No. Variables:"):
-            nvars = int(line.split(":")[1])
-        elif line.startswith("No. Points:"):
-            npoints = int(line.split(":")[1])
-        elif line.startswith("Flags:"):
-            complex_data = "complex" in line
-        elif line.startswith("Variables:"):
-            reading_vars = True
-        elif reading_vars and line.startswith("\t"):
-            parts = line.split()
-            names.append(parts[1].lower())
-    width = 2 if complex_data else 1
-    values = struct.unpack(f"<{npoints * nvars * width}d", body[: 8 * npoints * nvars * width])
-    out = {name: [] for name in names}
-    for p in range(npoints):
-        for v, name in enumerate(names):
-            i = (p * nvars + v) * width
-            out[name].append(complex(values[i], values[i + 1]) if complex_data else values[i])
-    return out
-
-
-def ngspice_vector(raw, node):
-    for key in (f"v(n{node})", f"n{node}"):
-        if key in raw:
-            return raw[key]
-    raise KeyError(f"node n{node} not in the ngspice results ({', '.join(raw)})")
-
-
 def cubic_at(times, values, t):
-    """Value at t of the cubic through the four grid points around t (uniform grid)."""
-    h = times[1] - times[0]
-    i = min(max(int(t / h) - 1, 0), len(times) - 4)
-    xs, ys = times[i:i + 4], values[i:i + 4]
-    total = 0.0
-    for a in range(4):
-        w = 1.0
-        for b in range(4):
-            if a != b:
-                w *= (t - xs[b]) / (xs[a] - xs[b])
-        total += w * ys[a]
-    return total
-
-
-def largest_relative_difference(pairs):
-    """Largest |a - b| over the recorded values, relative to the largest |b|."""
-    scale = max((abs(b) for _, b in pairs), default=0.0)
-    if scale == 0.0:
-        return 0.0
-    return max(abs(a - b) for a, b in pairs) / scale
+    return interpolate(times, values, t)
 
 
 # --- one comparison -----------------------------------------------------------
 
-class Result:
-    def __init__(self, label, n):
-        self.label = label
-        self.n = n
-        self.dom = None  # (wall, mem)
-        self.ng = None
-        self.diff = None
-        self.error = None
-
-
-def compare(domsim, work, label, n, analysis, with_ngspice, tstop=None, ac=None):
-    result = Result(label, n)
+def compare(domsim, work, label, n, analysis, with_ngspice, repeats, tstop=None, ac=None):
+    result = Row(label, n)
     folder = os.path.join(work, f"{label}-{n}")
     os.makedirs(folder, exist_ok=True)
     dnet = os.path.join(folder, "ladder.net")
     nodes = domsim_netlist(dnet, n, analysis, tstop, ac)
-    wall, mem, rc, err = run([domsim, "-q", "-o", os.path.join(folder, "dom"), dnet], folder)
-    if rc != 0:
-        result.error = f"domsim exit {rc}: {err.strip()[:300]}"
-        return result
-    result.dom = (wall, mem)
-    if not with_ngspice:
-        return result
-
+    commands = [[domsim, "-q", "-o", os.path.join(folder, "dom"), dnet]]
     snet = os.path.join(folder, "ladder.cir")
     raw = os.path.join(folder, "ladder.raw")
-    ngspice_netlist(snet, raw, n, analysis, tstop, ac)
-    wall, mem, rc, err = run(["ngspice", "-b", snet], folder)
-    if rc != 0 or not os.path.exists(raw):
-        result.error = f"ngspice exit {rc}: {err.strip()[:300]}"
+    if with_ngspice:
+        ngspice_netlist(snet, raw, n, analysis, tstop, ac)
+        commands.append(["ngspice", "-b", snet])
+    try:
+        timings = alternate(commands, folder, repeats)
+    except RuntimeError as e:
+        result.error = str(e)
         return result
-    result.ng = (wall, mem)
+    result.dom = timings[0]
+    if not with_ngspice:
+        return result
+    result.ng = timings[1]
+    if not os.path.exists(raw):
+        result.error = "ngspice wrote no results"
+        return result
 
     ng = read_raw(raw)
     csv = {"tran": "tran.csv", "ac": "ac.csv", "op": "op.csv"}[analysis]
@@ -237,44 +141,22 @@ def compare(domsim, work, label, n, analysis, with_ngspice, tstop=None, ac=None)
         times = [row[0] for row in rows]
         for k in nodes:
             column = [row[header.index(f"n{k}")] for row in rows]
-            for t, v in zip(ng["time"], ngspice_vector(ng, k)):
+            for t, v in zip(ng["time"], ngspice_vector(ng, f"n{k}")):
                 if 0.0 < t <= times[-1]:
                     pairs.append((cubic_at(times, column, t), v))
     elif analysis == "ac":
         for i, row in enumerate(rows):
             for k in nodes:
                 a = complex(row[header.index(f"n{k}.re")], row[header.index(f"n{k}.im")])
-                pairs.append((a, ngspice_vector(ng, k)[i]))
+                pairs.append((a, ngspice_vector(ng, f"n{k}")[i]))
     else:
         for k in nodes:
-            pairs.append((rows[0][header.index(f"n{k}")], ngspice_vector(ng, k)[0]))
+            pairs.append((rows[0][header.index(f"n{k}")], ngspice_vector(ng, f"n{k}")[0]))
     if not pairs:
         result.error = "no common points to compare"
         return result
     result.diff = largest_relative_difference(pairs)
     return result
-
-
-def fmt_ratio(a, b):
-    return f"{a / b:6.2f}" if b else "   -  "
-
-
-def print_table(results, out):
-    out.write(f"{'case':<8} {'N':>9} | {'domsim s':>9} {'MiB':>8} | {'ngspice s':>9} {'MiB':>8} |"
-              f" {'time ratio':>10} {'mem ratio':>9} | {'max rel diff':>12}\n")
-    for r in results:
-        if r.error:
-            out.write(f"{r.label:<8} {r.n:>9} | error: {r.error}\n")
-            continue
-        dw, dm = r.dom
-        line = f"{r.label:<8} {r.n:>9} | {dw:9.3f} {dm:8.1f} |"
-        if r.ng:
-            nw, nm = r.ng
-            line += f" {nw:9.3f} {nm:8.1f} | {fmt_ratio(dw, nw):>10} {fmt_ratio(dm, nm):>9} | {r.diff:12.3e}"
-        else:
-            line += f" {'-':>9} {'-':>8} | {'-':>10} {'-':>9} | {'-':>12}"
-        out.write(line + "\n")
-    out.flush()
 
 
 def main():
@@ -284,6 +166,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="a tiny ladder in every analysis, checked against ngspice")
     parser.add_argument("--sizes", default="1000,10000,100000", help="transient ladder sizes")
     parser.add_argument("--alone", default="1000000", help="transient sizes for domsim alone ('' for none)")
+    parser.add_argument("--ac-sizes", default="10000,100000", help="AC ladder sizes")
+    parser.add_argument("--repeat", type=int, default=5, help="runs of each simulator, alternating (--quick: 1)")
     parser.add_argument("--tolerance", type=float, default=1e-6)
     args = parser.parse_args()
 
@@ -307,20 +191,22 @@ def main():
         alone = [int(s) for s in args.alone.split(",") if s]
         plan = [("tran", n, "tran", True) for n in sizes]
         plan += [("tran", n, "tran", False) for n in alone]
-        plan += [("ac", 10000, "ac", True), ("op", 100000, "op", True)]
+        plan += [("ac", n, "ac", True) for n in [int(s) for s in args.ac_sizes.split(",") if s]]
+        plan += [("op", 100000, "op", True)]
 
     results = []
     for label, n, analysis, with_ng in plan:
         sys.stderr.write(f"ladder: {label} N={n}\n")
-        results.append(compare(args.domsim, work, label, n, analysis, with_ng and have_ngspice, tstop, ac))
+        repeats = 1 if args.quick else max(1, args.repeat) if with_ng else 1
+        results.append(compare(args.domsim, work, label, n, analysis, with_ng and have_ngspice, repeats, tstop, ac))
 
     print(f"thermal RC ladder, {STEPS} fixed time steps over {tstop:g} s; AC: 121 frequencies;"
-          f" work folder {work}")
+          f" {1 if args.quick else args.repeat} runs each, alternating; times in s; work folder {work}")
     print_table(results, sys.stdout)
 
     tran = {r.n: r for r in results if r.label == "tran" and r.dom and not r.error}
     if 100000 in tran and 1000000 in tran:
-        growth = tran[1000000].dom[0] / tran[100000].dom[0]
+        growth = tran[1000000].dom.fastest / tran[100000].dom.fastest
         print(f"domsim time per step grows {growth:.1f}x from 100,000 to 1,000,000 sections")
 
     failed = [r for r in results if r.error or (r.diff is not None and r.diff > args.tolerance)]
