@@ -105,8 +105,8 @@ std::string panelScript(const std::vector<Line>& lines, const std::string& ylabe
     s += "set ylabel " + quoted(ylabel) + " noenhanced\n";
     s += legend ? "set key outside right top noenhanced\n" : "unset key\n";
     if (lines.empty()) {
-        s += "set yrange [0:1]\nunset ytics\nset label 1 " + quoted(empty) +
-             " at graph 0.5,0.5 center noenhanced\nplot NaN notitle\nunset label 1\nset ytics\nset autoscale y\n";
+        s += "set yrange [0:1]\nunset ytics\nunset xtics\nset label 1 " + quoted(empty) +
+             " at graph 0.5,0.5 center noenhanced\nplot NaN notitle\nunset label 1\nset ytics\nset xtics\nset autoscale y\n";
         return s;
     }
     const std::string style = spec.points ? " with linespoints pointtype 7 linewidth 2" : " with lines linewidth 2";
@@ -175,8 +175,7 @@ std::string plotScript(const PlotSpec& spec)
                     const std::string r = "$" + std::to_string(re), i = "$" + std::to_string(im);
                     // A magnitude of 0 at every frequency has no dB value:
                     // it is said in the panel instead of failing the plot.
-                    if (part == 0 && !facts[c].nonzero[static_cast<size_t>(re - 1)] &&
-                        !facts[c].nonzero[static_cast<size_t>(im - 1)]) {
+                    if (!facts[c].nonzero[static_cast<size_t>(re - 1)] && !facts[c].nonzero[static_cast<size_t>(im - 1)]) {
                         zero += (zero.empty() ? "" : ", ") + title;
                         continue;
                     }
@@ -196,9 +195,10 @@ std::string plotScript(const PlotSpec& spec)
                 label = "phase of " + (panel[0]->quantity.empty() ? panel[0]->name : readableQuantity(panel[0]->quantity)) +
                         " (deg)";
             }
-            const std::string note = zero.empty() ? "nothing to plot" : zero + ": magnitude 0 at every frequency";
+            const std::string note = zero.empty() ? "nothing to plot"
+                                     : zero + (part == 0 ? ": magnitude 0 at every frequency" : ": no phase (0 at every frequency)");
             s += panelScript(lines, label, note, row + 1 == rows, spec, legend);
-            if (!zero.empty() && !lines.empty())
+            if (!zero.empty() && !lines.empty() && part == 0)
                 s += "# " + zero + ": magnitude 0 at every frequency\n";
         }
     }
