@@ -86,4 +86,12 @@ const char* SaveOneInitialValue(CModUser* u, int index, double& value, const cha
     return parameter;
 }
 
+const char* SaveTwoInitialValues(CModUser* u, int index, double& value, const char* output0, const char* parameter0,
+                                 const char* output1, const char* parameter1)
+{
+    if (index == 1)
+        return SaveOneInitialValue(u, 0, value, output1, parameter1);
+    return SaveOneInitialValue(u, index, value, output0, parameter0);
+}
+
 }  // namespace domains

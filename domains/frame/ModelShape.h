@@ -58,4 +58,9 @@ long RunKernelAC(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*)
 // index stores nothing and returns "".
 const char* SaveOneInitialValue(CModUser* u, int index, double& value, const char* output, const char* parameter);
 
+// The same for two outputs: index 0 the first into its parameter, index 1
+// the second into its own; any other index stores nothing and returns "".
+const char* SaveTwoInitialValues(CModUser* u, int index, double& value, const char* output0, const char* parameter0,
+                                 const char* output1, const char* parameter1);
+
 }  // namespace domains

@@ -17,6 +17,13 @@ void StoreHandOver(CModUser* u, const double* values, int n)
     u->SetUserData(block, bytes);
 }
 
+long HandOverParameter(CModUser* u, const char* parameter)
+{
+    const double value = u->GetValNode_nc(parameter);
+    StoreHandOver(u, &value, 1);
+    return 1;
+}
+
 bool ReadHandOver(CModUser* u, double* values, int n)
 {
     long bytes = 0;

@@ -63,6 +63,8 @@ bool UsableDivisor(CModUser* u, const CComplex& value, const char* what);
 // same instance read them back. ReadHandOver reports a level-0 error and
 // returns false when the DC analysis stored fewer than n.
 void StoreHandOver(CModUser* u, const double* values, int n);
+// Hands one parameter's present value over; returns 1.
+long HandOverParameter(CModUser* u, const char* parameter);
 bool ReadHandOver(CModUser* u, double* values, int n);
 
 }  // namespace domains

@@ -30,9 +30,7 @@ long SimulateDC(CModUser* u)
 template <const MechanicalNames& N>
 long CloseDC(CModUser* u)
 {
-    const double damping = u->GetValNode_nc(N.damping.name);
-    StoreHandOver(u, &damping, 1);
-    return 1;
+    return HandOverParameter(u, N.damping.name);
 }
 
 // The AC stamp is the conductance "DAMPING" of the DC run, as the

@@ -43,9 +43,7 @@ long SimulateDC(CModUser* u)
 template <const MechanicalNames& N>
 long CloseDC(CModUser* u)
 {
-    const double m = u->GetValNode_nc(N.mass.name);
-    StoreHandOver(u, &m, 1);
-    return 1;
+    return HandOverParameter(u, N.mass.name);
 }
 
 template <const MechanicalNames& N>
@@ -63,9 +61,8 @@ long SimulateAC(CModUser* u)
 template <const MechanicalNames& N>
 const char* SaveInitVal(CModUser* u, int index, double& value)
 {
-    if (index == 1)
-        return SaveOneInitialValue(u, 0, value, N.velocity.name, N.initialVelocity.name);
-    return SaveOneInitialValue(u, index, value, N.position.name, N.initialPosition.name);
+    return SaveTwoInitialValues(u, index, value, N.position.name, N.initialPosition.name, N.velocity.name,
+                                N.initialVelocity.name);
 }
 
 }  // namespace

@@ -38,9 +38,7 @@ long SimulateDC(CModUser* u)
 template <const MechanicalNames& N>
 long CloseDC(CModUser* u)
 {
-    const double damping = Damping<N>(u);
-    StoreHandOver(u, &damping, 1);
-    return 1;
+    return HandOverParameter(u, N.damping.name);
 }
 
 template <const MechanicalNames& N>
