@@ -384,26 +384,110 @@ bool Equations::assemble(CComplex* A, CComplex* b) const
     return poison == 0.0;
 }
 
-Error Equations::nonFinite(double time) const
+std::string Equations::elementsOf(int u) const
 {
-    const std::string at = type_ == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string();
+    if (u >= 0 && u < nodes())
+        return circuit_.elementsOn(u);
+    if (u >= nodes() && u < n_) {
+        const Instance& in = circuit_.instance(static_cast<size_t>(owner(u)));
+        return in.useName() + " (" + in.defName() + ")";
+    }
+    return "none";
+}
+
+namespace {
+
+std::string named(const Instance& in) { return in.useName() + " (" + in.defName() + ")"; }
+
+}  // namespace
+
+Error Equations::nonFinite(double time, const double* x, const double* hist) const
+{
+    std::string at = type_ == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string();
+    // A solution that grew without bound shows where: its largest unknown.
+    if (x != nullptr && n_ > 0) {
+        int big = 0;
+        for (int u = 1; u < n_; ++u)
+            if (std::fabs(x[u]) > std::fabs(x[big]))
+                big = u;
+        if (std::fabs(x[big]) > 1e100)
+            at += " (the largest value is " + messageNumber(x[big]) + " at " + unknownName(big) + ", elements: " +
+                  elementsOf(big) + ")";
+    }
+    const bool ac = type_ == ANLS_AC;
+    // A value a model wrote.
     for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         const Instance& in = circuit_.instance(i);
+        const int32_t* map = in.varMap();
         for (int k = 0; k < in.entryCount(); ++k) {
-            const double v = in.inAC() ? std::hypot(in.entryValuesC()[k].re, in.entryValuesC()[k].im) : in.entryValues()[k];
+            const double v = ac ? std::hypot(in.entryValuesC()[k].re, in.entryValuesC()[k].im) : in.entryValues()[k];
             if (!std::isfinite(v))
-                return failure(in.useName() + " (" + in.defName() + ") wrote the non-finite value " + std::to_string(v) +
-                               " into matrix entry (" + std::to_string(in.entryRow(k)) + "," +
-                               std::to_string(in.entryCol(k)) + ")" + at);
+                return failure(named(in) + " wrote the non-finite value " + messageNumber(v) + " into matrix entry (" +
+                               std::to_string(in.entryRow(k)) + "," + std::to_string(in.entryCol(k)) +
+                               "), in the equation of " + unknownName(map[in.entryRow(k)]) + at);
         }
         for (int v = 0; v < in.varCount(); ++v) {
-            const double b = in.inAC() ? std::hypot(in.rhsC()[v].re, in.rhsC()[v].im) : in.rhs()[v];
+            const double b = ac ? std::hypot(in.rhsC()[v].re, in.rhsC()[v].im) : in.rhs()[v];
             if (!std::isfinite(b))
-                return failure(in.useName() + " (" + in.defName() + ") wrote the non-finite value " + std::to_string(b) +
-                               " into right-hand side " + std::to_string(v) + at);
+                return failure(named(in) + " wrote the non-finite value " + messageNumber(b) + " into right-hand side " +
+                               std::to_string(v) + ", the equation of " + unknownName(map[v]) + at);
         }
     }
+    if (!ac) {
+        // A term of a row: a derivative entry times the derivative history
+        // (beyond the range of numbers when a stored quantity is too large
+        // for the integration coefficient), a Jacobian-only entry times x.
+        const double D = circuit_.context().D;
+        for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
+            const Instance& in = circuit_.instance(i);
+            const int32_t* map = in.varMap();
+            for (int k = 0; k < in.entryCount(); ++k) {
+                const int row = map[in.entryRow(k)], col = map[in.entryCol(k)];
+                if (col >= n_)
+                    continue;
+                const double v = in.entryValues()[k];
+                const int kind = in.entryKind(k);
+                if (kind == GS_ENTRY_DERIVATIVE && hist != nullptr &&
+                    (!std::isfinite(hist[col]) || !std::isfinite(v * (hist[col] / D))))
+                    return failure(named(in) + ": the derivative of " + unknownName(col) + " (at " +
+                                   messageNumber(x != nullptr ? x[col] : NAN) +
+                                   ") is beyond the range of numbers in the equation of " + unknownName(row) + at);
+                if (kind == GS_ENTRY_JACOBIAN_ONLY && x != nullptr && !std::isfinite(v * x[col]))
+                    return failure(named(in) + ": its entry " + messageNumber(v) + " times " + unknownName(col) +
+                                   " (at " + messageNumber(x[col]) + ") is beyond the range of numbers in the equation of " +
+                                   unknownName(row) + at);
+            }
+        }
+    }
+    // Finite terms whose sum is not: the row where they add up.
+    if (!ac && x != nullptr) {
+        std::vector<double> b(static_cast<size_t>(n_) + 1, 0.0);
+        if (!assembleRhs(x, hist, b.data()))
+            for (int u = 0; u < n_; ++u)
+                if (!std::isfinite(b[static_cast<size_t>(u)]))
+                    return failure("the terms of the equation of " + unknownName(u) +
+                                   " add up beyond the range of numbers (elements: " + elementsOf(u) + ")" + at);
+        std::vector<double> A(static_cast<size_t>(pattern_.nnz()) + 1, 0.0);
+        addAt(A.data(), values_.data(), entrySlot_.data(), values_.size());
+        const int32_t* colPtr = pattern_.colPtr();
+        const int32_t* rows = pattern_.rows();
+        for (int j = 0; j < n_; ++j)
+            for (int32_t p = colPtr[j]; p < colPtr[j + 1]; ++p)
+                if (!std::isfinite(A[static_cast<size_t>(p)]))
+                    return failure("the entries of the equation of " + unknownName(rows[p]) + " for " +
+                                   unknownName(j) + " add up beyond the range of numbers (elements: " +
+                                   elementsOf(rows[p]) + ")" + at);
+    }
     return failure("a model wrote a non-finite value" + at);
+}
+
+Error Equations::nonFiniteSolution(int u, double time) const
+{
+    const std::string at = type_ == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string();
+    return failure("the solution for " + unknownName(u) +
+                   " is beyond the range of numbers: the values of the elements on it are too large or too small "
+                   "for the network to be solved (elements: " +
+                   elementsOf(u) + ")" + at);
 }
 
 bool Equations::pinDegenerate(const double* A)

@@ -32,6 +32,7 @@ public:
     const Pattern& pattern() const { return pattern_; }
     std::string unknownName(int u) const;    // "node a", "variable 2 of V1"
     std::string describeSingular(int u) const;  // what a singular column says about the network
+    std::string elementsOf(int u) const;         // the elements on a node, or the owner of an internal variable
     Circuit& circuit() const { return circuit_; }
     int owner(int u) const { return u < nodes() ? -1 : owner_[static_cast<size_t>(u - nodes())]; }
 
@@ -57,7 +58,14 @@ public:
     // differentiate through the host's derivative themselves.
     const std::vector<char>& integrated() const { return integrated_; }
     bool assemble(CComplex* A, CComplex* b) const;  // AC: A x = b; false on a non-finite value
-    Error nonFinite(double time) const;              // names the instance that wrote one
+    // Names the instance whose values made the system non-finite, and the
+    // unknown whose equation it is: a value it wrote, a term of its row (an
+    // entry times the present point or the derivative history), a history
+    // that is itself beyond the range of numbers, or a row whose terms add
+    // up beyond it. x and hist as given to assembleRhs (either may be null).
+    Error nonFinite(double time, const double* x = nullptr, const double* hist = nullptr) const;
+    // A solution that is not finite at unknown u: what is on it.
+    Error nonFiniteSolution(int u, double time) const;
 
     // Internal variables that a stamp leaves without any equation keep their
     // value: their row gets a unit diagonal and x as right-hand side.

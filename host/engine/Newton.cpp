@@ -78,6 +78,7 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
     previousNorm_ = INFINITY;
     damping_ = 0;
     lastIterations_ = 0;
+    worst_ = -1;
     for (int it = 1; it <= opt.maxiter && !converged; ++it) {
         lastIterations_ = it;
         ++stats_.iterations;
@@ -122,9 +123,9 @@ Error Newton::assemble(const double* hist, double gmin, double time, bool& rebui
     const bool additions = gmin > 0.0 || eq_.hasDegenerate();
     rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
     if (rebuild && !eq_.assembleMatrix(A_.data()))
-        return eq_.nonFinite(time);
+        return eq_.nonFinite(time, x_.data(), hist);
     if (!eq_.assembleRhs(x_.data(), hist, b_.data()))
-        return eq_.nonFinite(time);
+        return eq_.nonFinite(time, x_.data(), hist);
     withAdditions_ = additions;
     if (eq_.hasDegenerate())
         eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
@@ -178,19 +179,40 @@ Error Newton::solveLinear(bool rebuild, double time)
     return {};
 }
 
-Error Newton::checkUpdate(const Options& opt, double time, bool& within) const
+std::string Newton::unconverged() const
+{
+    if (worst_ < 0 || worst_ >= eq_.size())
+        return {};
+    return eq_.unknownName(worst_) + " (elements: " + eq_.elementsOf(worst_) + ")";
+}
+
+Error Newton::checkUpdate(const Options& opt, double time, bool& within)
 {
     const double* xNew = b_.data();
     within = true;
     bool finite = true;
+    double worst = 0.0;
     for (int i = 0; i < eq_.size(); ++i) {
         const double xi = x_[static_cast<size_t>(i)];
         const double d = xNew[i] - xi;
         finite = finite && std::isfinite(d);
-        if (std::fabs(d) > opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol)
+        const double q = std::fabs(d) / (opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol);
+        if (q > 1.0)
             within = false;
+        if (q > worst) {
+            worst = q;
+            worst_ = i;
+        }
     }
-    return finite ? Error{} : singular(time);
+    if (finite)
+        return {};
+    // A factored matrix whose solution is not finite: values beyond the
+    // range of numbers (a right-hand side near the largest number, or
+    // pivots whose ratio is), named at the first unknown they reach.
+    for (int i = 0; i < eq_.size(); ++i)
+        if (!std::isfinite(xNew[i]))
+            return eq_.nonFiniteSolution(i, time);
+    return singular(time);
 }
 
 void Newton::takeUpdate()

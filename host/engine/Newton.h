@@ -36,6 +36,10 @@ public:
     // converged false without an error: out of iterations.
     Error solve(const Options& opt, const double* hist, double gmin, double time, bool& converged);
     int lastIterations() const { return lastIterations_; }
+    // After a solve that did not converge: the unknown whose last update
+    // was largest against its tolerance, and what is on it ("node a
+    // (elements: R1, D1)"); empty before any update.
+    std::string unconverged() const;
     const NewtonStats& stats() const { return stats_; }
     const KluSolver& klu() const { return klu_; }
 
@@ -52,7 +56,7 @@ private:
     bool damp(double norm);
     Error solveLinear(bool rebuild, double time);  // factors when rebuilt; b becomes the new point
     // Whether every unknown's update is within tolerance; a non-finite update is an error.
-    Error checkUpdate(const Options& opt, double time, bool& within) const;
+    Error checkUpdate(const Options& opt, double time, bool& within);
     void takeUpdate();  // x becomes the new point
     Error singular(double time) const;
 
@@ -66,6 +70,7 @@ private:
     double previousNorm_ = 0.0;   // of the last point not damped, in this solve
     int damping_ = 0;             // halvings since the last update taken
     int lastIterations_ = 0;
+    int worst_ = -1;  // the unknown with the largest update against its tolerance, in the last iteration
     NewtonStats stats_;
 };
 

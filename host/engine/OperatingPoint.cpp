@@ -83,9 +83,12 @@ Error solveDc(Equations& eq, Newton& newton, const Options& opt)
     bool converged = false;
     if (Error e = solveOperatingPoint(eq, newton, opt, 0.0, noHistory, converged))
         return e;
-    if (!converged)
+    if (!converged) {
+        const std::string at = newton.unconverged();
         return failure("DC analysis: no convergence within " + std::to_string(opt.maxiter) +
-                       " Newton iterations, also with gmin stepping");
+                       " Newton iterations, also with gmin stepping" +
+                       (at.empty() ? std::string() : ", last changing most at " + at));
+    }
     return eq.validate();
 }
 

@@ -45,6 +45,12 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
+// Where a point did not converge, for a message.
+std::string where(const std::string& unknown)
+{
+    return unknown.empty() ? std::string() : ", last changing most at " + unknown;
+}
+
 // One transient run: its equations, its CSV and trace, the accepted points
 // and the step control.
 class TransientRun {
@@ -133,7 +139,7 @@ Error TransientRun::operatingPoint()
     if (Error e = solveOperatingPoint(eq_, newton_, opt_, h0, hist_, converged))
         return e;
     if (!converged)
-        return failure("no convergence of the operating point at time 0");
+        return failure("no convergence of the operating point at time 0" + where(newton_.unconverged()));
     const double* x = newton_.x();
     steps_.noteBoundary(ctx_, 0.0);
     csv_.value(0.0);
@@ -183,7 +189,7 @@ Error TransientRun::noConvergence(const StepControl::Step& s, int order, int ite
     trace_.record(s.end, s.width, order, iterations, "rejected", "no convergence");
     if (!steps_.noConvergence())
         return failure("no convergence at time " + messageNumber(s.end) + " with the smallest step " +
-                       messageNumber(limits_.hmin));
+                       messageNumber(limits_.hmin) + where(newton_.unconverged()));
     past_.restart();
     return {};
 }

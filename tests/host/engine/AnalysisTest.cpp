@@ -332,3 +332,36 @@ TEST_F(Failures, LevelOneMessagesStopOnlyWhenAskedTo)
     EXPECT_EQ(run("V1 VSRC a 0\nW1 WARN a LEVEL=0\n.op\n"), 1);
     EXPECT_NE(err_.find("error: says hello"), std::string::npos);
 }
+
+TEST_F(Failures, FaultsNameTimeAndInstanceAndKeepTheRowsBefore)
+{
+    const struct {
+        const char* what;
+        const char* net;
+        std::vector<std::string> said;  // parts of the message
+    } cases[] = {
+        {"a model function returning 0", "V1 VSRC a 0 V=1\nR1 RES a 0\nB1 BAD a T=1m\n.tran 0.1m 2m\n.print tran a\n",
+         {"simulate function of B1 (BAD) failed", "at time 0.001"}},
+        {"no convergence down to the smallest step",
+         "V1 VSRC a 0 V=1\nR1 RES a b\nF1 FLIP b T=1m\n.options hmin=1n\n.tran 0.1m 2m\n.print tran b\n",
+         {"no convergence at time 0.001", "with the smallest step 1e-09", "node b", "F1"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(run(k.net), 1);
+        for (const std::string& part : k.said)
+            EXPECT_NE(err_.find(part), std::string::npos) << err_;
+        EXPECT_FALSE(exists("tran.csv"));
+        const Csv partial = result("tran.partial");
+        ASSERT_GE(partial.rows.size(), 10u);
+        EXPECT_LT(partial.column("time").back(), 1e-3);
+    }
+}
+
+TEST_F(Failures, OperatingPointThatDoesNotConvergeNamesTheUnknown)
+{
+    EXPECT_EQ(run("V1 VSRC a 0 V=1\nR1 RES a b\nF1 FLIP b\n.op\n"), 1);
+    EXPECT_NE(err_.find("no convergence"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("node b (elements: R1, F1)"), std::string::npos) << err_;
+    EXPECT_TRUE(exists("op.partial.csv") || !exists("op.csv"));
+}

@@ -3,9 +3,9 @@
 // source (optionally a sine with half-period synchronisation), a through
 // source, a through meter, a one-pin storage whose stored charge is an
 // internal variable, a diode, an element that rejects steps crossing a time,
-// one whose simulate fails, one with an internal variable left without an
-// equation, a connector whose pin natures are text parameters, and a message
-// writer.
+// one whose simulate fails, one whose Newton iterations never settle from a
+// time on, one with an internal variable left without an equation, a
+// connector whose pin natures are text parameters, and a message writer.
 #include <cmath>
 #include <cstring>
 
@@ -311,6 +311,30 @@ long Prepare_BAD(CModUser* u)
 }
 long Simulate_BAD(CModUser* u) { return getISIM_BASE(u) >= u->GetValNode_nc("T") ? 0 : 1; }
 
+// Conductance 1 to the reference carrying a flow that flips between +AMPL
+// and -AMPL at every simulate call from time T on (DC: always when T <= 0),
+// so that no point there converges.
+long Prepare_FLIP(CModUser* u)
+{
+    u->AddNode__c("P", "ELECTRICAL");
+    u->AddNode_nc("T", 0.0, NODE_KIND_PARAMETER, 0);
+    u->AddNode_nc("AMPL", 1.0, NODE_KIND_PARAMETER, 0);
+    u->AddNode_State("SIGN", 1.0);
+    return 1;
+}
+long Simulate_FLIP(CModUser* u)
+{
+    u->SetRealGSEntry(0, 0, 1.0);
+    double flow = 0.0;
+    if (getISIM_BASE(u) >= u->GetValNode_nc("T")) {
+        const double sign = -u->GetValNode_State("SIGN");
+        u->SetValNode_State("SIGN", sign);
+        flow = sign * u->GetValNode_nc("AMPL");
+    }
+    u->SetRealRSEntry(0, flow);
+    return 1;
+}
+
 // Internal variable 1 appears in the pin row but has no row of its own.
 long Prepare_DEGEN(CModUser* u)
 {
@@ -370,6 +394,7 @@ const Model kModels[] = {
     {"WARN", Prepare_WARN, Nothing, Simulate_WARN, nullptr},
     {"AMM", Prepare_AMM, Initialize_AMM, Simulate_AMM, nullptr},
     {"STOR", Prepare_STOR, Initialize_STOR, Simulate_STOR, nullptr},
+    {"FLIP", Prepare_FLIP, Initialize_REJ, Simulate_FLIP, nullptr},
 };
 
 }  // namespace
