@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "Electrical.h"
 #include "Number.h"
 
 namespace engine {
@@ -70,9 +71,22 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     instanceIndex_.reserve(elements);
     pinStart_.reserve(elements + 1);
     pinNode_.reserve(pins);
-    Error e = forEachStatement(netlist, [this](const Statement& s) -> Error {
-        if (!s.isSet)
-            return addElement(s);
+    // Lines of the host's electrical elements (R1 a b 1k, V1 in 0 SIN(0 1 1k))
+    // are read as statements of their models.
+    Statement native;
+    const auto element = [&](const Statement& s, const Statement*& use) -> Error {
+        use = &s;
+        if (!electrical::mayBeElement(s.name) || model(s.model) != nullptr)
+            return {};
+        use = &native;
+        return electrical::readElementLine(s, netlist, library, native);
+    };
+    Error e = forEachStatement(netlist, [this, &element](const Statement& s) -> Error {
+        const Statement* use = &s;
+        if (!s.isSet) {
+            Error bad = element(s, use);
+            return bad ? bad : addElement(*use);
+        }
         const int i = findInstance(s.name);
         if (i < 0)
             return errorAt(s.loc, ".set names " + s.name + ", which no element line before it declares");
@@ -82,8 +96,12 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     // text parameters NATURE_1, NATURE_2, ... (set by now, .set lines included).
     size_t index = 0;
     if (!e)
-        e = forEachStatement(netlist, [this, &index](const Statement& s) -> Error {
-            return s.isSet ? Error{} : connect(index++, s);
+        e = forEachStatement(netlist, [this, &index, &element](const Statement& s) -> Error {
+            const Statement* use = &s;
+            if (s.isSet)
+                return {};
+            Error bad = element(s, use);
+            return bad ? bad : connect(index++, *use);
         });
     // Only the checks of the lines needed these.
     std::vector<int32_t>().swap(lineOf_);

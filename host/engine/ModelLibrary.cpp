@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Electrical.h"
+
 namespace engine {
 
 ModelLibrary::~ModelLibrary()
@@ -43,6 +45,8 @@ Error ModelLibrary::load(const std::string& path)
 
 bool ModelLibrary::has(const std::string& model) const
 {
+    if (electrical::isModel(model))  // the host's own elements
+        return true;
     return std::find(models_.begin(), models_.end(), model) != models_.end();
 }
 
@@ -83,6 +87,8 @@ std::string ModelLibrary::closest(const std::string& model) const
 
 void ModelLibrary::bind(CModUser* instance) const
 {
+    if (electrical::bind(instance))  // the host's own elements
+        return;
     bind_(instance);
 }
 
