@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS     ?= $(shell nproc)
 EXAMPLE  ?= examples/default.net
 
-.PHONY: setup build run test test-sanitize fuzz bench clean
+.PHONY: setup build run test test-sanitize fuzz bench bench-ladder bench-mechanical bench-precision clean
 
 setup:
 	@scripts/bootstrap
@@ -44,9 +44,19 @@ fuzz: setup $(FUZZ)/build.ninja
 	$(FUZZ)/fuzz/number_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -artifact_prefix=$(FUZZ)/artifacts/ $(FUZZ)/corpus/number
 
-bench: build
+# Side by side with ngspice: each takes minutes (several runs of each
+# simulator, alternating); `make bench` runs them all.
+bench: build bench-ladder bench-mechanical bench-precision
 	$(BUILD)/bench/model_interface_bench
+
+bench-ladder: build
 	python3 bench/ladder.py --domsim $(BUILD)/host/domsim
+
+bench-mechanical: build
+	python3 bench/mechanical.py --domsim $(BUILD)/host/domsim
+
+bench-precision: build
+	python3 bench/work_precision.py --domsim $(BUILD)/host/domsim --plot docs/img/work-precision.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ) out

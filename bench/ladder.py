@@ -170,6 +170,7 @@ def main():
     parser.add_argument("--repeat", type=int, default=5, help="runs of each simulator, alternating (--quick: 1)")
     parser.add_argument("--tolerance", type=float, default=1e-6)
     args = parser.parse_args()
+    args.domsim = os.path.abspath(args.domsim)
 
     if not os.access(args.domsim, os.X_OK):
         sys.exit(f"ladder: {args.domsim} not found; build first (make build)")

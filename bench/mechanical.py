@@ -148,6 +148,7 @@ def main():
     parser.add_argument("--tolerance", type=float, default=5e-2,
                         help="largest relative difference accepted (the two integrate the pulse's edges differently)")
     args = parser.parse_args()
+    args.domsim = os.path.abspath(args.domsim)
     if not os.access(args.domsim, os.X_OK):
         sys.exit(f"mechanical: {args.domsim} not found; build first (make build)")
     if shutil.which("ngspice") is None:

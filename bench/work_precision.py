@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""Work against precision: domsim and ngspice, each with its own step
+control, at reltol 1e-2 ... 1e-6, on the thermal RC ladder and on the
+mechanical chain (N = 1,000 each). For every run: the largest error against
+a reference solution, at the run's own time points and relative to the
+largest reference value, and the wall time (the fastest of several runs,
+the two simulators alternating).
+
+The reference is domsim with fixed steps (trapezoidal rule) of TSTOP/20,000
+and TSTOP/40,000, extrapolated (4 x_fine - x_coarse) / 3 on the coarse grid;
+the difference between the two runs bounds its own error. Both simulators get
+the same absolute tolerance (1e-9 in the unit of the recorded values: domsim's
+abstol, ngspice's vntol and abstol); everything else is each one's default.
+
+    python3 bench/work_precision.py [--domsim PATH] [--plot docs/img/work-precision.png]
+"""
+
+import argparse
+import bisect
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import ladder
+import mechanical
+from sidebyside import alternate, interpolate, read_csv, read_raw, ngspice_vector
+
+TOLERANCES = [1e-2, 1e-3, 1e-4, 1e-5, 1e-6]
+ABSTOL = 1e-9
+REFERENCE_STEPS = 20000
+
+
+class Network:
+    """What a work-precision run needs of a network."""
+
+    def __init__(self, name, n, tstop, prefix, kinks):
+        self.name, self.n, self.tstop, self.prefix, self.kinks = name, n, tstop, prefix, kinks
+
+    def nodes(self):
+        return ladder.recorded_nodes(self.n)
+
+
+LADDER = Network("RC ladder", 1000, 10e-3, "n", [])
+CHAIN = Network("mechanical chain", 1000, mechanical.TSTOP, "m", [mechanical.PULSE])
+
+
+def ladder_domsim(path, net, reltol, fixed_steps=None):
+    n = net.n
+    with open(path, "w") as f:
+        f.write(f"* thermal RC ladder, {n} sections\n")
+        f.write("HIN H 0 n1 VALUE=1\n")
+        for k in range(1, n + 1):
+            f.write(f"R{k} RTH n{k} n{k + 1} K={ladder.R_SECTION:g}\n")
+            f.write(f"C{k} CTH n{k} C_TH={ladder.C_SECTION:g} T0=0\n")
+        f.write(f"CEND CTH n{n + 1} C_TH={ladder.C_SECTION:g} T0=0\n")
+        f.write(f"REND RTH n{n + 1} 0 K={ladder.R_SECTION:g}\n")
+        write_domsim_tran(f, net, reltol, fixed_steps)
+
+
+def ladder_ngspice(path, raw, net, reltol):
+    n = net.n
+    with open(path, "w") as f:
+        f.write(f"* electrical analogue of the thermal RC ladder, {n} sections\n")
+        f.write("IIN 0 n1 DC 1\n")
+        for k in range(1, n + 1):
+            f.write(f"R{k} n{k} n{k + 1} {ladder.R_SECTION:g}\n")
+            f.write(f"C{k} n{k} 0 {ladder.C_SECTION:g} IC=0\n")
+        f.write(f"CEND n{n + 1} 0 {ladder.C_SECTION:g} IC=0\n")
+        f.write(f"REND n{n + 1} 0 {ladder.R_SECTION:g}\n")
+        write_ngspice_tran(f, raw, net, reltol)
+
+
+def chain_domsim(path, net, reltol, fixed_steps=None):
+    n = net.n
+    with open(path, "w") as f:
+        f.write(f"* mechanical chain, {n} masses\n")
+        p = mechanical.PULSE
+        f.write(f"F1 F_TRPULSE 0 m1 AMPL=1 OFF=0 FREQ={0.5 / p:g} TPERIO={p:g} PERIO=0 TDELAY=0\n")
+        for k in range(1, n + 1):
+            nxt = f"m{k + 1}" if k < n else "0"
+            f.write(f"M{k} MASS_TR m{k} M={mechanical.MASS:g}\n")
+            f.write(f"K{k} SPRING_TR m{k} {nxt} C={mechanical.SPRING:g} S0=0\n")
+            f.write(f"D{k} DAMP_TR m{k} {nxt} DAMPING={mechanical.DAMPING:g}\n")
+        write_domsim_tran(f, net, reltol, fixed_steps)
+
+
+def chain_ngspice(path, raw, net, reltol):
+    n = net.n
+    with open(path, "w") as f:
+        f.write(f"* electrical analogue of the mechanical chain, {n} masses\n")
+        f.write(f"IF 0 m1 PULSE(0 1 0 1n 1n {mechanical.PULSE:g} 1)\n")
+        for k in range(1, n + 1):
+            nxt = f"m{k + 1}" if k < n else "0"
+            f.write(f"C{k} m{k} 0 {mechanical.MASS:g} IC=0\n")
+            f.write(f"L{k} m{k} {nxt} {1.0 / mechanical.SPRING:g} IC=0\n")
+            f.write(f"R{k} m{k} {nxt} {1.0 / mechanical.DAMPING:g}\n")
+        write_ngspice_tran(f, raw, net, reltol)
+
+
+def write_domsim_tran(f, net, reltol, fixed_steps):
+    items = " ".join(f"{net.prefix}{k}" for k in net.nodes())
+    if fixed_steps:
+        f.write(".options fixedstep=1 method=trap\n")
+        f.write(f".tran {net.tstop / fixed_steps:.17g} {net.tstop:.17g}\n")
+    else:
+        f.write(f".options reltol={reltol:g} abstol={ABSTOL:g}\n")
+        f.write(f".tran {net.tstop / 50:.17g} {net.tstop:.17g}\n")
+    f.write(f".print tran {items}\n.end\n")
+
+
+def write_ngspice_tran(f, raw, net, reltol):
+    names = " ".join(f"v({net.prefix}{k})" for k in net.nodes())
+    f.write(f".save {names}\n")
+    f.write(f".options reltol={reltol:g} vntol={ABSTOL:g} abstol={ABSTOL:g}\n")
+    f.write(f".tran {net.tstop / 50:.17g} {net.tstop:.17g} uic\n")
+    f.write(f".control\nrun\nwrite {raw} {names}\nquit\n.endc\n.end\n")
+
+
+WRITERS = {"RC ladder": (ladder_domsim, ladder_ngspice), "mechanical chain": (chain_domsim, chain_ngspice)}
+
+
+def columns(header, rows, net):
+    times = [r[0] for r in rows]
+    return times, {k: [r[header.index(f"{net.prefix}{k}")] for r in rows] for k in net.nodes()}
+
+
+def piecewise(times, values, kinks, t):
+    """The cubic through the four points around t, taken within the smooth
+    piece of the record between the kinks of the drive that t lies in."""
+    lo, hi = 0, len(times)
+    for kink in kinks:
+        at = bisect.bisect_left(times, kink - 1e-12 * max(kink, 1e-300))
+        if times[min(at, len(times) - 1)] <= t:
+            lo = max(lo, at)
+        else:
+            hi = min(hi, at + 1)
+    i = bisect.bisect_right(times, t, lo, hi) - 1
+    i0 = min(max(i - 1, lo), max(hi - 4, lo))
+    return interpolate(times[i0:i0 + 4], values[i0:i0 + 4], t)
+
+
+class Reference:
+    """The extrapolated reference, interpolated within the smooth pieces between the kinks of the drive."""
+
+    def __init__(self, times, values, kinks, spread):
+        self.times, self.values, self.kinks, self.spread = times, values, kinks, spread
+        self.scale = max(abs(v) for col in values.values() for v in col)
+
+    def error(self, times, cols):
+        worst = 0.0
+        for k, col in cols.items():
+            for t, v in zip(times, col):
+                if t > 0:
+                    worst = max(worst, abs(v - piecewise(self.times, self.values[k], self.kinks, t)))
+        return worst / self.scale
+
+
+def reference(domsim, net, folder):
+    writer = WRITERS[net.name][0]
+    runs = []
+    for steps in (REFERENCE_STEPS, 2 * REFERENCE_STEPS):
+        path = os.path.join(folder, f"ref{steps}.net")
+        writer(path, net, None, steps)
+        out = os.path.join(folder, f"ref{steps}")
+        subprocess.run([domsim, "-q", "-o", out, path], check=True, stdout=subprocess.DEVNULL)
+        runs.append(columns(*read_csv(os.path.join(out, "tran.csv")), net))
+    (tc, coarse), (tf, fine) = runs
+    values, spread, scale = {}, 0.0, 0.0
+    for k in net.nodes():
+        fine_on_coarse = [piecewise(tf, fine[k], net.kinks, t) for t in tc]
+        values[k] = [(4 * a - b) / 3 for a, b in zip(fine_on_coarse, coarse[k])]
+        spread = max([spread] + [abs(a - b) for a, b in zip(fine_on_coarse, coarse[k])])
+        scale = max([scale] + [abs(v) for v in values[k]])
+    return Reference(tc, values, net.kinks, spread / scale)
+
+
+def measure(domsim, net, work, repeats, out):
+    folder = os.path.join(work, net.name.replace(" ", "-"))
+    os.makedirs(folder, exist_ok=True)
+    sys.stderr.write(f"work_precision: {net.name}: reference\n")
+    ref = reference(domsim, net, folder)
+    dwriter, nwriter = WRITERS[net.name]
+    rows = []
+    for tol in TOLERANCES:
+        sys.stderr.write(f"work_precision: {net.name}: reltol {tol:g}\n")
+        dnet = os.path.join(folder, f"d{tol:g}.net")
+        snet = os.path.join(folder, f"s{tol:g}.cir")
+        raw = os.path.join(folder, f"s{tol:g}.raw")
+        dout = os.path.join(folder, f"d{tol:g}")
+        dwriter(dnet, net, tol)
+        nwriter(snet, raw, net, tol)
+        dt, nt = alternate([[domsim, "-q", "-o", dout, dnet], ["ngspice", "-b", snet]], folder, repeats)
+        dtimes, dcols = columns(*read_csv(os.path.join(dout, "tran.csv")), net)
+        ng = read_raw(raw)
+        ncols = {k: ngspice_vector(ng, f"{net.prefix}{k}") for k in net.nodes()}
+        rows.append((tol, ref.error(dtimes, dcols), dt.fastest, len(dtimes) - 1,
+                     ref.error(ng["time"], ncols), nt.fastest, len(ng["time"]) - 1))
+    out.write(f"\n{net.name}, N = {net.n}, TSTOP = {net.tstop:g} s; reference spread {ref.spread:.1e}\n")
+    out.write(f"{'reltol':>7} | {'domsim error':>12} {'time s':>7} {'points':>6} |"
+              f" {'ngspice error':>13} {'time s':>7} {'points':>6}\n")
+    for tol, de, dtm, dp, ne, ntm, npnt in rows:
+        out.write(f"{tol:7.0e} | {de:12.2e} {dtm:7.3f} {dp:6d} | {ne:13.2e} {ntm:7.3f} {npnt:6d}\n")
+    out.flush()
+    return rows
+
+
+def plot(results, path, work):
+    data = os.path.join(work, "wp.dat")
+    with open(data, "w") as f:
+        for name, rows in results:
+            for col, sim in ((1, "domsim"), (4, "ngspice")):
+                f.write(f'"{name}, {sim}"\n')
+                for r in rows:
+                    f.write(f"{r[col + 1]:.6g} {r[col]:.6g} {r[0]:g}\n")
+                f.write("\n\n")
+    script = os.path.join(work, "wp.gp")
+    blocks = 2 * len(results)
+    with open(script, "w") as f:
+        f.write(f"set terminal pngcairo size 900,600\nset output '{path}'\n")
+        f.write("set logscale xy\nset xlabel 'wall time (s), fastest run'\n"
+                "set ylabel 'largest error, relative to the largest value'\n"
+                "set key outside right\nset grid\nset title 'work against precision, reltol 1e-2 ... 1e-6'\n")
+        parts = [f"'{data}' index {i} using 1:2 with linespoints title columnheader(1)" for i in range(blocks)]
+        f.write("plot " + ", \\\n     ".join(parts) + "\n")
+    subprocess.run(["gnuplot", script], check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--domsim", default=os.path.join(root, "build", "host", "domsim"))
+    parser.add_argument("--work", default=None)
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--plot", default=None, help="a PNG to draw (gnuplot)")
+    parser.add_argument("--n", type=int, default=1000, help="sections of the ladder and masses of the chain")
+    args = parser.parse_args()
+    args.domsim = os.path.abspath(args.domsim)
+    work = args.work or tempfile.mkdtemp(prefix="wp-")
+    os.makedirs(work, exist_ok=True)
+    print(f"work against precision; {args.repeat} runs each, alternating, the fastest shown")
+    nets = (LADDER, CHAIN)
+    for net in nets:
+        net.n = args.n
+    results = [(net.name, measure(args.domsim, net, work, args.repeat, sys.stdout)) for net in nets]
+    if args.plot and shutil.which("gnuplot"):
+        plot(results, os.path.abspath(args.plot), work)
+    if not args.work:
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
