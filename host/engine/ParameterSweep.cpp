@@ -171,6 +171,9 @@ pid_t start(const Launch& l, const std::vector<std::string>& env)
     envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        // A group of its own: a Ctrl-C reaches the sweep alone, which passes
+        // it on once, so that each point stops as a single run does.
+        setpgid(0, 0);
         const int fd = open(l.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd >= 0) {
             dup2(fd, 1);
@@ -353,12 +356,13 @@ Error plotFamily(const SweepRequest& request, const Netlist& netlist, const std:
         spec.xLabel = spec.xColumn;
         spec.points = true;
         const size_t n = x.values.size();
+        // gnuplot counts the header as line 0 of the file.
         const std::string csv = (fs::path(request.dir) / "sweep-op.csv").string();
         for (size_t first = 0; first < points.size(); first += n) {
             std::string label = pointLabel(netlist, points[first]);
             label = label.substr(0, label.rfind(' ') == std::string::npos ? 0 : label.rfind(' '));
             spec.curves.push_back({csv, label.empty() ? spec.xColumn : label,
-                                   "::" + std::to_string(first) + "::" + std::to_string(first + n - 1)});
+                                   "::" + std::to_string(first + 1) + "::" + std::to_string(first + n)});
         }
         return plotSpec(spec);
     }
