@@ -24,7 +24,7 @@ TEST(AmsrunExamples, ComparatorOnASine) {
     EXPECT_EQ(r.messages, "");  // -q: errors only
     Csv csv;
     ASSERT_TRUE(read_csv(out + "/tran.csv", csv));
-    const int val = csv.column("U1.val"), crossing = csv.column("U1.crossing"), time = csv.column("time");
+    const int val = csv.find("U1.val"), crossing = csv.find("U1.crossing"), time = csv.find("time");
     ASSERT_GE(val, 0);
     ASSERT_GE(crossing, 0);
     ASSERT_EQ(time, 0);
@@ -55,7 +55,7 @@ TEST(AmsrunExamples, InverterTransientAndAc) {
     ASSERT_EQ(r.status, 0) << r.messages;
     Csv ac;
     ASSERT_TRUE(read_csv(out + "/ac.csv", ac));
-    const int re = ac.column("N1.val.re"), im = ac.column("N1.val.im");
+    const int re = ac.find("N1.val.re"), im = ac.find("N1.val.im");
     ASSERT_GE(re, 0);
     ASSERT_GE(im, 0);
     ASSERT_FALSE(ac.rows.empty());
@@ -66,7 +66,7 @@ TEST(AmsrunExamples, InverterTransientAndAc) {
     Csv op;
     ASSERT_TRUE(read_csv(out + "/op.csv", op));
     ASSERT_EQ(op.rows.size(), 1u);
-    EXPECT_EQ(op.rows[0][static_cast<std::size_t>(op.column("N1.val"))], -op.rows[0][static_cast<std::size_t>(op.column("N1.input"))]);
+    EXPECT_EQ(op.rows[0][static_cast<std::size_t>(op.find("N1.val"))], -op.rows[0][static_cast<std::size_t>(op.find("N1.input"))]);
     Csv tran;
     ASSERT_TRUE(read_csv(out + "/tran.csv", tran));
     EXPECT_GT(tran.rows.size(), 10u);
@@ -79,7 +79,7 @@ TEST(AmsrunExamples, ChainedPair) {
     ASSERT_EQ(r.status, 0) << r.messages;
     Csv csv;
     ASSERT_TRUE(read_csv(out + "/tran.csv", csv));
-    const auto comp = static_cast<std::size_t>(csv.column("U1.val")), neg = static_cast<std::size_t>(csv.column("U2.val"));
+    const auto comp = static_cast<std::size_t>(csv.find("U1.val")), neg = static_cast<std::size_t>(csv.find("U2.val"));
     std::vector<double> comp_changes, neg_changes;
     for (std::size_t k = 1; k < csv.rows.size(); ++k) {
         if (csv.rows[k][comp] != csv.rows[k - 1][comp]) comp_changes.push_back(csv.rows[k][0]);

@@ -153,25 +153,9 @@ std::string scratch_dir(const std::string& name) {
     return dir.string();
 }
 
-int Csv::column(const std::string& name) const {
-    for (std::size_t k = 0; k < header.size(); ++k)
-        if (header[k] == name) return static_cast<int>(k);
-    return -1;
-}
-
 bool read_csv(const std::string& path, Csv& csv) {
-    std::ifstream in(path);
-    std::string line;
-    if (!std::getline(in, line)) return false;
-    std::stringstream head(line);
-    for (std::string cell; std::getline(head, cell, ',');) csv.header.push_back(cell);
-    while (std::getline(in, line)) {
-        std::vector<double> row;
-        std::stringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, ',');) row.push_back(std::strtod(cell.c_str(), nullptr));
-        csv.rows.push_back(std::move(row));
-    }
-    return true;
+    csv = testing_support::readCsvTable(path);
+    return !csv.header.empty();
 }
 
 }  // namespace runtimetest

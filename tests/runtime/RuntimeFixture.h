@@ -2,6 +2,8 @@
 // inverter instances in a Simulator, transient traces, and amsrun runs.
 #pragma once
 
+#include "support/DomsimRun.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,12 +56,9 @@ std::string scratch_dir(const std::string& name);
 AmsrunResult run_amsrun_file(const std::string& bench_path, const std::string& out_dir,
                              const std::string& extra_arguments = "");
 
-// A CSV file: header and rows of numbers.
-struct Csv {
-    std::vector<std::string> header;
-    std::vector<std::vector<double>> rows;
-    int column(const std::string& name) const;  // -1 when absent
-};
+// A CSV file: header and rows of numbers (the reader every test uses).
+using Csv = testing_support::CsvTable;
+// Reads the file into csv; false when it is absent or empty.
 bool read_csv(const std::string& path, Csv& csv);
 
 }  // namespace runtimetest

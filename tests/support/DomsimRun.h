@@ -35,6 +35,14 @@ struct CsvTable {
         ADD_FAILURE() << "no column " << name;
         return std::string::npos;
     }
+    // Position of a column, or -1 without failing the test.
+    int find(const std::string& name) const
+    {
+        for (size_t i = 0; i < header.size(); ++i)
+            if (header[i] == name)
+                return static_cast<int>(i);
+        return -1;
+    }
     // A missing column reads as NaN.
     double at(size_t row, const std::string& name) const
     {

@@ -23,15 +23,13 @@ namespace {
 using Csv = testing_support::CsvTable;
 constexpr double kPi = 3.14159265358979323846;
 
-class LimitStops : public testing_support::TempFolderTest {
+class LimitStops : public testing_support::NetlistRun {
 protected:
     int Run(const std::string& netlist, const std::string& out = "out")
     {
-        const fs::path net = write(out + ".net", netlist);
-        const testing_support::DomsimOutcome o = testing_support::runDomsim(
-            DOMSIM, "-o " + testing_support::shellQuoted(dir_ / out) + " " + testing_support::shellQuoted(net), dir_);
-        stderr_ = o.err;
-        return o.status;
+        const int status = runInto(out, netlist, out + ".net");
+        stderr_ = err_;
+        return status;
     }
     Csv Out(const std::string& file, const std::string& out = "out") const
     {
