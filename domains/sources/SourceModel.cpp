@@ -1,6 +1,7 @@
 // One implementation for every member of every source kind: declarations,
 // the source value per analysis, the kernel call and the outputs.
 #include <cmath>
+#include <cstdio>
 
 #include "SourceKind.h"
 #include "domains/kernels/SourceKernels.h"
@@ -59,6 +60,35 @@ void CopyOutputs(CModUser* u, const SourceKind& kind, Analysis analysis)
     if (kind.derivativeOutput >= 0)
         u->SetValNode_nc(kind.outputs[kind.derivativeOutput].name,
                          u->GetValNode_StateCplx(dacross ? "ACROSS" : "DACROSS"));
+}
+
+// A repeating waveform whose period is 1/"FREQ" restarts every "TPERIO";
+// when "TPERIO" is not a whole number of periods it restarts in mid-period
+// (a 60 Hz sine with the default "TPERIO" of 0.02 s jumps every 20 ms). The
+// waveform is kept as it is; the user is told at the transient operating
+// point, the one point of the run that every transient starts with. The
+// trapezoid's period is "TPERIO" itself, and with "PERIO" other than 1 the
+// waveform runs one period only, so neither is concerned.
+void ReportPartialPeriod(CModUser* u, Waveform w)
+{
+    if (w == Waveform::Constant || w == Waveform::Trapez || u->IsTransientOP() == 0)
+        return;
+    if (u->GetValNode_nc("PERIO") != 1.0)
+        return;
+    const double freq = u->GetValNode_nc("FREQ");
+    const double tperio = u->GetValNode_nc("TPERIO");
+    if (!(freq > 0.0) || !(tperio > 0.0) || !std::isfinite(freq) || !std::isfinite(tperio))
+        return;
+    const double periods = tperio * freq;
+    const double whole = std::round(periods);
+    if (whole >= 1.0 && std::fabs(periods - whole) <= 1e-9 * periods)
+        return;
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "%s: TPERIO = %g s is not a whole number of periods 1/FREQ = %g s; the waveform restarts every "
+                  "TPERIO",
+                  u->GetUseName(), tperio, 1.0 / freq);
+    Report2Sim(u, 2, message);
 }
 
 }  // namespace
@@ -132,6 +162,7 @@ double WaveformValue(CModUser* u, Waveform w)
 
 long SimulateSource(CModUser* u, const SourceKind& kind, Waveform w)
 {
+    ReportPartialPeriod(u, w);
     const double value = WaveformValue(u, w);
     switch (kind.kernel) {
     case SourceKernel::Across: Simulate_ACROSS(u, value); break;
