@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "Units.h"
+
 namespace engine {
 
 namespace {
@@ -133,11 +135,6 @@ std::string readableQuantity(const std::string& quantity)
     for (char c : quantity)
         s += c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string readableUnit(const std::string& unit)
-{
-    return unit;
 }
 
 std::string plotScript(const PlotSpec& spec)

@@ -46,8 +46,7 @@ Error plotSpec(const PlotSpec& spec);
 // not in `items` are plotted without quantity and unit.
 Error plotCsv(const std::string& csvPath, const std::vector<PlotItem>& items = {});
 
-// "THERMAL_CAPACITANCE" -> "thermal capacitance"; a unit in plain text.
+// "THERMAL_CAPACITANCE" -> "thermal capacitance".
 std::string readableQuantity(const std::string& quantity);
-std::string readableUnit(const std::string& unit);
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "Analyses.h"
 #include "Circuit.h"
 #include "Plot.h"
+#include "Units.h"
 
 namespace engine {
 
@@ -526,7 +527,7 @@ int describeModel(const std::string& libraryPath, const std::string& model, std:
         case hostlink::DeclKind::Text: out << "  default \"" << d.defaultText << "\""; break;
         }
         if (d.hasUnit && !d.unit.empty())
-            out << "  unit " << d.unit;
+            out << "  unit " << readableUnit(d.unit);
         if (d.hasQuantityType && !d.quantityType.empty())
             out << "  quantity " << d.quantityType;
         if (d.hasInfo && !d.info.empty())

@@ -105,6 +105,18 @@ TEST_F(PlotTest, AFamilyHasOneCurvePerPointNamedByItsValues)
     ASSERT_TRUE(!engine::plotSpec(spec));
 }
 
+TEST_F(PlotTest, UnitMarkupIsReadableOnTheAxis)
+{
+    engine::PlotSpec spec;
+    spec.png = (dir_ / "q.png").string();
+    spec.xColumn = "time";
+    spec.xLabel = "time (s)";
+    spec.curves = {{write("q.csv", "time,Q\n0,1\n1,2\n"), "", ""}};
+    spec.items = {{"Q", "VFLOW_RATE", "m\\3super\\/s"}};
+    EXPECT_NE(engine::plotScript(spec).find("set ylabel 'vflow rate (m\u00b3/s)'"), std::string::npos)
+        << engine::plotScript(spec);
+}
+
 TEST_F(PlotTest, ReadableQuantities)
 {
     EXPECT_EQ(engine::readableQuantity("THERMAL_CAPACITANCE"), "thermal capacitance");
