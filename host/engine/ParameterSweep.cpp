@@ -122,6 +122,9 @@ Error writePlan(const SweepRequest& request, const Netlist& netlist, const std::
         list += "\n";
         if (Error e = writeText(folder / "point.net", text))
             return e;
+        // A manifest of an earlier sweep would make the merge take this
+        // point as run.
+        fs::remove(folder / "manifest.txt", ec);
     }
     return writeText(fs::path(request.dir) / "points.txt", list);
 }
@@ -252,7 +255,7 @@ std::vector<std::string> runPoints(const SweepRequest& request, const Netlist& n
             } else {
                 outcome[running[r].index] = "failed (" + describeStatus(status) + ")";
                 const std::string log = (fs::path(request.dir) / p.folder / "log.txt").string();
-                std::fprintf(stderr, "domsim: error: point %s failed with %s:%s\n", label.c_str(),
+                std::fprintf(stderr, "domsim: error: point %s failed (%s):%s\n", label.c_str(),
                              describeStatus(status).c_str(), errorsOf(log).c_str());
             }
             running.erase(running.begin() + static_cast<long>(r));

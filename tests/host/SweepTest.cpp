@@ -151,7 +151,7 @@ TEST_F(SweepTest, AFailingPointIsReportedAndTheOthersFinish)
     // A resistance of 0 makes the model report an error.
     const Outcome o = run(std::string(kRc) + ".step R1.K list 1 0 2\n.op\n.print op t\n");
     EXPECT_EQ(o.status, 1) << o.err;
-    EXPECT_NE(o.err.find("point step-0002 (R1.K=0) failed with exit status 1"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("point step-0002 (R1.K=0) failed (exit status 1)"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("resistance K is zero"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("1 of 3 points failed"), std::string::npos) << o.err;
     const auto op = readCsv(out() / "sweep-op.csv");
