@@ -2,8 +2,14 @@
 // resistance and heat flow gives each point's closed form, the summaries list
 // every point, a failing point is reported while the others finish, and
 // wrong .step lines are refused at their line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cmath>
 #include <cstdio>
@@ -214,6 +220,41 @@ TEST_F(SweepTest, WrongStepLinesAreRefusedAtTheirLine)
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("rc.net:7"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("1000000 points"), std::string::npos) << o.err;
+}
+
+TEST_F(SweepTest, ASignalStopsTheSweepAndItsRunningPoints)
+{
+    // Points of millions of fixed steps: SIGTERM arrives while the first two run.
+    const fs::path net = dir_ / "rc.net";
+    std::ofstream(net) << kRc << ".step R1.K list 1 2 3 4\n.tran 1u 30 1u\n.options fixedstep=1\n.print tran t\n";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        execl(DOMSIM, DOMSIM, "-q", "--lib", DOMAINS_LIBRARY, "-j", "2", "-o", (dir_ / "out").c_str(), net.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait until both points have started writing, then stop the sweep.
+    for (int i = 0; i < 500 && !(fs::exists(out() / "step-0001" / "manifest.txt") &&
+                                 fs::exists(out() / "step-0002" / "manifest.txt"));
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << readFile(dir_ / "err.txt");
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const auto tran = readCsv(out() / "sweep-tran.csv");
+    ASSERT_EQ(tran.size(), 5u);
+    EXPECT_EQ(tran[1][1], "failed (ended by signal 15)");
+    EXPECT_EQ(tran[3][1], "not run");
+    EXPECT_EQ(tran[4][1], "not run");
+    // The running points stopped as a single run does, keeping their rows.
+    EXPECT_NE(readFile(out() / "step-0001" / "manifest.txt").find("status: interrupted by SIGTERM"), std::string::npos);
+    EXPECT_TRUE(fs::exists(out() / "step-0001" / "tran.partial.csv"));
+    EXPECT_FALSE(fs::exists(out() / "step-0003" / "manifest.txt"));
 }
 
 TEST_F(SweepTest, FamilyPlotsDrawEveryPoint)
