@@ -356,7 +356,7 @@ Error plotFamily(const SweepRequest& request, const Netlist& netlist, const std:
     if (kind == AnalysisKind::Op) {
         const StepLine& x = netlist.steps.back();
         spec.xColumn = x.element + "." + x.param;
-        spec.xLabel = spec.xColumn;
+        spec.xLabel = request.lastStepLabel.empty() ? spec.xColumn : request.lastStepLabel;
         spec.points = true;
         const size_t n = x.values.size();
         // gnuplot counts the header as line 0 of the file.

@@ -40,6 +40,7 @@ struct SweepRequest {
     int jobs = 0;         // points at once; 0: the machine's cores
     bool plot = false;
     bool quiet = false;
+    std::string lastStepLabel;  // x axis of the operating point's family: "R1.K (K/W)"
 };
 
 // The items each analysis records, with their quantities and units.

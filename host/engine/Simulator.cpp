@@ -448,6 +448,12 @@ int sweep(const RunRequest& request, const Netlist& netlist, const Circuit& circ
     s.quiet = request.quiet;
     if (s.self.empty() && s.mode == SweepMode::Run)
         return report(inputError("a sweep needs the domsim executable to run its points"));
+    const StepLine& last = netlist.steps.back();
+    const hostlink::Instance& in = circuit.instance(static_cast<size_t>(circuit.findInstance(last.element)));
+    const hostlink::Decl& param = in.schema().decls[static_cast<size_t>(in.schema().findDecl(last.param))];
+    s.lastStepLabel = last.element + "." + last.param;
+    if (param.hasUnit && !param.unit.empty())
+        s.lastStepLabel += " (" + readableUnit(param.unit) + ")";
     SweepItems items;
     collectPlotItems(netlist, circuit, items);
     return runSweep(s, netlist, points, items);
