@@ -137,7 +137,8 @@ TEST_F(SweepTest, EachPointHasTheClosedFormOfItsResistance)
 
 TEST_F(SweepTest, TwoStepLinesFormAGridTheFirstVaryingSlowest)
 {
-    const Outcome o = run(std::string(kRc) + ".step H1.VALUE list 10 20\n.step R1.K list 1 2 3\n.op\n.print op t\n");
+    const Outcome o =
+        run(std::string(kRc) + ".step H1.VALUE list 10 20\n.step R1.K list 1 2 3\n.op\n.print op t\n", "--plot");
     ASSERT_EQ(o.status, 0) << o.err;
     const auto op = readCsv(out() / "sweep-op.csv");
     ASSERT_EQ(op.size(), 7u);
@@ -150,6 +151,8 @@ TEST_F(SweepTest, TwoStepLinesFormAGridTheFirstVaryingSlowest)
     }
     const std::string points = readFile(out() / "points.txt");
     EXPECT_NE(points.find("step-0006\tH1.VALUE=20\tR1.K=3\n"), std::string::npos) << points;
+    // The operating point over R1.K, one curve per heat flow.
+    EXPECT_GT(fs::file_size(out() / "sweep-op.png"), 1000u);
 }
 
 TEST_F(SweepTest, AFailingPointIsReportedAndTheOthersFinish)
