@@ -221,7 +221,7 @@ def plot(results, path, work):
         f.write(f"set terminal pngcairo size 900,600\nset output '{path}'\n")
         f.write("set logscale xy\nset xlabel 'wall time (s), fastest run'\n"
                 "set ylabel 'largest error, relative to the largest value'\n"
-                "set key outside right\nset grid\nset title 'work against precision, reltol 1e-2 ... 1e-6'\n")
+                "set format y \"10^{%L}\"\nset key outside right\nset grid\nset title 'work against precision, reltol 1e-2 ... 1e-6'\n")
         parts = [f"'{data}' index {i} using 1:2 with linespoints title columnheader(1)" for i in range(blocks)]
         f.write("plot " + ", \\\n     ".join(parts) + "\n")
     subprocess.run(["gnuplot", script], check=True)
