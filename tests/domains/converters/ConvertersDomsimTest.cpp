@@ -50,16 +50,20 @@ TEST_F(Converters, CoilCurrentRisesWithItsTimeConstantAndPowerBalances)
 }
 
 // S = 0.1 sin(2 pi t) on the position side; the velocity side reads its
-// derivative, and in AC V = P S.
+// derivative, and in AC V = P S. A constant angle on a rotational converter
+// gives no angular velocity.
 TEST_F(Converters, PositionVelocityConverterDifferentiatesThePosition)
 {
     ASSERT_EQ(run("S1 S_TRBSINE p 0 AMPL=0.1 FREQ=1 TPERIO=1 OFF=0 AC_MAG=1\n"
                   "C1 TRB_TR p v\n"
                   "B1 DAMP_TR v 0 DAMPING=3\n"
-                  ".options reltol=1e-6 method=gear2\n"
+                  "S2 S_ROTB q 0 VALUE=2\n"
+                  "C2 ROTB_ROT q w\n"
+                  "B2 DAMP_ROT w 0\n"
+                  ".options reltol=1e-6\n"
                   ".tran 1m 2 1m\n"
                   ".ac lin 3 1 3\n"
-                  ".print tran C1.S C1.V C1.F\n"
+                  ".print tran C1.S C1.V C1.F C2.OMEGA\n"
                   ".print ac C1.V C1.S\n"),
               0)
         << err_;
@@ -68,7 +72,11 @@ TEST_F(Converters, PositionVelocityConverterDifferentiatesThePosition)
         const double time = t.at(r, "time");
         EXPECT_NEAR(t.at(r, "C1.V"), 0.2 * kPi * std::cos(2 * kPi * time), 2e-3) << time;
         EXPECT_NEAR(t.at(r, "C1.F"), 3 * t.at(r, "C1.V"), 1e-9) << time;
+        // A constant angle has no angular velocity, after the operating point
+        // too, where the angle is set from its initial 0 in one tiny step.
+        EXPECT_NEAR(t.at(r, "C2.OMEGA"), 0.0, 1e-9) << time;
     }
+    EXPECT_LT(t.rows.size(), 20000u);  // a smooth network: no collapse of the step
     const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 3u);
     for (size_t r = 0; r < ac.rows.size(); ++r) {
