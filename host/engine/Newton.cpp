@@ -1,6 +1,7 @@
 // The Newton loop.
 #include "Newton.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -64,8 +65,11 @@ bool Newton::residualIsRounding() const
     return true;
 }
 
-Error Newton::singular(double time) const
+Error Newton::singular(double time)
 {
+    // Only a column of an internal variable may be undetermined; a node's
+    // column found singular is a floating node, never fixed afterwards.
+    singularHit_ = klu_.singularColumn() >= eq_.nodes() && klu_.singularColumn() < eq_.size();
     const std::string where = eq_.describeSingular(klu_.singularColumn());
     return failure(std::string("singular network") +
                    (eq_.type() == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string()) + ": " + where);
@@ -74,6 +78,7 @@ Error Newton::singular(double time) const
 Error Newton::solve(const Options& opt, const double* hist, double gmin, double time, bool& converged)
 {
     converged = false;
+    singularHit_ = false;
     eq_.circuit().context().x = x_.data();
     previousNorm_ = INFINITY;
     damping_ = 0;
@@ -120,7 +125,7 @@ Error Newton::assemble(const double* hist, double gmin, double time, bool& rebui
         return e;
     // The matrix is rebuilt only when a model wrote a new entry value or the
     // last one carried additions of the host's own.
-    const bool additions = gmin > 0.0 || eq_.hasDegenerate();
+    const bool additions = gmin > 0.0 || eq_.hasDegenerate() || regularisation_ > 0.0;
     rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
     if (rebuild && !eq_.assembleMatrix(A_.data()))
         return eq_.nonFinite(time, x_.data(), hist);
@@ -132,6 +137,38 @@ Error Newton::assemble(const double* hist, double gmin, double time, bool& rebui
     if (gmin > 0.0)
         for (int u = 0; u < eq_.nodes(); ++u)
             A_[static_cast<size_t>(eq_.pattern().diag(u))] += gmin;
+    if (regularisation_ > 0.0)
+        regularise(A_.data(), b_.data());
+    return {};
+}
+
+void Newton::regularise(double* A, double* b) const
+{
+    const int n = eq_.size(), nodes = eq_.nodes();
+    std::vector<double> rowMax(static_cast<size_t>(n), 0.0);
+    const int32_t* rows = eq_.pattern().rows();
+    for (int p = 0; p < eq_.pattern().nnz(); ++p)
+        rowMax[static_cast<size_t>(rows[p])] = std::max(rowMax[static_cast<size_t>(rows[p])], std::fabs(A[p]));
+    for (int u = nodes; u < n; ++u) {
+        const double row = rowMax[static_cast<size_t>(u)];
+        const double eps = regularisation_ * (row > 0.0 ? row : 1.0);
+        A[eq_.pattern().diag(u)] += eps;
+        b[u] += eps * x_[static_cast<size_t>(u)];
+    }
+}
+
+Error Newton::residualWithin(const Options& opt, const double* hist, double time, bool& within)
+{
+    within = false;
+    const double kept = regularisation_;
+    regularisation_ = 0.0;
+    haveFactor_ = false;  // A_ no longer holds the factored matrix
+    bool rebuild = false;
+    Error e = assemble(hist, 0.0, time, rebuild);
+    regularisation_ = kept;
+    if (e)
+        return e;
+    within = residualNorm(opt) <= 1.0;
     return {};
 }
 

@@ -43,6 +43,17 @@ public:
     const NewtonStats& stats() const { return stats_; }
     const KluSolver& klu() const { return klu_; }
 
+    // Singular systems. wasSingular: the last solve ended on a singular
+    // factorisation whose singular column is an internal variable's. With a regularisation eps > 0, every internal
+    // variable's row gets eps times its largest entry on the diagonal and the
+    // same times its present value on the right-hand side: an undetermined
+    // variable keeps its value, and at a converged point the addition
+    // vanishes. residualWithin: whether the present point satisfies the
+    // system without any addition (models evaluated afresh).
+    bool wasSingular() const { return singularHit_; }
+    void setRegularisation(double eps) { regularisation_ = eps; }
+    Error residualWithin(const Options& opt, const double* hist, double time, bool& within);
+
 private:
     // The steps of an iteration.
     // Evaluates the models at x and assembles A (when it must be rebuilt) and b.
@@ -58,7 +69,8 @@ private:
     // Whether every unknown's update is within tolerance; a non-finite update is an error.
     Error checkUpdate(const Options& opt, double time, bool& within);
     void takeUpdate();  // x becomes the new point
-    Error singular(double time) const;
+    Error singular(double time);
+    void regularise(double* A, double* b) const;
 
     Equations& eq_;
     KluSolver klu_;
@@ -68,7 +80,9 @@ private:
     bool haveFactor_ = false;
     bool withAdditions_ = false;  // A_ holds gmin or pinned rows besides the models' entries
     double previousNorm_ = 0.0;   // of the last point not damped, in this solve
-    int damping_ = 0;             // halvings since the last update taken
+    int damping_ = 0;
+    double regularisation_ = 0.0;
+    bool singularHit_ = false;             // halvings since the last update taken
     int lastIterations_ = 0;
     int worst_ = -1;  // the unknown with the largest update against its tolerance, in the last iteration
     NewtonStats stats_;

@@ -1,7 +1,9 @@
 // The operating point at time 0, shared by the DC analysis and the start of
 // the transient one: the initial values as starting point, Newton, and gmin
-// stepping when Newton alone does not converge.
+// stepping when Newton alone does not converge; a singular system solved
+// again with its undetermined internal variables kept where they are.
 #include <algorithm>
+#include <utility>
 
 #include "Analyses.h"
 
@@ -35,6 +37,40 @@ void setTimeZero(hostlink::SimContext& ctx, double h0, const double* hist)
     ctx.clearRequests();
 }
 
+// A factorisation found the system singular. Singular but consistent
+// networks (two equal across sources joined by an element whose DC stamp
+// ties its pins together: the quantity circulating in the loop is free)
+// still have solutions: Newton again with a tiny regularisation on the
+// internal variables' diagonals, which keeps an undetermined one at its
+// value and vanishes at a converged point, and that point is accepted only
+// when it satisfies the system without the regularisation. Otherwise (an
+// inconsistent system, a floating node, which the regularisation never
+// touches) the singular error stands.
+Error solveSingular(Newton& newton, const Options& opt, const double* hist, double gmin, Error singular,
+                    bool& converged)
+{
+    constexpr double kRegularisation = 1e-12;
+    newton.setRegularisation(kRegularisation);
+    Error e = newton.solve(opt, hist, gmin, 0.0, converged);
+    newton.setRegularisation(0.0);
+    if (e || !converged)
+        return singular;
+    bool within = false;
+    if (Error check = newton.residualWithin(opt, hist, 0.0, within))
+        return check;
+    converged = within;
+    return within ? Error{} : singular;
+}
+
+// Newton, and the singular fall-back when its factorisation fails.
+Error solveNewton(Newton& newton, const Options& opt, const double* hist, double gmin, bool& converged)
+{
+    Error e = newton.solve(opt, hist, gmin, 0.0, converged);
+    if (e && newton.wasSingular())
+        return solveSingular(newton, opt, hist, gmin, std::move(e), converged);
+    return e;
+}
+
 // gmin stepping from `start`: a conductance from every node to the
 // reference, lowered decade by decade, each solve starting from the last,
 // then Newton without it.
@@ -44,12 +80,12 @@ Error gminStepping(Newton& newton, const Options& opt, const double* hist, const
     std::copy(start.begin(), start.end(), newton.x());
     bool path = true;
     for (double gmin = 1e-2; gmin >= 1e-13 && path; gmin *= 0.1) {
-        if (Error e = newton.solve(opt, hist, gmin, 0.0, converged))
+        if (Error e = solveNewton(newton, opt, hist, gmin, converged))
             return e;
         path = converged;
     }
     if (path)
-        return newton.solve(opt, hist, 0.0, 0.0, converged);
+        return solveNewton(newton, opt, hist, 0.0, converged);
     return {};
 }
 
@@ -70,7 +106,7 @@ Error solveOperatingPoint(Equations& eq, Newton& newton, const Options& opt, dou
     const double* h = transient ? hist.data() : nullptr;
     setTimeZero(eq.circuit().context(), h0, h);
     const std::vector<double> start(x, x + n + 1);
-    if (Error e = newton.solve(opt, h, 0.0, 0.0, converged))
+    if (Error e = solveNewton(newton, opt, h, 0.0, converged))
         return e;
     if (converged)
         return {};
