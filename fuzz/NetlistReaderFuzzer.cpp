@@ -21,8 +21,8 @@ std::filesystem::path folder()
 {
     // In memory where there is a tmpfs: the files are rewritten for every input.
     static const std::filesystem::path dir = [] {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base
+            = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         std::filesystem::path d = base / ("domsim-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d;

@@ -15,21 +15,20 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: domsim [OPTIONS] NETLIST\n"
-    "  -o DIR             output folder (default out/<netlist name>)\n"
-    "  --lib FILE         model library (default libDomains.so beside domsim)\n"
-    "  --list-models      print the catalogue and exit\n"
-    "  --describe MODEL   print what MODEL declares and exit\n"
-    "  --plot             also write a PNG plot per analysis\n"
-    "  -j N               points of a sweep (.step) run at once (default: the cores)\n"
-    "  --sweep-plan       write the points of a sweep (OUT/points.txt, OUT/step-*/point.net)\n"
-    "                     without running them\n"
-    "  --sweep-merge      gather the points' results into OUT/sweep-*.csv (and plots)\n"
-    "  --point FILE       run once with the .set lines of FILE after the netlist\n"
-    "                     (one point of a sweep; .step lines are ignored)\n"
-    "  -q, --quiet        print only errors\n"
-    "  -h, --help         this text\n";
+const char* kUsage = "usage: domsim [OPTIONS] NETLIST\n"
+                     "  -o DIR             output folder (default out/<netlist name>)\n"
+                     "  --lib FILE         model library (default libDomains.so beside domsim)\n"
+                     "  --list-models      print the catalogue and exit\n"
+                     "  --describe MODEL   print what MODEL declares and exit\n"
+                     "  --plot             also write a PNG plot per analysis\n"
+                     "  -j N               points of a sweep (.step) run at once (default: the cores)\n"
+                     "  --sweep-plan       write the points of a sweep (OUT/points.txt, OUT/step-*/point.net)\n"
+                     "                     without running them\n"
+                     "  --sweep-merge      gather the points' results into OUT/sweep-*.csv (and plots)\n"
+                     "  --point FILE       run once with the .set lines of FILE after the netlist\n"
+                     "                     (one point of a sweep; .step lines are ignored)\n"
+                     "  -q, --quiet        print only errors\n"
+                     "  -h, --help         this text\n";
 
 std::string selfPath()
 {
@@ -66,12 +65,12 @@ extern "C" void onStopSignal(int signal)
 
 void catchStopSignals()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction before {};
+        struct sigaction before { };
         // A signal ignored by whoever started domsim (nohup, a background
         // job) stays ignored.
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)

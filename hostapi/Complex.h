@@ -8,18 +8,33 @@ public:
     double im = 0.0;
 
     constexpr CComplex() = default;
-    constexpr CComplex(double r) : re(r) {}  // NOLINT: implicit by design, as a real is a complex
-    constexpr CComplex(double r, double i) : re(r), im(i) {}
+    constexpr CComplex(double r) : re(r) { }  // NOLINT: implicit by design, as a real is a complex
+    constexpr CComplex(double r, double i) : re(r), im(i) { }
     constexpr CComplex(const CComplex&) = default;
     constexpr CComplex& operator=(const CComplex&) = default;
-    constexpr CComplex& operator=(double r) { re = r; im = 0.0; return *this; }
+    constexpr CComplex& operator=(double r)
+    {
+        re = r;
+        im = 0.0;
+        return *this;
+    }
 
     constexpr double Real() const { return re; }
     constexpr double Imag() const { return im; }
 
     constexpr CComplex operator-() const { return {-re, -im}; }
-    constexpr CComplex& operator+=(const CComplex& b) { re += b.re; im += b.im; return *this; }
-    constexpr CComplex& operator-=(const CComplex& b) { re -= b.re; im -= b.im; return *this; }
+    constexpr CComplex& operator+=(const CComplex& b)
+    {
+        re += b.re;
+        im += b.im;
+        return *this;
+    }
+    constexpr CComplex& operator-=(const CComplex& b)
+    {
+        re -= b.re;
+        im -= b.im;
+        return *this;
+    }
     constexpr CComplex& operator*=(const CComplex& b) { return *this = *this * b; }
     constexpr CComplex& operator/=(const CComplex& b) { return *this = *this / b; }
 

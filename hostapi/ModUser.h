@@ -66,8 +66,7 @@ struct UModNameCell {
     static constexpr unsigned kCells = 256;  // a power of two
     static unsigned CellOf(const char* name)
     {
-        return static_cast<unsigned>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 56) &
-               (kCells - 1);
+        return static_cast<unsigned>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 56) & (kCells - 1);
     }
     static int32_t Find(const UModNameCell* cells, const char* name)
     {
@@ -183,17 +182,17 @@ protected:
     // range, a real analysis) and otherwise calls the host's full operation.
     const UModNameCell* nodeCells_ = nullptr;   // parameters, outputs, texts
     const UModNameCell* stateCells_ = nullptr;  // state nodes
-    double* nodeVal_ = nullptr;              // real values; null in AC
+    double* nodeVal_ = nullptr;                 // real values; null in AC
     double* stateVal_ = nullptr;
-    const UModSolution* solution_ = nullptr; // the host's present solution
-    bool* matrixChanged_ = nullptr;          // set when an entry takes a new value
-    bool transient_ = false;                 // the present analysis is transient
-    int32_t* varMap_ = nullptr;              // local variable -> unknown of the host
-    int32_t fastVars_ = 0;                   // variables the inline reads serve (0: none)
-    int32_t fastDerivatives_ = 0;            // variables with a derivative (transient)
-    int32_t fastEntries_ = 0;                // entries the inline writes serve (0: none)
-    int32_t hint_ = 0;                       // the entry expected next
-    const int32_t* entryKey_ = nullptr;      // row << 16 | col
+    const UModSolution* solution_ = nullptr;  // the host's present solution
+    bool* matrixChanged_ = nullptr;           // set when an entry takes a new value
+    bool transient_ = false;                  // the present analysis is transient
+    int32_t* varMap_ = nullptr;               // local variable -> unknown of the host
+    int32_t fastVars_ = 0;                    // variables the inline reads serve (0: none)
+    int32_t fastDerivatives_ = 0;             // variables with a derivative (transient)
+    int32_t fastEntries_ = 0;                 // entries the inline writes serve (0: none)
+    int32_t hint_ = 0;                        // the entry expected next
+    const int32_t* entryKey_ = nullptr;       // row << 16 | col
     double* entryVal_ = nullptr;
     double* rhs_ = nullptr;
     // The same in AC, with complex values.
@@ -367,8 +366,8 @@ inline double CModUser::GetDSVVal(long i) const
 {
     const double* x = solution_->x;
     const double* hist = solution_->hist;
-    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastDerivatives_) && x != nullptr &&
-        hist != nullptr) {
+    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastDerivatives_) && x != nullptr
+        && hist != nullptr) {
         const int32_t u = varMap_[i];
         return solution_->D * x[u] + hist[u];
     }
@@ -400,10 +399,7 @@ HOSTLINK_API double getISIM_BASE_STEP(CModUser* user);
 HOSTLINK_API double getISIM_BASE_MIN(CModUser* user);
 
 // The integration coefficient D: 0 outside the transient analysis.
-inline double getISIM_ECM_D_DT(CModUser* user)
-{
-    return user != nullptr ? user->IntegrationCoefficient() : 0.0;
-}
+inline double getISIM_ECM_D_DT(CModUser* user) { return user != nullptr ? user->IntegrationCoefficient() : 0.0; }
 HOSTLINK_API CComplex getISIM_ECM_P(CModUser* user);
 HOSTLINK_API void setOSIM_ECM_SYNC(CModUser* user, double width);
 HOSTLINK_API void setOSIM_ECM_REJECT(CModUser* user);

@@ -11,28 +11,30 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: amsrun [OPTIONS] TESTBENCH\n"
-    "  -o DIR             output folder (default out/<test bench name>)\n"
-    "  --units DIR        also search DIR for unit libraries lib<unit>.so (repeatable)\n"
-    "  --describe UNIT    print what a unit library (name or file) declares and exit\n"
-    "  --plot             also write a PNG plot per analysis\n"
-    "  -q, --quiet        print only errors\n"
-    "  -h, --help         this text\n";
+const char* kUsage = "usage: amsrun [OPTIONS] TESTBENCH\n"
+                     "  -o DIR             output folder (default out/<test bench name>)\n"
+                     "  --units DIR        also search DIR for unit libraries lib<unit>.so (repeatable)\n"
+                     "  --describe UNIT    print what a unit library (name or file) declares and exit\n"
+                     "  --plot             also write a PNG plot per analysis\n"
+                     "  -q, --quiet        print only errors\n"
+                     "  -h, --help         this text\n";
 
-int usage(const std::string& problem) {
+int usage(const std::string& problem)
+{
     std::fprintf(stderr, "amsrun: error: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
 // The folders of the unit libraries built with amsrun, then amsrun's own folder.
-std::vector<std::string> default_unit_dirs() {
+std::vector<std::string> default_unit_dirs()
+{
     std::vector<std::string> dirs;
 #ifdef AMSRUN_UNIT_DIRS
     const std::string built = AMSRUN_UNIT_DIRS;
     for (std::size_t start = 0; start <= built.size();) {
         const std::size_t end = std::min(built.find(':', start), built.size());
-        if (end > start) dirs.push_back(built.substr(start, end - start));
+        if (end > start)
+            dirs.push_back(built.substr(start, end - start));
         start = end + 1;
     }
 #endif
@@ -47,7 +49,8 @@ std::vector<std::string> default_unit_dirs() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     vhdlrun::BenchOptions options;
     std::vector<std::string> extra_dirs;
     std::string bench, describe;
@@ -57,13 +60,16 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (a == "-o") {
-            if (i + 1 >= argc) return usage("-o needs a folder");
+            if (i + 1 >= argc)
+                return usage("-o needs a folder");
             options.out_dir = argv[++i];
         } else if (a == "--units") {
-            if (i + 1 >= argc) return usage("--units needs a folder");
+            if (i + 1 >= argc)
+                return usage("--units needs a folder");
             extra_dirs.push_back(argv[++i]);
         } else if (a == "--describe") {
-            if (i + 1 >= argc) return usage("--describe needs a unit name or library file");
+            if (i + 1 >= argc)
+                return usage("--describe needs a unit name or library file");
             describe = argv[++i];
         } else if (a == "--plot") {
             options.plot = true;
@@ -78,8 +84,11 @@ int main(int argc, char** argv) {
         }
     }
     options.unit_dirs = extra_dirs;
-    for (const std::string& dir : default_unit_dirs()) options.unit_dirs.push_back(dir);
-    if (!describe.empty()) return vhdlrun::describe_unit(describe, options);
-    if (bench.empty()) return usage("no test bench given");
+    for (const std::string& dir : default_unit_dirs())
+        options.unit_dirs.push_back(dir);
+    if (!describe.empty())
+        return vhdlrun::describe_unit(describe, options);
+    if (bench.empty())
+        return usage("no test bench given");
     return vhdlrun::run_test_bench(bench, options);
 }

@@ -37,7 +37,7 @@ struct Driver {
 struct Probe {
     std::string label;
     std::string instance;
-    int port = -1;  // a port of the instance, or
+    int port = -1;     // a port of the instance, or
     std::string name;  // a quantity or signal the instance created
     bool is_signal = false;
     Place place;
@@ -45,31 +45,38 @@ struct Probe {
 
 class BenchRunner {
 public:
-    BenchRunner(const TestBench& bench, const BenchOptions& options) : bench_(bench), options_(options) {}
+    BenchRunner(const TestBench& bench, const BenchOptions& options) : bench_(bench), options_(options) { }
 
     int run();
 
 private:
-    bool fail(const Place& place, const std::string& message) {
+    bool fail(const Place& place, const std::string& message)
+    {
         std::fprintf(stderr, "%s: error: %s\n", place.text().c_str(), message.c_str());
         return false;
     }
-    void note(const std::string& text) const {
-        if (!options_.quiet) std::fprintf(stderr, "%s\n", text.c_str());
+    void note(const std::string& text) const
+    {
+        if (!options_.quiet)
+            std::fprintf(stderr, "%s\n", text.c_str());
     }
 
     bool load_units();
     bool load(const std::string& spec, const Place& place, const std::string& expected);
     bool check_instances();
-    const BenchInstance* instance(const std::string& name) const {
+    const BenchInstance* instance(const std::string& name) const
+    {
         for (const BenchInstance& in : bench_.instances)
-            if (in.name == name) return &in;
+            if (in.name == name)
+                return &in;
         return nullptr;
     }
-    int port_index(const BenchInstance& in, const std::string& port) const {
+    int port_index(const BenchInstance& in, const std::string& port) const
+    {
         const UnitInfo& info = units_.at(in.unit)->info();
         for (std::size_t k = 0; k < info.ports.size(); ++k)
-            if (info.ports[k].name == port) return static_cast<int>(k);
+            if (info.ports[k].name == port)
+                return static_cast<int>(k);
         return -1;
     }
     bool generic_values(const BenchInstance& in, std::vector<GenericValue>& out);
@@ -85,7 +92,8 @@ private:
     std::string out_dir_;
 };
 
-bool BenchRunner::load(const std::string& spec, const Place& place, const std::string& expected) {
+bool BenchRunner::load(const std::string& spec, const Place& place, const std::string& expected)
+{
     std::string path;
     const bool is_file = spec.find('/') != std::string::npos || spec.ends_with(".so");
     if (is_file) {
@@ -99,105 +107,133 @@ bool BenchRunner::load(const std::string& spec, const Place& place, const std::s
                 break;
             }
         }
-        if (path.empty()) return fail(place, "no unit library lib" + spec + ".so in the unit folders (--units DIR)");
+        if (path.empty())
+            return fail(place, "no unit library lib" + spec + ".so in the unit folders (--units DIR)");
     }
     std::string error;
     std::unique_ptr<UnitLibrary> library = UnitLibrary::open(path, error);
-    if (!library) return fail(place, error);
+    if (!library)
+        return fail(place, error);
     const UnitInfo& info = library->info();
     if (!expected.empty() && info.name != expected)
         return fail(place, path + " holds unit " + info.name + ", not " + expected);
-    if (units_.count(info.name)) return fail(place, "unit " + info.name + " is loaded twice");
+    if (units_.count(info.name))
+        return fail(place, "unit " + info.name + " is loaded twice");
     std::string dependencies;
-    for (const std::string& d : info.dependencies) dependencies += (dependencies.empty() ? "" : ", ") + d;
-    note("amsrun: unit " + info.name + " from " + path + ": format " + std::to_string(info.major) + "." +
-         std::to_string(info.minor) + ", compiled " + format_filetime(info.compiled) +
-         (dependencies.empty() ? "" : ", uses " + dependencies));
+    for (const std::string& d : info.dependencies)
+        dependencies += (dependencies.empty() ? "" : ", ") + d;
+    note("amsrun: unit " + info.name + " from " + path + ": format " + std::to_string(info.major) + "."
+        + std::to_string(info.minor) + ", compiled " + format_filetime(info.compiled)
+        + (dependencies.empty() ? "" : ", uses " + dependencies));
     units_[info.name] = std::move(library);
     return true;
 }
 
-bool BenchRunner::load_units() {
+bool BenchRunner::load_units()
+{
     for (const BenchUnit& unit : bench_.units) {
         const bool is_file = unit.spec.find('/') != std::string::npos || unit.spec.ends_with(".so");
-        if (!load(unit.spec, unit.place, is_file ? "" : unit.spec)) return false;
+        if (!load(unit.spec, unit.place, is_file ? "" : unit.spec))
+            return false;
     }
     for (const BenchInstance& in : bench_.instances)
-        if (!units_.count(in.unit) && !load(in.unit, in.place, in.unit)) return false;
+        if (!units_.count(in.unit) && !load(in.unit, in.place, in.unit))
+            return false;
     return true;
 }
 
-bool BenchRunner::check_instances() {
+bool BenchRunner::check_instances()
+{
     for (const BenchSource& s : bench_.sources) {
         const BenchInstance* in = instance(s.instance);
-        if (!in) return fail(s.place, "no instance " + s.instance);
+        if (!in)
+            return fail(s.place, "no instance " + s.instance);
         const int k = port_index(*in, s.port);
-        if (k < 0) return fail(s.place, s.instance + " (" + in->unit + ") has no port " + s.port);
+        if (k < 0)
+            return fail(s.place, s.instance + " (" + in->unit + ") has no port " + s.port);
         if (units_.at(in->unit)->info().ports[static_cast<std::size_t>(k)].mode != VHDL_MODE_IN)
             return fail(s.place, s.instance + "." + s.port + " is an output; sources drive inputs");
         Driver& d = drivers_[s.instance + "." + s.port];
         if (d.source || d.connection)
-            return fail(s.place, s.instance + "." + s.port + " is driven twice (first at " +
-                                     (d.source ? d.source->place : d.connection->place).text() + ")");
+            return fail(s.place,
+                s.instance + "." + s.port + " is driven twice (first at "
+                    + (d.source ? d.source->place : d.connection->place).text() + ")");
         d.source = &s;
     }
     for (const BenchConnection& c : bench_.connections) {
         const BenchInstance* from = instance(c.from_instance);
         const BenchInstance* to = instance(c.to_instance);
-        if (!from) return fail(c.place, "no instance " + c.from_instance);
-        if (!to) return fail(c.place, "no instance " + c.to_instance);
+        if (!from)
+            return fail(c.place, "no instance " + c.from_instance);
+        if (!to)
+            return fail(c.place, "no instance " + c.to_instance);
         const int out = port_index(*from, c.from_port), in = port_index(*to, c.to_port);
-        if (out < 0) return fail(c.place, c.from_instance + " (" + from->unit + ") has no port " + c.from_port);
-        if (in < 0) return fail(c.place, c.to_instance + " (" + to->unit + ") has no port " + c.to_port);
+        if (out < 0)
+            return fail(c.place, c.from_instance + " (" + from->unit + ") has no port " + c.from_port);
+        if (in < 0)
+            return fail(c.place, c.to_instance + " (" + to->unit + ") has no port " + c.to_port);
         if (units_.at(from->unit)->info().ports[static_cast<std::size_t>(out)].mode != VHDL_MODE_OUT)
-            return fail(c.place, c.from_instance + "." + c.from_port + " is not an output; write .connect OUTPUT INPUT");
+            return fail(
+                c.place, c.from_instance + "." + c.from_port + " is not an output; write .connect OUTPUT INPUT");
         if (units_.at(to->unit)->info().ports[static_cast<std::size_t>(in)].mode != VHDL_MODE_IN)
             return fail(c.place, c.to_instance + "." + c.to_port + " is not an input; write .connect OUTPUT INPUT");
         Driver& d = drivers_[c.to_instance + "." + c.to_port];
         if (d.source || d.connection)
-            return fail(c.place, c.to_instance + "." + c.to_port + " is driven twice (first at " +
-                                     (d.source ? d.source->place : d.connection->place).text() + ")");
+            return fail(c.place,
+                c.to_instance + "." + c.to_port + " is driven twice (first at "
+                    + (d.source ? d.source->place : d.connection->place).text() + ")");
         d.connection = &c;
     }
     for (const BenchInstance& in : bench_.instances) {
         const UnitInfo& info = units_.at(in.unit)->info();
         for (const PortInfo& port : info.ports)
             if (port.mode == VHDL_MODE_IN && !drivers_.count(in.name + "." + port.name) && !port.initial)
-                return fail(in.place, in.name + "." + port.name + " (" + in.unit +
-                                          ") has no default value; drive it with .source or .connect");
+                return fail(in.place,
+                    in.name + "." + port.name + " (" + in.unit
+                        + ") has no default value; drive it with .source or .connect");
         std::vector<GenericValue> unused;
-        if (!generic_values(in, unused)) return false;
+        if (!generic_values(in, unused))
+            return false;
     }
-    if (bench_.analyses.empty()) return fail({bench_.path, 0}, "the test bench asks for no analysis (.op, .tran or .ac)");
+    if (bench_.analyses.empty())
+        return fail({bench_.path, 0}, "the test bench asks for no analysis (.op, .tran or .ac)");
     return true;
 }
 
 // Generic values in the form the unit's declared types take: a real as a
 // double, an integer as a 64-bit integer, an enumeration literal as its position.
-bool BenchRunner::generic_values(const BenchInstance& in, std::vector<GenericValue>& out) {
+bool BenchRunner::generic_values(const BenchInstance& in, std::vector<GenericValue>& out)
+{
     const UnitInfo& info = units_.at(in.unit)->info();
     for (const BenchGeneric& g : in.generics) {
         const GenericInfo* declared = info.generic(g.name);
         if (!declared) {
             std::string known;
-            for (const GenericInfo& d : info.generics) known += (known.empty() ? "" : ", ") + d.name;
-            return fail(g.place, "unit " + in.unit + " has no generic " + g.name + (known.empty() ? "" : " (it has " + known + ")"));
+            for (const GenericInfo& d : info.generics)
+                known += (known.empty() ? "" : ", ") + d.name;
+            return fail(g.place,
+                "unit " + in.unit + " has no generic " + g.name + (known.empty() ? "" : " (it has " + known + ")"));
         }
         GenericValue value{g.name, std::vector<unsigned char>(8)};
         double number = 0.0;
         if (declared->type_class == VHDL_TYPE_ENUMERATION) {
             std::string wanted = g.value;
-            for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : wanted)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             int64_t position = -1;
             for (std::size_t k = 0; k < declared->literals.size(); ++k)
-                if (declared->literals[k] == wanted) position = static_cast<int64_t>(k);
-            if (position < 0) return fail(g.place, "generic " + g.name + " takes a literal of type " + declared->type + ", not " + g.value);
+                if (declared->literals[k] == wanted)
+                    position = static_cast<int64_t>(k);
+            if (position < 0)
+                return fail(
+                    g.place, "generic " + g.name + " takes a literal of type " + declared->type + ", not " + g.value);
             std::memcpy(value.bytes.data(), &position, 8);
         } else if (!parse_number(g.value, number)) {
             return fail(g.place, "generic " + g.name + " takes a number, not " + g.value);
         } else if (declared->type_class == VHDL_TYPE_INTEGER) {
             if (number != std::floor(number) || std::fabs(number) > 9.0e15)
-                return fail(g.place, "generic " + g.name + " is of type " + declared->type + " and takes a whole number");
+                return fail(
+                    g.place, "generic " + g.name + " is of type " + declared->type + " and takes a whole number");
             const int64_t whole = static_cast<int64_t>(number);
             std::memcpy(value.bytes.data(), &whole, 8);
         } else {
@@ -211,7 +247,8 @@ bool BenchRunner::generic_values(const BenchInstance& in, std::vector<GenericVal
 // Nodes for every port (an input on a connection shares the output's node),
 // sources on driven inputs and on inputs left to their defaults, then the
 // instances in the order of the test bench.
-bool BenchRunner::build(Simulator& simulator) {
+bool BenchRunner::build(Simulator& simulator)
+{
     port_nodes_.clear();
     for (const BenchInstance& in : bench_.instances) {
         const UnitInfo& info = units_.at(in.unit)->info();
@@ -224,21 +261,23 @@ bool BenchRunner::build(Simulator& simulator) {
                 continue;
             }
             const auto driver = drivers_.find(in.name + "." + port.name);
-            if (driver != drivers_.end() && driver->second.connection) continue;
+            if (driver != drivers_.end() && driver->second.connection)
+                continue;
             nodes[k] = simulator.new_port_node(in.name + "." + port.name, 0.0);
-            simulator.drive(nodes[k], driver != drivers_.end() ? driver->second.source->waveform
-                                                               : Waveform::constant(*port.initial));
+            simulator.drive(nodes[k],
+                driver != drivers_.end() ? driver->second.source->waveform : Waveform::constant(*port.initial));
         }
     }
     for (const BenchConnection& c : bench_.connections) {
         const BenchInstance& from = *instance(c.from_instance);
         const BenchInstance& to = *instance(c.to_instance);
-        port_nodes_[to.name][static_cast<std::size_t>(port_index(to, c.to_port))] =
-            port_nodes_[from.name][static_cast<std::size_t>(port_index(from, c.from_port))];
+        port_nodes_[to.name][static_cast<std::size_t>(port_index(to, c.to_port))]
+            = port_nodes_[from.name][static_cast<std::size_t>(port_index(from, c.from_port))];
     }
     for (const BenchInstance& in : bench_.instances) {
         std::vector<GenericValue> generics;
-        if (!generic_values(in, generics)) return false;
+        if (!generic_values(in, generics))
+            return false;
         std::string error;
         if (!simulator.elaborate(in.name, *units_.at(in.unit), in.architecture, port_nodes_[in.name], generics, error))
             return fail(in.place, error);
@@ -246,7 +285,8 @@ bool BenchRunner::build(Simulator& simulator) {
     return true;
 }
 
-bool BenchRunner::probes(Simulator& simulator, int kind, std::vector<Probe>& out) {
+bool BenchRunner::probes(Simulator& simulator, int kind, std::vector<Probe>& out)
+{
     out.clear();
     if (!bench_.has_print[kind]) {
         for (const BenchInstance& in : bench_.instances) {
@@ -262,15 +302,18 @@ bool BenchRunner::probes(Simulator& simulator, int kind, std::vector<Probe>& out
     }
     for (const BenchItem& item : bench_.prints[kind]) {
         const BenchInstance* in = instance(item.instance);
-        if (!in) return fail(item.place, "no instance " + item.instance);
+        if (!in)
+            return fail(item.place, "no instance " + item.instance);
         Probe probe{item.instance + "." + item.name, item.instance, port_index(*in, item.name), "", false, item.place};
         if (probe.port < 0) {
             probe.name = item.name;
             if (simulator.signal(item.instance, item.name)) {
                 probe.is_signal = true;
-                if (kind == 2) return fail(item.place, "signal " + probe.label + " has no small-signal value");
+                if (kind == 2)
+                    return fail(item.place, "signal " + probe.label + " has no small-signal value");
             } else if (!simulator.quantity(item.instance, item.name)) {
-                return fail(item.place, item.instance + " (" + in->unit + ") has no port, quantity or signal " + item.name);
+                return fail(
+                    item.place, item.instance + " (" + in->unit + ") has no port, quantity or signal " + item.name);
             }
         }
         out.push_back(std::move(probe));
@@ -278,24 +321,28 @@ bool BenchRunner::probes(Simulator& simulator, int kind, std::vector<Probe>& out
     return true;
 }
 
-int BenchRunner::analysis(const BenchAnalysis& a) {
+int BenchRunner::analysis(const BenchAnalysis& a)
+{
     static const char* kNames[] = {"op", "tran", "ac"};
     const int kind = static_cast<int>(a.kind);
     Simulator simulator;
-    if (!build(simulator)) return 2;
+    if (!build(simulator))
+        return 2;
     std::vector<Probe> items;
-    if (!probes(simulator, kind, items)) return 2;
+    if (!probes(simulator, kind, items))
+        return 2;
     std::vector<const vhdl_node*> nodes;
     std::vector<const vhdl_signal*> signals;
     std::vector<std::string> header;
     std::vector<bool> steps;
-    if (a.kind != BenchAnalysis::Kind::Op) header.push_back(a.kind == BenchAnalysis::Kind::Tran ? "time" : "freq");
+    if (a.kind != BenchAnalysis::Kind::Op)
+        header.push_back(a.kind == BenchAnalysis::Kind::Tran ? "time" : "freq");
     for (const Probe& p : items) {
         const Signal* s = p.is_signal ? simulator.signal(p.instance, p.name) : nullptr;
         signals.push_back(s ? &s->record : nullptr);
         nodes.push_back(p.is_signal ? nullptr
-                        : p.port >= 0 ? port_nodes_[p.instance][static_cast<std::size_t>(p.port)]
-                                      : simulator.quantity(p.instance, p.name));
+                : p.port >= 0       ? port_nodes_[p.instance][static_cast<std::size_t>(p.port)]
+                                    : simulator.quantity(p.instance, p.name));
         steps.push_back(p.is_signal);
         if (a.kind == BenchAnalysis::Kind::Ac) {
             header.push_back(p.label + ".re");
@@ -322,57 +369,59 @@ int BenchRunner::analysis(const BenchAnalysis& a) {
     };
     bool ok = false;
     switch (a.kind) {
-        case BenchAnalysis::Kind::Op:
-            ok = simulator.operating_point(bench_.options, error);
-            if (ok) {
-                row.clear();
-                for (std::size_t k = 0; k < items.size(); ++k)
-                    row.push_back(signals[k] ? static_cast<double>(signals[k]->value) : nodes[k]->value);
-                csv.row(row);
-            }
-            break;
-        case BenchAnalysis::Kind::Tran:
-            ok = simulator.transient(a.tstep, a.tstop, a.tmax, bench_.options, record, error);
-            break;
-        case BenchAnalysis::Kind::Ac: {
-            std::vector<double> frequencies;
-            if (a.sweep == "lin") {
-                for (int k = 0; k < a.points; ++k)
-                    frequencies.push_back(a.points == 1 ? a.fstart : a.fstart + (a.fstop - a.fstart) * k / (a.points - 1));
-            } else {
-                const double per = a.sweep == "dec" ? std::log(10.0) : std::log(2.0);
-                const double span = std::log(a.fstop / a.fstart) / per;
-                const long total = static_cast<long>(std::floor(span * a.points + 1e-9));
-                for (long k = 0; k <= total && k <= 10000000; ++k)
-                    frequencies.push_back(a.fstart * std::exp(per * static_cast<double>(k) / a.points));
-            }
-            ok = simulator.ac(frequencies, bench_.options,
-                              [&](double f, const std::vector<std::complex<double>>& x) {
-                                  row.clear();
-                                  row.push_back(f);
-                                  for (const vhdl_node* node : nodes) {
-                                      const std::complex<double> v = x[static_cast<std::size_t>(node->index)];
-                                      row.push_back(v.real());
-                                      row.push_back(v.imag());
-                                  }
-                                  csv.row(row);
-                              },
-                              error);
-            break;
+    case BenchAnalysis::Kind::Op:
+        ok = simulator.operating_point(bench_.options, error);
+        if (ok) {
+            row.clear();
+            for (std::size_t k = 0; k < items.size(); ++k)
+                row.push_back(signals[k] ? static_cast<double>(signals[k]->value) : nodes[k]->value);
+            csv.row(row);
         }
+        break;
+    case BenchAnalysis::Kind::Tran:
+        ok = simulator.transient(a.tstep, a.tstop, a.tmax, bench_.options, record, error);
+        break;
+    case BenchAnalysis::Kind::Ac: {
+        std::vector<double> frequencies;
+        if (a.sweep == "lin") {
+            for (int k = 0; k < a.points; ++k)
+                frequencies.push_back(a.points == 1 ? a.fstart : a.fstart + (a.fstop - a.fstart) * k / (a.points - 1));
+        } else {
+            const double per = a.sweep == "dec" ? std::log(10.0) : std::log(2.0);
+            const double span = std::log(a.fstop / a.fstart) / per;
+            const long total = static_cast<long>(std::floor(span * a.points + 1e-9));
+            for (long k = 0; k <= total && k <= 10000000; ++k)
+                frequencies.push_back(a.fstart * std::exp(per * static_cast<double>(k) / a.points));
+        }
+        ok = simulator.ac(
+            frequencies, bench_.options,
+            [&](double f, const std::vector<std::complex<double>>& x) {
+                row.clear();
+                row.push_back(f);
+                for (const vhdl_node* node : nodes) {
+                    const std::complex<double> v = x[static_cast<std::size_t>(node->index)];
+                    row.push_back(v.real());
+                    row.push_back(v.imag());
+                }
+                csv.row(row);
+            },
+            error);
+        break;
     }
-    for (const std::string& warning : simulator.warnings()) std::fprintf(stderr, "warning: %s\n", warning.c_str());
+    }
+    for (const std::string& warning : simulator.warnings())
+        std::fprintf(stderr, "warning: %s\n", warning.c_str());
     const std::string path = csv.finish(ok);
     if (!ok) {
         std::fprintf(stderr, "%s: error: .%s failed: %s%s\n", a.place.text().c_str(), kNames[kind], error.c_str(),
-                     path.empty() ? "" : ("; what it computed is in " + path).c_str());
+            path.empty() ? "" : ("; what it computed is in " + path).c_str());
         return 1;
     }
     const RunStatistics& s = simulator.statistics();
-    note("amsrun: " + std::string(kNames[kind]) + ": " + path + " (" + std::to_string(s.points) + " points, " +
-         std::to_string(s.rejections) + " rejected steps, " + std::to_string(s.restarts) + " restarts, " +
-         std::to_string(s.events) + " events, " + std::to_string(s.condition_changes) + " condition changes, " +
-         std::to_string(s.iterations) + " Newton iterations)");
+    note("amsrun: " + std::string(kNames[kind]) + ": " + path + " (" + std::to_string(s.points) + " points, "
+        + std::to_string(s.rejections) + " rejected steps, " + std::to_string(s.restarts) + " restarts, "
+        + std::to_string(s.events) + " events, " + std::to_string(s.condition_changes) + " condition changes, "
+        + std::to_string(s.iterations) + " Newton iterations)");
     if (options_.plot && !path.empty()) {
         if (!plot_csv(path, steps, error)) {
             std::fprintf(stderr, "amsrun: error: %s\n", error.c_str());
@@ -382,21 +431,26 @@ int BenchRunner::analysis(const BenchAnalysis& a) {
     return 0;
 }
 
-int BenchRunner::run() {
-    if (!load_units() || !check_instances()) return 2;
+int BenchRunner::run()
+{
+    if (!load_units() || !check_instances())
+        return 2;
     out_dir_ = options_.out_dir.empty() ? (fs::path("out") / fs::path(bench_.path).stem()).string() : options_.out_dir;
     int status = 0;
     for (const BenchAnalysis& a : bench_.analyses) {
         const int result = analysis(a);
-        if (result == 2) return 2;
-        if (result != 0) status = 1;
+        if (result == 2)
+            return 2;
+        if (result != 0)
+            status = 1;
     }
     return status;
 }
 
 }  // namespace
 
-int describe_unit(const std::string& spec, const BenchOptions& options) {
+int describe_unit(const std::string& spec, const BenchOptions& options)
+{
     std::string path = spec;
     if (spec.find('/') == std::string::npos && !spec.ends_with(".so")) {
         path.clear();
@@ -408,7 +462,8 @@ int describe_unit(const std::string& spec, const BenchOptions& options) {
             }
         }
         if (path.empty()) {
-            std::fprintf(stderr, "amsrun: error: no unit library lib%s.so in the unit folders (--units DIR)\n", spec.c_str());
+            std::fprintf(
+                stderr, "amsrun: error: no unit library lib%s.so in the unit folders (--units DIR)\n", spec.c_str());
             return 2;
         }
     }
@@ -420,24 +475,28 @@ int describe_unit(const std::string& spec, const BenchOptions& options) {
     }
     const UnitInfo& info = library->info();
     auto number = [](const std::optional<double>& v) {
-        if (!v) return std::string("none");
+        if (!v)
+            return std::string("none");
         char text[32];
         std::snprintf(text, sizeof text, "%g", *v);
         return std::string(text);
     };
     std::printf("unit %s (%s)\nformat %d.%d, compiled %s\n", info.name.c_str(), path.c_str(), info.major, info.minor,
-                format_filetime(info.compiled).c_str());
-    for (const std::string& d : info.dependencies) std::printf("uses %s\n", d.c_str());
-    for (const std::string& a : info.architectures) std::printf("architecture %s\n", a.c_str());
+        format_filetime(info.compiled).c_str());
+    for (const std::string& d : info.dependencies)
+        std::printf("uses %s\n", d.c_str());
+    for (const std::string& a : info.architectures)
+        std::printf("architecture %s\n", a.c_str());
     for (const PortInfo& p : info.ports)
         std::printf("port %s %s, default %s\n", p.name.c_str(), p.mode == VHDL_MODE_OUT ? "out" : "in",
-                    number(p.initial).c_str());
+            number(p.initial).c_str());
     for (const GenericInfo& g : info.generics)
         std::printf("generic %s : %s, default %s\n", g.name.c_str(), g.type.c_str(), number(g.initial).c_str());
     return 0;
 }
 
-int run_test_bench(const std::string& path, const BenchOptions& options) {
+int run_test_bench(const std::string& path, const BenchOptions& options)
+{
     TestBench bench;
     std::string error;
     if (!read_test_bench(path, bench, error)) {

@@ -8,12 +8,15 @@
 
 namespace vhdlrun {
 
-CsvFile::~CsvFile() {
-    if (file_) finish(false);
+CsvFile::~CsvFile()
+{
+    if (file_)
+        finish(false);
 }
 
-bool CsvFile::open(const std::string& dir, const std::string& name, const std::vector<std::string>& header,
-                   std::string& error) {
+bool CsvFile::open(
+    const std::string& dir, const std::string& name, const std::vector<std::string>& header, std::string& error)
+{
     dir_ = dir;
     name_ = name;
     temp_ = (std::filesystem::path(dir) / ("." + name + ".csv.tmp" + std::to_string(getpid()))).string();
@@ -22,25 +25,30 @@ bool CsvFile::open(const std::string& dir, const std::string& name, const std::v
         error = "cannot write " + temp_;
         return false;
     }
-    for (std::size_t k = 0; k < header.size(); ++k) std::fprintf(file_, k ? ",%s" : "%s", header[k].c_str());
+    for (std::size_t k = 0; k < header.size(); ++k)
+        std::fprintf(file_, k ? ",%s" : "%s", header[k].c_str());
     std::fputc('\n', file_);
     return true;
 }
 
 // Each number as %.17g would print it, through to_chars (several times faster).
-void CsvFile::row(const std::vector<double>& values) {
+void CsvFile::row(const std::vector<double>& values)
+{
     char text[48];
     for (std::size_t k = 0; k < values.size(); ++k) {
         char* p = text;
-        if (k) *p++ = ',';
+        if (k)
+            *p++ = ',';
         p = std::to_chars(p, text + sizeof text, values[k], std::chars_format::general, 17).ptr;
         std::fwrite(text, 1, static_cast<std::size_t>(p - text), file_);
     }
     std::fputc('\n', file_);
 }
 
-std::string CsvFile::finish(bool ok) {
-    if (!file_) return {};
+std::string CsvFile::finish(bool ok)
+{
+    if (!file_)
+        return {};
     const bool written = std::fclose(file_) == 0;
     file_ = nullptr;
     const std::filesystem::path dir(dir_);
@@ -49,7 +57,8 @@ std::string CsvFile::finish(bool ok) {
     // A stale file of the other kind from an earlier run would mislead.
     std::filesystem::remove(dir / (name_ + (ok ? ".partial.csv" : ".csv")), ec);
     std::filesystem::rename(temp_, target, ec);
-    if (ec || !written) return {};
+    if (ec || !written)
+        return {};
     return target;
 }
 

@@ -16,8 +16,8 @@ public:
     CsvFile& operator=(const CsvFile&) = delete;
 
     // False with error set when the file cannot be created.
-    bool open(const std::string& dir, const std::string& name, const std::vector<std::string>& header,
-              std::string& error);
+    bool open(
+        const std::string& dir, const std::string& name, const std::vector<std::string>& header, std::string& error);
     void row(const std::vector<double>& values);  // numbers as %.17g
     // The final path, or empty when the file could not be written.
     std::string finish(bool ok);

@@ -16,9 +16,11 @@ Design* current = nullptr;
 constexpr int kMaxDeltaCycles = 1000;
 
 template <typename T>
-T read_at(const std::vector<unsigned char>& block, std::size_t offset) {
+T read_at(const std::vector<unsigned char>& block, std::size_t offset)
+{
     T value{};
-    if (offset + sizeof(T) <= block.size()) std::memcpy(&value, block.data() + offset, sizeof(T));
+    if (offset + sizeof(T) <= block.size())
+        std::memcpy(&value, block.data() + offset, sizeof(T));
     return value;
 }
 
@@ -28,8 +30,10 @@ Design* current_design() { return current; }
 
 Design::Design() { current = this; }
 
-Design::~Design() {
-    if (current == this) current = nullptr;
+Design::~Design()
+{
+    if (current == this)
+        current = nullptr;
 }
 
 double AnalogInstance::state_real(std::size_t offset) const { return read_at<double>(state, offset); }
@@ -38,19 +42,23 @@ int64_t AnalogInstance::state_word(std::size_t offset) const { return read_at<in
 int64_t AnalogInstance::saved_word(std::size_t offset) const { return read_at<int64_t>(saved_state, offset); }
 void* AnalogInstance::data_pointer(std::size_t offset) const { return read_at<void*>(data, offset); }
 
-std::vector<JacobianEntry*> AnalogInstance::updated_entries() {
+std::vector<JacobianEntry*> AnalogInstance::updated_entries()
+{
     std::vector<JacobianEntry*> out;
     for (auto& entry : entries)
-        if (!entry.constant) out.push_back(&entry);
+        if (!entry.constant)
+            out.push_back(&entry);
     return out;
 }
 
-vhdl_scope* Design::new_scope(const std::string& name) {
+vhdl_scope* Design::new_scope(const std::string& name)
+{
     scopes.push_back(std::make_unique<vhdl_scope>(vhdl_scope{name}));
     return scopes.back().get();
 }
 
-vhdl_node* Design::new_node(const std::string& name, double value) {
+vhdl_node* Design::new_node(const std::string& name, double value)
+{
     auto node = std::make_unique<vhdl_node>();
     node->name = name;
     node->value = value;
@@ -60,39 +68,49 @@ vhdl_node* Design::new_node(const std::string& name, double value) {
     return nodes.back().get();
 }
 
-vhdl_node* Design::node(const std::string& name) const {
+vhdl_node* Design::node(const std::string& name) const
+{
     for (const auto& node : nodes)
-        if (node->name == name) return node.get();
+        if (node->name == name)
+            return node.get();
     return nullptr;
 }
 
-Signal* Design::signal(const std::string& name) const {
+Signal* Design::signal(const std::string& name) const
+{
     for (const auto& signal : signals)
-        if (signal->name == name) return signal.get();
+        if (signal->name == name)
+            return signal.get();
     return nullptr;
 }
 
-Signal* Design::signal_of(const vhdl_signal* record) const {
+Signal* Design::signal_of(const vhdl_signal* record) const
+{
     const auto found = signal_records.find(record);
     return found == signal_records.end() ? nullptr : found->second;
 }
 
-Process* Design::process_of(const vhdl_process* record) const {
+Process* Design::process_of(const vhdl_process* record) const
+{
     const auto found = process_records.find(record);
     return found == process_records.end() ? nullptr : found->second;
 }
 
-AnalogInstance* Design::instance_of(const vhdl_analog_instance* record) const {
+AnalogInstance* Design::instance_of(const vhdl_analog_instance* record) const
+{
     const auto found = instance_records.find(record);
     return found == instance_records.end() ? nullptr : found->second;
 }
 
-AnalogInstance* Design::instance_of(const vhdl_equation* equation) const {
+AnalogInstance* Design::instance_of(const vhdl_equation* equation) const
+{
     return equation ? instance_of(equation->instance) : nullptr;
 }
 
-void Design::setup(AnalogInstance& instance, unsigned char mode) {
-    if (!instance.record.setup) return;
+void Design::setup(AnalogInstance& instance, unsigned char mode)
+{
+    if (!instance.record.setup)
+        return;
     active = &instance;
     in_setup = true;
     instance.record.setup(&instance.record, mode);
@@ -100,34 +118,44 @@ void Design::setup(AnalogInstance& instance, unsigned char mode) {
     active = nullptr;
 }
 
-void Design::evaluate(AnalogInstance& instance, int flags) {
-    if (!instance.record.evaluate) return;
+void Design::evaluate(AnalogInstance& instance, int flags)
+{
+    if (!instance.record.evaluate)
+        return;
     instance.next_update = 0;
-    for (auto& entry : instance.entries) entry.updates = 0;
-    for (auto& equation : instance.equations) equation->fills = 0;
+    for (auto& entry : instance.entries)
+        entry.updates = 0;
+    for (auto& equation : instance.equations)
+        equation->fills = 0;
     active = &instance;
     instance.record.evaluate(&instance.record, flags);
     active = nullptr;
 }
 
-void Design::ac(AnalogInstance& instance) {
-    if (!instance.record.ac) return;
+void Design::ac(AnalogInstance& instance)
+{
+    if (!instance.record.ac)
+        return;
     instance.next_update = 0;
-    for (auto& entry : instance.entries) entry.updates = 0;
+    for (auto& entry : instance.entries)
+        entry.updates = 0;
     active = &instance;
     instance.record.ac(&instance.record);
     active = nullptr;
 }
 
-int Design::step_check(AnalogInstance& instance, double step, double tolerance, double* proposed) {
-    if (!instance.record.step_check) return 1;
+int Design::step_check(AnalogInstance& instance, double step, double tolerance, double* proposed)
+{
+    if (!instance.record.step_check)
+        return 1;
     active = &instance;
     const int result = instance.record.step_check(&instance.record, step, tolerance, proposed);
     active = nullptr;
     return result;
 }
 
-void Design::accept(AnalogInstance& instance) {
+void Design::accept(AnalogInstance& instance)
+{
     if (instance.record.accepted) {
         active = &instance;
         instance.record.accepted(&instance.record);
@@ -136,24 +164,30 @@ void Design::accept(AnalogInstance& instance) {
     instance.saved_state = instance.state;
 }
 
-int Design::run_process(Process& process, int64_t time) {
-    if (!process.record.body) return 0;
+int Design::run_process(Process& process, int64_t time)
+{
+    if (!process.record.body)
+        return 0;
     ++process.runs;
     const int result = process.record.body(&process.record, time);
-    if (result == 0) ++process_failures;
+    if (result == 0)
+        ++process_failures;
     return result;
 }
 
-int64_t Design::next_transaction_after(int64_t time) const {
+int64_t Design::next_transaction_after(int64_t time) const
+{
     int64_t next = -1;
     for (const auto& signal : signals)
         for (const auto& driver : signal->drivers)
             for (const vhdl_transaction& t : driver->pending)
-                if (t.time > time && (next < 0 || t.time < next)) next = t.time;
+                if (t.time > time && (next < 0 || t.time < next))
+                    next = t.time;
     return next;
 }
 
-int Design::advance_digital(int64_t time) {
+int Design::advance_digital(int64_t time)
+{
     int events = 0;
     for (int cycle = 0; cycle < kMaxDeltaCycles; ++cycle) {
         std::vector<Signal*> changed;
@@ -162,9 +196,10 @@ int Design::advance_digital(int64_t time) {
             int64_t value = signal->record.value;
             for (auto& driver : signal->drivers) {
                 auto& pending = driver->pending;
-                auto end = std::find_if(pending.begin(), pending.end(),
-                                        [time](const vhdl_transaction& t) { return t.time > time; });
-                if (end == pending.begin()) continue;
+                auto end = std::find_if(
+                    pending.begin(), pending.end(), [time](const vhdl_transaction& t) { return t.time > time; });
+                if (end == pending.begin())
+                    continue;
                 due = true;
                 value = std::prev(end)->value;
                 pending.erase(pending.begin(), end);
@@ -175,13 +210,17 @@ int Design::advance_digital(int64_t time) {
                 changed.push_back(signal.get());
             }
         }
-        if (changed.empty()) return events;
+        if (changed.empty())
+            return events;
         events += static_cast<int>(changed.size());
-        for (Signal* signal : changed) signal->record.event = 1;
+        for (Signal* signal : changed)
+            signal->record.event = 1;
         for (Signal* signal : changed)
             for (vhdl_process* reader : signal->readers)
-                if (Process* process = process_of(reader)) run_process(*process, time);
-        for (Signal* signal : changed) signal->record.event = 0;
+                if (Process* process = process_of(reader))
+                    run_process(*process, time);
+        for (Signal* signal : changed)
+            signal->record.event = 0;
     }
     delta_overflow = true;
     return events;

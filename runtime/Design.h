@@ -130,8 +130,8 @@ struct VHDLRUN_API Design {
     std::vector<std::unique_ptr<Process>> processes;
     std::vector<std::unique_ptr<AnalogInstance>> instances;
     std::vector<Assertion> assertions;
-    std::vector<Break> breaks;       // kept while keep_log is set
-    int64_t break_count = 0;         // every break requested
+    std::vector<Break> breaks;  // kept while keep_log is set
+    int64_t break_count = 0;    // every break requested
     int condition_changes = 0;
     std::vector<std::string> calls;  // names of the vhdl_* calls, in order, while keep_log is set
     int refused_calls = 0;           // calls with handles the runtime does not know

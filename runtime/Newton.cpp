@@ -9,13 +9,16 @@
 
 namespace vhdlrun {
 
-bool Simulator::newton(bool transparent_holds, std::string& error) {
+bool Simulator::newton(bool transparent_holds, std::string& error)
+{
     const std::size_t n = unknowns_.size();
     bool updates_small = false;
     for (int iteration = 0; iteration < options_.maxiter; ++iteration) {
         ++statistics_.iterations;
-        for (auto& instance : design_->instances) design_->evaluate(*instance, VHDL_EVAL_FILL_RHS | VHDL_EVAL_UPDATE_JACOBIAN);
-        if (!check_units(error)) return false;
+        for (auto& instance : design_->instances)
+            design_->evaluate(*instance, VHDL_EVAL_FILL_RHS | VHDL_EVAL_UPDATE_JACOBIAN);
+        if (!check_units(error))
+            return false;
 
         std::fill(values_.begin(), values_.end(), 0.0);
         std::fill(rhs_.begin(), rhs_.end(), 0.0);
@@ -26,7 +29,8 @@ bool Simulator::newton(bool transparent_holds, std::string& error) {
                 double& scale = scale_[static_cast<std::size_t>(entry.equation->row)];
                 scale = std::max(scale, std::fabs(entry.value * entry.node->value));
             }
-            for (auto& equation : instance->equations) rhs_[static_cast<std::size_t>(equation->row)] = equation->rhs;
+            for (auto& equation : instance->equations)
+                rhs_[static_cast<std::size_t>(equation->row)] = equation->rhs;
         }
         for (const SourceRow& s : sources_) {
             values_[static_cast<std::size_t>(s.slot)] += 1.0;
@@ -37,7 +41,8 @@ bool Simulator::newton(bool transparent_holds, std::string& error) {
             const bool follows = transparent_holds || h.period == 0.0;
             const double target = follows ? h.sampled->value : h.held;
             values_[static_cast<std::size_t>(h.diag_slot)] += 1.0;
-            if (follows) values_[static_cast<std::size_t>(h.sample_slot)] -= 1.0;
+            if (follows)
+                values_[static_cast<std::size_t>(h.sample_slot)] -= 1.0;
             rhs_[static_cast<std::size_t>(h.row)] = h.hold->value - target;
             scale_[static_cast<std::size_t>(h.row)] = std::max(std::fabs(h.hold->value), std::fabs(target));
         }
@@ -51,16 +56,17 @@ bool Simulator::newton(bool transparent_holds, std::string& error) {
                 worst_excess = excess;
             }
         }
-        if (iteration > 0 && worst == n && updates_small) return true;
+        if (iteration > 0 && worst == n && updates_small)
+            return true;
 
         // The matrix of a design whose entries did not change is factored already.
         if (!factored_once_ || std::memcmp(values_.data(), factored_.data(), values_.size() * sizeof(double)) != 0) {
             if (!solver_->factor(values_.data())) {
                 const int column = solver_->singular_column();
-                error = "the design's matrix is singular at time " + std::to_string(design_->analog_time) +
-                        (column >= 0 ? "; " + node_label(unknowns_[static_cast<std::size_t>(column)]) +
-                                           " is not determined"
-                                     : std::string());
+                error = "the design's matrix is singular at time " + std::to_string(design_->analog_time)
+                    + (column >= 0
+                            ? "; " + node_label(unknowns_[static_cast<std::size_t>(column)]) + " is not determined"
+                            : std::string());
                 factored_once_ = false;
                 return false;
             }
@@ -76,19 +82,22 @@ bool Simulator::newton(bool transparent_holds, std::string& error) {
             vhdl_node* node = unknowns_[k];
             const double next = node->value - rhs_[k];
             if (!std::isfinite(next)) {
-                error = "the solution diverged at time " + std::to_string(design_->analog_time) + " in " + node_label(node);
+                error = "the solution diverged at time " + std::to_string(design_->analog_time) + " in "
+                    + node_label(node);
                 return false;
             }
-            if (!(std::fabs(rhs_[k]) <= options_.reltol * std::fabs(next) + options_.abstol)) updates_small = false;
+            if (!(std::fabs(rhs_[k]) <= options_.reltol * std::fabs(next) + options_.abstol))
+                updates_small = false;
             node->value = next;
         }
         if (iteration + 1 == options_.maxiter) {
-            error = "no convergence at time " + std::to_string(design_->analog_time) + " after " +
-                    std::to_string(options_.maxiter) + " iterations" +
-                    (worst < n ? "; the equation of " + node_label(row_node_[worst]) + " is not met" : std::string());
+            error = "no convergence at time " + std::to_string(design_->analog_time) + " after "
+                + std::to_string(options_.maxiter) + " iterations"
+                + (worst < n ? "; the equation of " + node_label(row_node_[worst]) + " is not met" : std::string());
         }
     }
-    if (error.empty()) error = "no convergence at time " + std::to_string(design_->analog_time);
+    if (error.empty())
+        error = "no convergence at time " + std::to_string(design_->analog_time);
     return false;
 }
 

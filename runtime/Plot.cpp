@@ -10,9 +10,11 @@ namespace vhdlrun {
 
 namespace {
 
-std::string quoted(const std::string& s) {
+std::string quoted(const std::string& s)
+{
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("''") : std::string(1, c);
     return q + "'";
 }
 
@@ -20,7 +22,8 @@ constexpr std::size_t kMaxPanels = 12;
 
 }  // namespace
 
-bool plot_csv(const std::string& csv_path, const std::vector<bool>& steps, std::string& error) {
+bool plot_csv(const std::string& csv_path, const std::vector<bool>& steps, std::string& error)
+{
     std::ifstream in(csv_path);
     std::string header, first;
     if (!std::getline(in, header)) {
@@ -30,7 +33,8 @@ bool plot_csv(const std::string& csv_path, const std::vector<bool>& steps, std::
     std::getline(in, first);
     std::vector<std::string> columns;
     std::stringstream split(header);
-    for (std::string c; std::getline(split, c, ',');) columns.push_back(c);
+    for (std::string c; std::getline(split, c, ',');)
+        columns.push_back(c);
     const std::string png = csv_path.substr(0, csv_path.size() - 4) + ".png";
     std::string script = "set output " + quoted(png) + "\nset datafile separator ','\nset grid\n";
     const bool over_time = !columns.empty() && columns[0] == "time";
@@ -53,25 +57,30 @@ bool plot_csv(const std::string& csv_path, const std::vector<bool>& steps, std::
             }
             script += "set logscale x\n";
         }
-        if (names.empty()) return true;
+        if (names.empty())
+            return true;
         const int height = static_cast<int>(std::min<std::size_t>(names.size() * 190 + 90, 4000));
-        script = "set terminal png size 1000," + std::to_string(height) + "\n" + script + "set multiplot layout " +
-                 std::to_string(names.size()) + ",1\nset lmargin 12\nset offsets 0,0,0.1,0.1\n";
+        script = "set terminal png size 1000," + std::to_string(height) + "\n" + script + "set multiplot layout "
+            + std::to_string(names.size()) + ",1\nset lmargin 12\nset offsets 0,0,0.1,0.1\n";
         for (std::size_t k = 0; k < names.size(); ++k) {
-            script += k + 1 == names.size() ? std::string("set xlabel ") + (over_time ? "'time (s)'" : "'frequency (Hz)'") + "\n"
-                                            : "unset xlabel\n";
-            script += "set title " + quoted(names[k]) + " noenhanced\nplot " + quoted(csv_path) + " using " +
-                      using_[k] + (step[k] ? " with steps" : " with lines") + " linewidth 2 notitle\n";
+            script += k + 1 == names.size()
+                ? std::string("set xlabel ") + (over_time ? "'time (s)'" : "'frequency (Hz)'") + "\n"
+                : "unset xlabel\n";
+            script += "set title " + quoted(names[k]) + " noenhanced\nplot " + quoted(csv_path) + " using " + using_[k]
+                + (step[k] ? " with steps" : " with lines") + " linewidth 2 notitle\n";
         }
         script += "unset multiplot\n";
     } else {
         std::vector<std::string> cells;
         std::stringstream values(first);
-        for (std::string v; std::getline(values, v, ',');) cells.push_back(v);
+        for (std::string v; std::getline(values, v, ',');)
+            cells.push_back(v);
         const std::size_t n = std::min(columns.size(), cells.size());
-        if (n == 0) return true;
-        script = "set terminal png size 700," + std::to_string(60 + 24 * n) + "\n" + script +
-                 "unset border\nunset tics\nunset key\nunset grid\nset xrange [0:1]\nset yrange [0:" + std::to_string(n + 1) + "]\n";
+        if (n == 0)
+            return true;
+        script = "set terminal png size 700," + std::to_string(60 + 24 * n) + "\n" + script
+            + "unset border\nunset tics\nunset key\nunset grid\nset xrange [0:1]\nset yrange [0:"
+            + std::to_string(n + 1) + "]\n";
         for (std::size_t k = 0; k < n; ++k) {
             const std::string y = std::to_string(n - k);
             script += "set label " + quoted(columns[k]) + " at 0.05," + y + " noenhanced\n";

@@ -13,18 +13,24 @@ namespace {
 // The type sizes the runtime passes generics in: every scalar is one word.
 constexpr std::size_t kScalarBytes = 8;
 
-const char* severity_name(int severity) {
+const char* severity_name(int severity)
+{
     switch (severity) {
-        case 0: return "note";
-        case 1: return "warning";
-        case 2: return "error";
-        default: return "failure";
+    case 0:
+        return "note";
+    case 1:
+        return "warning";
+    case 2:
+        return "error";
+    default:
+        return "failure";
     }
 }
 
 }  // namespace
 
-GenericValue GenericValue::real(const std::string& name, double value) {
+GenericValue GenericValue::real(const std::string& name, double value)
+{
     GenericValue generic{name, std::vector<unsigned char>(sizeof value)};
     std::memcpy(generic.bytes.data(), &value, sizeof value);
     return generic;
@@ -34,23 +40,25 @@ Simulator::Simulator() : design_(std::make_unique<Design>()) { design_->keep_log
 
 Simulator::~Simulator() = default;
 
-vhdl_node* Simulator::new_port_node(const std::string& name, double initial) {
+vhdl_node* Simulator::new_port_node(const std::string& name, double initial)
+{
     return design_->new_node(name, initial);
 }
 
-void Simulator::drive(vhdl_node* node, const Waveform& waveform) {
+void Simulator::drive(vhdl_node* node, const Waveform& waveform)
+{
     node->value = waveform.value(0.0);
     node->dc_value = node->value;
     sources_.push_back({node, waveform});
 }
 
 bool Simulator::elaborate(const std::string& name, const UnitLibrary& unit, const std::string& architecture,
-                          const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics,
-                          std::string& error) {
+    const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics, std::string& error)
+{
     const UnitInfo& info = unit.info();
     if (ports.size() != info.ports.size()) {
-        error = name + ": unit " + info.name + " has " + std::to_string(info.ports.size()) + " ports, not " +
-                std::to_string(ports.size());
+        error = name + ": unit " + info.name + " has " + std::to_string(info.ports.size()) + " ports, not "
+            + std::to_string(ports.size());
         return false;
     }
     std::vector<int> codes;
@@ -63,15 +71,15 @@ bool Simulator::elaborate(const std::string& name, const UnitLibrary& unit, cons
         const GenericInfo* declared = info.generic(generic.name);
         if (!declared) {
             std::string known;
-            for (const GenericInfo& g : info.generics) known += (known.empty() ? "" : ", ") + g.name;
-            error = name + ": unit " + info.name + " has no generic " + generic.name +
-                    (known.empty() ? " (it has none)" : " (it has " + known + ")");
+            for (const GenericInfo& g : info.generics)
+                known += (known.empty() ? "" : ", ") + g.name;
+            error = name + ": unit " + info.name + " has no generic " + generic.name
+                + (known.empty() ? " (it has none)" : " (it has " + known + ")");
             return false;
         }
         if (generic.bytes.size() != kScalarBytes) {
-            error = name + ": generic " + generic.name + " of unit " + info.name + " is of type " + declared->type +
-                    " and takes " + std::to_string(kScalarBytes) + " bytes, not " +
-                    std::to_string(generic.bytes.size());
+            error = name + ": generic " + generic.name + " of unit " + info.name + " is of type " + declared->type
+                + " and takes " + std::to_string(kScalarBytes) + " bytes, not " + std::to_string(generic.bytes.size());
             return false;
         }
         names.push_back(generic.name.c_str());
@@ -83,11 +91,11 @@ bool Simulator::elaborate(const std::string& name, const UnitLibrary& unit, cons
     vhdl_scope* scope = design_->new_scope(name);
     const char* const* port_names = nullptr;
     const int built = unit.elaborate()(scope, architecture.c_str(), ports.data(), static_cast<int>(ports.size()),
-                                       codes.data(), &port_names, static_cast<int>(names.size()), names.data(),
-                                       sizes.data(), data.data());
+        codes.data(), &port_names, static_cast<int>(names.size()), names.data(), sizes.data(), data.data());
     if (built != 1) {
         error = name + ": unit " + info.name + " refused to elaborate";
-        if (!architecture.empty()) error += " architecture " + architecture;
+        if (!architecture.empty())
+            error += " architecture " + architecture;
         for (std::size_t k = assertions_before; k < design_->assertions.size(); ++k)
             error += ": " + design_->assertions[k].text;
         assertions_seen_ = design_->assertions.size();
@@ -110,41 +118,52 @@ bool Simulator::elaborate(const std::string& name, const UnitLibrary& unit, cons
     return true;
 }
 
-bool Simulator::add_hold(vhdl_node* hold, std::string& error) {
+bool Simulator::add_hold(vhdl_node* hold, std::string& error)
+{
     if (!hold || !hold->hold_of || !design_->known_nodes.count(hold)) {
         error = "not a zero-order hold of this design";
         return false;
     }
     if (!std::isfinite(hold->period) || hold->period < 0.0 || !std::isfinite(hold->delay) || hold->delay < 0.0) {
-        error = "the zero-order hold of " + hold->hold_of->name + " has period " + std::to_string(hold->period) +
-                " and delay " + std::to_string(hold->delay) + "; both must be finite and not negative";
+        error = "the zero-order hold of " + hold->hold_of->name + " has period " + std::to_string(hold->period)
+            + " and delay " + std::to_string(hold->delay) + "; both must be finite and not negative";
         return false;
     }
     holds_.push_back({hold, const_cast<vhdl_node*>(hold->hold_of), hold->period, hold->delay});
     return true;
 }
 
-vhdl_node* Simulator::quantity(const std::string& instance, const std::string& name) const {
+vhdl_node* Simulator::quantity(const std::string& instance, const std::string& name) const
+{
     for (const auto& node : design_->nodes)
-        if (node->parent && node->parent->name == instance && node->name == name) return node.get();
+        if (node->parent && node->parent->name == instance && node->name == name)
+            return node.get();
     return nullptr;
 }
 
-Signal* Simulator::signal(const std::string& instance, const std::string& name) const {
+Signal* Simulator::signal(const std::string& instance, const std::string& name) const
+{
     for (const auto& s : design_->signals)
-        if (s->record.parent && s->record.parent->name == instance && s->name == name) return s.get();
+        if (s->record.parent && s->record.parent->name == instance && s->name == name)
+            return s.get();
     return nullptr;
 }
 
-std::string Simulator::node_label(const vhdl_node* node) const {
-    if (!node) return "?";
-    if (node->parent) return node->parent->name + "." + node->name;
+std::string Simulator::node_label(const vhdl_node* node) const
+{
+    if (!node)
+        return "?";
+    if (node->parent)
+        return node->parent->name + "." + node->name;
     return node->name;
 }
 
-bool Simulator::assemble(std::string& error) {
-    if (assembled_) return true;
-    for (auto& instance : design_->instances) design_->setup(*instance, 0);
+bool Simulator::assemble(std::string& error)
+{
+    if (assembled_)
+        return true;
+    for (auto& instance : design_->instances)
+        design_->setup(*instance, 0);
     unknowns_.clear();
     for (auto& node : design_->nodes) {
         node->index = static_cast<int>(unknowns_.size());
@@ -157,7 +176,8 @@ bool Simulator::assemble(std::string& error) {
             equation->row = rows++;
             vhdl_node* about = nullptr;
             for (const JacobianEntry& entry : instance->entries)
-                if (entry.equation == equation.get() && !about) about = entry.node;
+                if (entry.equation == equation.get() && !about)
+                    about = entry.node;
             row_node_.push_back(about);
         }
     for (SourceRow& source : sources_) {
@@ -172,28 +192,36 @@ bool Simulator::assemble(std::string& error) {
     if (rows != n) {
         std::vector<bool> used(static_cast<std::size_t>(n), false);
         for (auto& instance : design_->instances)
-            for (const JacobianEntry& entry : instance->entries) used[static_cast<std::size_t>(entry.node->index)] = true;
-        for (const SourceRow& s : sources_) used[static_cast<std::size_t>(s.node->index)] = true;
-        for (const HoldRow& h : holds_) used[static_cast<std::size_t>(h.hold->index)] = used[static_cast<std::size_t>(h.sampled->index)] = true;
+            for (const JacobianEntry& entry : instance->entries)
+                used[static_cast<std::size_t>(entry.node->index)] = true;
+        for (const SourceRow& s : sources_)
+            used[static_cast<std::size_t>(s.node->index)] = true;
+        for (const HoldRow& h : holds_)
+            used[static_cast<std::size_t>(h.hold->index)] = used[static_cast<std::size_t>(h.sampled->index)] = true;
         std::string unused;
         for (vhdl_node* node : unknowns_)
-            if (!used[static_cast<std::size_t>(node->index)]) unused += " " + node_label(node);
-        error = "the design has " + std::to_string(rows) + " equations for " + std::to_string(n) + " quantities" +
-                (unused.empty() ? "" : "; in no equation:" + unused);
+            if (!used[static_cast<std::size_t>(node->index)])
+                unused += " " + node_label(node);
+        error = "the design has " + std::to_string(rows) + " equations for " + std::to_string(n) + " quantities"
+            + (unused.empty() ? "" : "; in no equation:" + unused);
         return false;
     }
     pattern_ = SparsePattern(n);
     for (auto& instance : design_->instances)
-        for (const JacobianEntry& entry : instance->entries) pattern_.add(entry.equation->row, entry.node->index);
-    for (const SourceRow& s : sources_) pattern_.add(s.row, s.node->index);
+        for (const JacobianEntry& entry : instance->entries)
+            pattern_.add(entry.equation->row, entry.node->index);
+    for (const SourceRow& s : sources_)
+        pattern_.add(s.row, s.node->index);
     for (const HoldRow& h : holds_) {
         pattern_.add(h.row, h.hold->index);
         pattern_.add(h.row, h.sampled->index);
     }
     pattern_.finish();
     for (auto& instance : design_->instances)
-        for (JacobianEntry& entry : instance->entries) entry.slot = pattern_.slot(entry.equation->row, entry.node->index);
-    for (SourceRow& s : sources_) s.slot = pattern_.slot(s.row, s.node->index);
+        for (JacobianEntry& entry : instance->entries)
+            entry.slot = pattern_.slot(entry.equation->row, entry.node->index);
+    for (SourceRow& s : sources_)
+        s.slot = pattern_.slot(s.row, s.node->index);
     for (HoldRow& h : holds_) {
         h.diag_slot = pattern_.slot(h.row, h.hold->index);
         h.sample_slot = pattern_.slot(h.row, h.sampled->index);
@@ -212,12 +240,13 @@ bool Simulator::assemble(std::string& error) {
 
 // Faults of units show as refused calls, stray entries and failed
 // processes; assertions of severity error or failure stop the analysis.
-bool Simulator::check_units(std::string& error) {
+bool Simulator::check_units(std::string& error)
+{
     unit_fault_ = true;
     for (; assertions_seen_ < design_->assertions.size(); ++assertions_seen_) {
         const Assertion& a = design_->assertions[assertions_seen_];
-        const std::string text = "assertion " + std::string(severity_name(a.severity)) + " in " +
-                                 (a.unit.empty() ? std::string("a unit") : a.unit) + ": " + a.text;
+        const std::string text = "assertion " + std::string(severity_name(a.severity)) + " in "
+            + (a.unit.empty() ? std::string("a unit") : a.unit) + ": " + a.text;
         if (a.severity >= 2) {
             error = text;
             return false;
@@ -230,7 +259,8 @@ bool Simulator::check_units(std::string& error) {
         return false;
     }
     int stray = 0;
-    for (auto& instance : design_->instances) stray += instance->stray_updates + instance->stray_equations;
+    for (auto& instance : design_->instances)
+        stray += instance->stray_updates + instance->stray_equations;
     if (stray != stray_seen_) {
         stray_seen_ = stray;
         error = "a unit updated more Jacobian entries, or asked for more equations, than it declared at setup";
@@ -248,20 +278,25 @@ bool Simulator::check_units(std::string& error) {
     return true;
 }
 
-void Simulator::set_time(double time) {
+void Simulator::set_time(double time)
+{
     design_->analog_time = time;
-    for (SourceRow& s : sources_) s.target = s.waveform.value(time);
+    for (SourceRow& s : sources_)
+        s.target = s.waveform.value(time);
 }
 
 // Every step check runs (each keeps its own state); the step is accepted
 // when all accept, else proposed is the shortest proposal.
-bool Simulator::step_checks(double step, double* proposed) {
+bool Simulator::step_checks(double step, double* proposed)
+{
     bool accepted = true;
     for (auto& instance : design_->instances) {
-        if (!instance->record.step_check) continue;
+        if (!instance->record.step_check)
+            continue;
         double proposal = step;
         if (!design_->step_check(*instance, step, crosstol_, &proposal)) {
-            if (accepted || proposal < *proposed) *proposed = proposal;
+            if (accepted || proposal < *proposed)
+                *proposed = proposal;
             accepted = false;
         }
     }

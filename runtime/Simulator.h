@@ -34,11 +34,11 @@ struct GenericValue {
 };
 
 struct RunStatistics {
-    long points = 0;       // accepted analog points, restarts included
-    long rejections = 0;   // steps a step check or Newton threw away
-    long restarts = 0;     // re-solved points after a break, sample or condition change
-    long iterations = 0;   // Newton iterations
-    long events = 0;       // signal events
+    long points = 0;             // accepted analog points, restarts included
+    long rejections = 0;         // steps a step check or Newton threw away
+    long restarts = 0;           // re-solved points after a break, sample or condition change
+    long iterations = 0;         // Newton iterations
+    long events = 0;             // signal events
     long condition_changes = 0;  // of simultaneous if conditions, as units reported them
 };
 
@@ -58,8 +58,7 @@ public:
     // One instance of unit; ports in the unit's port order. False with error
     // set when the generics do not fit the unit or the unit refuses.
     bool elaborate(const std::string& name, const UnitLibrary& unit, const std::string& architecture,
-                   const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics,
-                   std::string& error);
+        const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics, std::string& error);
 
     // Registers a zero-order hold of the design (elaborate registers those a
     // unit makes); false with error set for a negative or non-finite period
@@ -75,10 +74,9 @@ public:
     // set when the analysis fails.
     bool operating_point(const SolverOptions& options, std::string& error);
     bool transient(double tstep, double tstop, double tmax, const SolverOptions& options,
-                   const std::function<void(double)>& record, std::string& error);
+        const std::function<void(double)>& record, std::string& error);
     bool ac(const std::vector<double>& frequencies, const SolverOptions& options,
-            const std::function<void(double, const std::vector<std::complex<double>>&)>& record,
-            std::string& error);
+        const std::function<void(double, const std::vector<std::complex<double>>&)>& record, std::string& error);
 
     // The phasor of node in the last AC solution is values[node->index].
     const RunStatistics& statistics() const { return statistics_; }
@@ -107,7 +105,7 @@ private:
     bool newton(bool transparent_holds, std::string& error);
     bool check_units(std::string& error);
     bool settle(double time, bool transparent_holds, bool sample, const std::function<void(double)>* record,
-                std::string& error);
+        std::string& error);
     void set_time(double time);
     bool step_checks(double step, double* proposed);
     std::string node_label(const vhdl_node* node) const;

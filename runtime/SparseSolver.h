@@ -16,7 +16,7 @@ namespace vhdlrun {
 
 class SparsePattern {
 public:
-    explicit SparsePattern(int n = 0) : n_(n) {}
+    explicit SparsePattern(int n = 0) : n_(n) { }
     void add(int row, int col) { pending_.push_back({row, col}); }
     void finish();  // also adds every diagonal
     int n() const { return n_; }

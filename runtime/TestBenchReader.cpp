@@ -15,8 +15,10 @@ namespace {
 
 constexpr double kMaxFrequencies = 1e6;
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::string lower(std::string text)
+{
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -26,9 +28,11 @@ struct Line {
 };
 
 // Splits INST.NAME; false when either side is empty.
-bool split_item(const std::string& text, std::string& instance, std::string& name) {
+bool split_item(const std::string& text, std::string& instance, std::string& name)
+{
     const std::size_t dot = text.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) return false;
+    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+        return false;
     instance = text.substr(0, dot);
     name = lower(text.substr(dot + 1));
     return true;
@@ -36,27 +40,33 @@ bool split_item(const std::string& text, std::string& instance, std::string& nam
 
 class Reader {
 public:
-    Reader(TestBench& bench, std::string& error) : bench_(bench), error_(error) {}
+    Reader(TestBench& bench, std::string& error) : bench_(bench), error_(error) { }
 
-    bool fail(const Place& place, const std::string& message) {
+    bool fail(const Place& place, const std::string& message)
+    {
         error_ = place.text() + ": error: " + message;
         return false;
     }
 
-    bool number(const Line& line, std::size_t k, double& value, const char* what) {
-        if (k >= line.words.size()) return fail(line.place, std::string("missing ") + what);
+    bool number(const Line& line, std::size_t k, double& value, const char* what)
+    {
+        if (k >= line.words.size())
+            return fail(line.place, std::string("missing ") + what);
         if (!parse_number(line.words[k], value))
             return fail(line.place, std::string(what) + " '" + line.words[k] + "' is not a number");
         return true;
     }
 
-    bool unit(const Line& line) {
-        if (line.words.size() != 2) return fail(line.place, ".unit takes one unit name or library file");
+    bool unit(const Line& line)
+    {
+        if (line.words.size() != 2)
+            return fail(line.place, ".unit takes one unit name or library file");
         bench_.units.push_back({line.words[1], line.place});
         return true;
     }
 
-    bool source(const Line& line) {
+    bool source(const Line& line)
+    {
         BenchSource source;
         source.place = line.place;
         if (line.words.size() < 3 || !split_item(line.words[1], source.instance, source.port))
@@ -85,7 +95,8 @@ public:
             const std::size_t equals = word.find('=');
             if (equals == std::string::npos) {
                 double value = 0.0;
-                if (!parse_number(word, value)) return fail(line.place, "waveform argument '" + word + "' is not a number");
+                if (!parse_number(word, value))
+                    return fail(line.place, "waveform argument '" + word + "' is not a number");
                 source.waveform.args.push_back(value);
                 continue;
             }
@@ -93,45 +104,56 @@ public:
             double value = 0.0;
             if (!parse_number(word.substr(equals + 1), value))
                 return fail(line.place, "the value of " + key + " is not a number");
-            if (key == "ac") magnitude = value;
-            else if (key == "acphase") phase = value;
-            else return fail(line.place, "unknown source setting " + key + " (ac, acphase)");
+            if (key == "ac")
+                magnitude = value;
+            else if (key == "acphase")
+                phase = value;
+            else
+                return fail(line.place, "unknown source setting " + key + " (ac, acphase)");
         }
         source.waveform.ac = std::polar(magnitude, phase * 3.14159265358979323846 / 180.0);
-        if (const std::string problem = source.waveform.check(); !problem.empty()) return fail(line.place, problem);
+        if (const std::string problem = source.waveform.check(); !problem.empty())
+            return fail(line.place, problem);
         bench_.sources.push_back(std::move(source));
         return true;
     }
 
-    bool connect(const Line& line) {
+    bool connect(const Line& line)
+    {
         BenchConnection c;
         c.place = line.place;
-        if (line.words.size() != 3 || !split_item(line.words[1], c.from_instance, c.from_port) ||
-            !split_item(line.words[2], c.to_instance, c.to_port))
+        if (line.words.size() != 3 || !split_item(line.words[1], c.from_instance, c.from_port)
+            || !split_item(line.words[2], c.to_instance, c.to_port))
             return fail(line.place, ".connect takes OUTPUT INPUT, each as INSTANCE.PORT");
         bench_.connections.push_back(c);
         return true;
     }
 
-    bool tran(const Line& line) {
+    bool tran(const Line& line)
+    {
         BenchAnalysis a;
         a.kind = BenchAnalysis::Kind::Tran;
         a.place = line.place;
-        if (line.words.size() < 3 || line.words.size() > 4) return fail(line.place, ".tran takes TSTEP TSTOP [TMAX]");
-        if (!number(line, 1, a.tstep, "TSTEP") || !number(line, 2, a.tstop, "TSTOP")) return false;
+        if (line.words.size() < 3 || line.words.size() > 4)
+            return fail(line.place, ".tran takes TSTEP TSTOP [TMAX]");
+        if (!number(line, 1, a.tstep, "TSTEP") || !number(line, 2, a.tstop, "TSTOP"))
+            return false;
         a.tmax = a.tstep;
-        if (line.words.size() == 4 && !number(line, 3, a.tmax, "TMAX")) return false;
+        if (line.words.size() == 4 && !number(line, 3, a.tmax, "TMAX"))
+            return false;
         if (!(a.tstep > 0.0) || !(a.tstop > 0.0) || !(a.tmax > 0.0) || !std::isfinite(a.tstop))
             return fail(line.place, ".tran needs positive, finite times");
         bench_.analyses.push_back(a);
         return true;
     }
 
-    bool ac(const Line& line) {
+    bool ac(const Line& line)
+    {
         BenchAnalysis a;
         a.kind = BenchAnalysis::Kind::Ac;
         a.place = line.place;
-        if (line.words.size() != 5) return fail(line.place, ".ac takes dec|oct|lin N FSTART FSTOP");
+        if (line.words.size() != 5)
+            return fail(line.place, ".ac takes dec|oct|lin N FSTART FSTOP");
         a.sweep = lower(line.words[1]);
         if (a.sweep != "dec" && a.sweep != "oct" && a.sweep != "lin")
             return fail(line.place, ".ac sweep must be dec, oct or lin");
@@ -145,16 +167,20 @@ public:
             return fail(line.place, ".ac needs 0 < FSTART <= FSTOP");
         const double per = a.sweep == "dec" ? std::log(10.0) : std::log(2.0);
         const double total = a.sweep == "lin" ? points : points * std::log(a.fstop / a.fstart) / per + 1.0;
-        if (total > kMaxFrequencies) return fail(line.place, ".ac asks for more than 1000000 frequencies");
+        if (total > kMaxFrequencies)
+            return fail(line.place, ".ac asks for more than 1000000 frequencies");
         bench_.analyses.push_back(a);
         return true;
     }
 
-    bool print(const Line& line) {
-        if (line.words.size() < 2) return fail(line.place, ".print takes op, tran or ac and the items");
+    bool print(const Line& line)
+    {
+        if (line.words.size() < 2)
+            return fail(line.place, ".print takes op, tran or ac and the items");
         const std::string kind = lower(line.words[1]);
         const int index = kind == "op" ? 0 : kind == "tran" ? 1 : kind == "ac" ? 2 : -1;
-        if (index < 0) return fail(line.place, ".print takes op, tran or ac, not " + line.words[1]);
+        if (index < 0)
+            return fail(line.place, ".print takes op, tran or ac, not " + line.words[1]);
         bench_.has_print[index] = true;
         for (std::size_t k = 2; k < line.words.size(); ++k) {
             BenchItem item;
@@ -166,7 +192,8 @@ public:
         return true;
     }
 
-    bool options(const Line& line) {
+    bool options(const Line& line)
+    {
         SolverOptions& o = bench_.options;
         bench_.options_place = line.place;
         for (std::size_t k = 1; k < line.words.size(); ++k) {
@@ -176,13 +203,19 @@ public:
             if (equals == std::string::npos || !parse_number(word.substr(equals + 1), value))
                 return fail(line.place, ".options takes KEY=VALUE, not " + word);
             const std::string key = lower(word.substr(0, equals));
-            if (!(value >= 0.0) || !std::isfinite(value)) return fail(line.place, key + " must be a number of 0 or more");
-            if (key == "reltol") o.reltol = value;
-            else if (key == "abstol") o.abstol = value;
-            else if (key == "crosstol") o.crosstol = value;
-            else if (key == "hmin") o.hmin = value;
+            if (!(value >= 0.0) || !std::isfinite(value))
+                return fail(line.place, key + " must be a number of 0 or more");
+            if (key == "reltol")
+                o.reltol = value;
+            else if (key == "abstol")
+                o.abstol = value;
+            else if (key == "crosstol")
+                o.crosstol = value;
+            else if (key == "hmin")
+                o.hmin = value;
             else if (key == "maxiter") {
-                if (value < 2.0 || value > 1e6) return fail(line.place, "maxiter must lie between 2 and 1000000");
+                if (value < 2.0 || value > 1e6)
+                    return fail(line.place, "maxiter must lie between 2 and 1000000");
                 o.maxiter = static_cast<int>(value);
             } else {
                 return fail(line.place, "unknown option " + key + " (reltol, abstol, maxiter, crosstol, hmin)");
@@ -191,22 +224,27 @@ public:
         return true;
     }
 
-    bool instance(const Line& line) {
+    bool instance(const Line& line)
+    {
         BenchInstance in;
         in.place = line.place;
         in.name = line.words[0];
         if (in.name.find('.') != std::string::npos || in.name.find('=') != std::string::npos)
             return fail(line.place, "instance name " + in.name + " may not hold '.' or '='");
-        if (line.words.size() < 2) return fail(line.place, "instance " + in.name + " names no unit");
+        if (line.words.size() < 2)
+            return fail(line.place, "instance " + in.name + " names no unit");
         std::string unit = line.words[1];
         if (const std::size_t open = unit.find('('); open != std::string::npos) {
-            if (unit.back() != ')' || open == 0) return fail(line.place, "write a unit and architecture as UNIT(ARCH)");
+            if (unit.back() != ')' || open == 0)
+                return fail(line.place, "write a unit and architecture as UNIT(ARCH)");
             in.architecture = lower(unit.substr(open + 1, unit.size() - open - 2));
             unit = unit.substr(0, open);
         }
         in.unit = lower(unit);
         for (const BenchInstance& other : bench_.instances)
-            if (other.name == in.name) return fail(line.place, "instance " + in.name + " is declared twice (first at " + other.place.text() + ")");
+            if (other.name == in.name)
+                return fail(
+                    line.place, "instance " + in.name + " is declared twice (first at " + other.place.text() + ")");
         for (std::size_t k = 2; k < line.words.size(); ++k) {
             const std::string& word = line.words[k];
             const std::size_t equals = word.find('=');
@@ -218,23 +256,33 @@ public:
         return true;
     }
 
-    bool statement(const Line& line) {
+    bool statement(const Line& line)
+    {
         const std::string head = lower(line.words[0]);
-        if (head == ".unit") return unit(line);
-        if (head == ".source") return source(line);
-        if (head == ".connect") return connect(line);
-        if (head == ".tran") return tran(line);
-        if (head == ".ac") return ac(line);
+        if (head == ".unit")
+            return unit(line);
+        if (head == ".source")
+            return source(line);
+        if (head == ".connect")
+            return connect(line);
+        if (head == ".tran")
+            return tran(line);
+        if (head == ".ac")
+            return ac(line);
         if (head == ".op") {
-            if (line.words.size() != 1) return fail(line.place, ".op takes nothing");
+            if (line.words.size() != 1)
+                return fail(line.place, ".op takes nothing");
             BenchAnalysis a;
             a.place = line.place;
             bench_.analyses.push_back(a);
             return true;
         }
-        if (head == ".print") return print(line);
-        if (head == ".options") return options(line);
-        if (head[0] == '.') return fail(line.place, "unknown statement " + line.words[0]);
+        if (head == ".print")
+            return print(line);
+        if (head == ".options")
+            return options(line);
+        if (head[0] == '.')
+            return fail(line.place, "unknown statement " + line.words[0]);
         return instance(line);
     }
 
@@ -245,18 +293,21 @@ private:
 
 }  // namespace
 
-bool parse_number(const std::string& text, double& value) {
-    if (text.empty()) return false;
+bool parse_number(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
     const char* begin = text.c_str();
     char* end = nullptr;
     const double number = std::strtod(begin, &end);
-    if (end == begin) return false;
+    if (end == begin)
+        return false;
     const std::string suffix = lower(end);
     static const struct {
         const char* name;
         double scale;
-    } kScales[] = {{"meg", 1e6}, {"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6},
-                   {"m", 1e-3},  {"k", 1e3},   {"g", 1e9},    {"t", 1e12}, {"", 1.0}};
+    } kScales[] = {{"meg", 1e6}, {"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6}, {"m", 1e-3}, {"k", 1e3},
+        {"g", 1e9}, {"t", 1e12}, {"", 1.0}};
     for (const auto& s : kScales)
         if (suffix == s.name) {
             value = number * s.scale;
@@ -265,7 +316,8 @@ bool parse_number(const std::string& text, double& value) {
     return false;
 }
 
-bool read_test_bench(const std::string& path, TestBench& bench, std::string& error) {
+bool read_test_bench(const std::string& path, TestBench& bench, std::string& error)
+{
     std::ifstream in(path);
     if (!in) {
         error = path + ": error: cannot read the test bench";
@@ -275,11 +327,14 @@ bool read_test_bench(const std::string& path, TestBench& bench, std::string& err
     std::vector<Line> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
-        if (const std::size_t semicolon = text.find(';'); semicolon != std::string::npos) text.erase(semicolon);
+        if (const std::size_t semicolon = text.find(';'); semicolon != std::string::npos)
+            text.erase(semicolon);
         std::istringstream words(text);
         std::vector<std::string> split;
-        for (std::string word; words >> word;) split.push_back(word);
-        if (split.empty() || split[0][0] == '*') continue;
+        for (std::string word; words >> word;)
+            split.push_back(word);
+        if (split.empty() || split[0][0] == '*')
+            continue;
         if (split[0][0] == '+') {
             if (lines.empty()) {
                 error = path + ":" + std::to_string(number) + ": error: a continuation line continues nothing";
@@ -287,15 +342,18 @@ bool read_test_bench(const std::string& path, TestBench& bench, std::string& err
             }
             split[0].erase(0, 1);
             for (std::string& word : split)
-                if (!word.empty()) lines.back().words.push_back(word);
+                if (!word.empty())
+                    lines.back().words.push_back(word);
             continue;
         }
-        if (lower(split[0]) == ".end") break;
+        if (lower(split[0]) == ".end")
+            break;
         lines.push_back({split, {path, number}});
     }
     Reader reader(bench, error);
     for (const Line& line : lines)
-        if (!reader.statement(line)) return false;
+        if (!reader.statement(line))
+            return false;
     return true;
 }
 

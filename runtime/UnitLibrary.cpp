@@ -18,64 +18,89 @@ constexpr uint32_t kMaxLiterals = 1 << 16;
 constexpr std::size_t kMaxName = 1024;
 
 constexpr const char* kExports[] = {
-    "pkg_dllif_get_package_name",     "pkg_dllif_get_entity_name",          "pkg_dllif_get_library_name",
-    "pkg_dllif_get_dependencies",     "pkg_dllif_get_local_scopes",         "pkg_dllif_get_compilation_time",
-    "pkg_dllif_get_major_version",    "pkg_dllif_get_minor_version",        "pkg_dllif_get_all_declared",
-    "pkg_dllif_get_symbols_in_decl_order", "pkg_dllif_lookup_identifier",   "elaborate",
+    "pkg_dllif_get_package_name",
+    "pkg_dllif_get_entity_name",
+    "pkg_dllif_get_library_name",
+    "pkg_dllif_get_dependencies",
+    "pkg_dllif_get_local_scopes",
+    "pkg_dllif_get_compilation_time",
+    "pkg_dllif_get_major_version",
+    "pkg_dllif_get_minor_version",
+    "pkg_dllif_get_all_declared",
+    "pkg_dllif_get_symbols_in_decl_order",
+    "pkg_dllif_lookup_identifier",
+    "elaborate",
 };
 
 // A name from the library, or empty when it is missing or absurdly long.
-std::string name_of(const char* text) {
-    if (!text) return {};
+std::string name_of(const char* text)
+{
+    if (!text)
+        return {};
     const std::size_t length = strnlen(text, kMaxName + 1);
     return length > kMaxName ? std::string() : std::string(text, length);
 }
 
 template <typename F>
-F resolve(void* handle, const char* name) {
+F resolve(void* handle, const char* name)
+{
     return reinterpret_cast<F>(dlsym(handle, name));
 }
 
 // The value of a default expression: a real or integer literal, possibly
 // under a conversion; anything else has no value the runtime can use.
-std::optional<double> evaluate(const vhdl_expression_record* expression, int depth = 0) {
-    if (!expression || depth > 8) return std::nullopt;
+std::optional<double> evaluate(const vhdl_expression_record* expression, int depth = 0)
+{
+    if (!expression || depth > 8)
+        return std::nullopt;
     switch (expression->count_kind.second) {
-        case VHDL_EXPR_REAL: return std::bit_cast<double>(expression->value);
-        case VHDL_EXPR_INTEGER: return static_cast<double>(std::bit_cast<int64_t>(expression->value));
-        case VHDL_EXPR_CONVERSION:
-            if (expression->count_kind.first != 1) return std::nullopt;
-            return evaluate(expression->operands, depth + 1);
-        default: return std::nullopt;
+    case VHDL_EXPR_REAL:
+        return std::bit_cast<double>(expression->value);
+    case VHDL_EXPR_INTEGER:
+        return static_cast<double>(std::bit_cast<int64_t>(expression->value));
+    case VHDL_EXPR_CONVERSION:
+        if (expression->count_kind.first != 1)
+            return std::nullopt;
+        return evaluate(expression->operands, depth + 1);
+    default:
+        return std::nullopt;
     }
 }
 
 }  // namespace
 
-const PortInfo* UnitInfo::port(const std::string& wanted) const {
+const PortInfo* UnitInfo::port(const std::string& wanted) const
+{
     for (const PortInfo& p : ports)
-        if (p.name == wanted) return &p;
+        if (p.name == wanted)
+            return &p;
     return nullptr;
 }
 
-const GenericInfo* UnitInfo::generic(const std::string& wanted) const {
+const GenericInfo* UnitInfo::generic(const std::string& wanted) const
+{
     for (const GenericInfo& g : generics)
-        if (g.name == wanted) return &g;
+        if (g.name == wanted)
+            return &g;
     return nullptr;
 }
 
-std::string format_filetime(uint64_t filetime) {
+std::string format_filetime(uint64_t filetime)
+{
     constexpr uint64_t kUnixEpoch = 116444736000000000ULL;  // 1970-01-01 as FILETIME
-    if (filetime < kUnixEpoch) return "before 1970";
+    if (filetime < kUnixEpoch)
+        return "before 1970";
     const std::time_t seconds = static_cast<std::time_t>((filetime - kUnixEpoch) / 10000000ULL);
     std::tm utc{};
-    if (!gmtime_r(&seconds, &utc)) return "an unreadable time";
+    if (!gmtime_r(&seconds, &utc))
+        return "an unreadable time";
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
     return text;
 }
 
-std::unique_ptr<UnitLibrary> UnitLibrary::open(const std::string& path, std::string& error) {
+std::unique_ptr<UnitLibrary> UnitLibrary::open(const std::string& path, std::string& error)
+{
     std::unique_ptr<UnitLibrary> library(new UnitLibrary);
     library->path_ = path;
     library->handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -86,27 +111,32 @@ std::unique_ptr<UnitLibrary> UnitLibrary::open(const std::string& path, std::str
     }
     std::string missing;
     for (const char* name : kExports)
-        if (!dlsym(library->handle_, name)) missing += std::string(missing.empty() ? "" : ", ") + name;
+        if (!dlsym(library->handle_, name))
+            missing += std::string(missing.empty() ? "" : ", ") + name;
     if (!missing.empty()) {
-        error = path + " is not a VHDL-AMS unit library: it lacks the export" +
-                (missing.find(',') == std::string::npos ? " " : "s ") + missing;
+        error = path + " is not a VHDL-AMS unit library: it lacks the export"
+            + (missing.find(',') == std::string::npos ? " " : "s ") + missing;
         return nullptr;
     }
-    if (!library->read(error)) return nullptr;
+    if (!library->read(error))
+        return nullptr;
     return library;
 }
 
-UnitLibrary::~UnitLibrary() {
-    if (handle_) dlclose(handle_);
+UnitLibrary::~UnitLibrary()
+{
+    if (handle_)
+        dlclose(handle_);
 }
 
-bool UnitLibrary::read(std::string& error) {
+bool UnitLibrary::read(std::string& error)
+{
     info_.major = resolve<vhdl_unit_version_fn>(handle_, "pkg_dllif_get_major_version")();
     info_.minor = resolve<vhdl_unit_version_fn>(handle_, "pkg_dllif_get_minor_version")();
     if (info_.major != kFormatMajor || info_.minor < kFormatMinor) {
-        error = path_ + ": unit library format " + std::to_string(info_.major) + "." + std::to_string(info_.minor) +
-                " is not supported; this runtime reads format " + std::to_string(kFormatMajor) + "." +
-                std::to_string(kFormatMinor) + " and later " + std::to_string(kFormatMajor) + ".x";
+        error = path_ + ": unit library format " + std::to_string(info_.major) + "." + std::to_string(info_.minor)
+            + " is not supported; this runtime reads format " + std::to_string(kFormatMajor) + "."
+            + std::to_string(kFormatMinor) + " and later " + std::to_string(kFormatMajor) + ".x";
         return false;
     }
     info_.name = name_of(resolve<vhdl_unit_text_fn>(handle_, "pkg_dllif_get_entity_name")());
@@ -116,8 +146,8 @@ bool UnitLibrary::read(std::string& error) {
     }
     info_.compiled = resolve<vhdl_unit_time_fn>(handle_, "pkg_dllif_get_compilation_time")();
 
-    const vhdl_package_reference* const* dependencies =
-        resolve<vhdl_unit_dependencies_fn>(handle_, "pkg_dllif_get_dependencies")();
+    const vhdl_package_reference* const* dependencies
+        = resolve<vhdl_unit_dependencies_fn>(handle_, "pkg_dllif_get_dependencies")();
     for (uint64_t k = 0; dependencies && dependencies[k]; ++k) {
         if (k == kMaxDependencies) {
             error = path_ + ": the list of dependencies has no end";
@@ -126,8 +156,8 @@ bool UnitLibrary::read(std::string& error) {
         const std::string package = name_of(dependencies[k]->package), lib = name_of(dependencies[k]->library);
         info_.dependencies.push_back(lib + "." + package);
         if (lib != "std" || package != "standard") {
-            error = path_ + ": unit " + info_.name + " needs package " + lib + "." + package +
-                    ", which this runtime does not provide (it provides std.standard)";
+            error = path_ + ": unit " + info_.name + " needs package " + lib + "." + package
+                + ", which this runtime does not provide (it provides std.standard)";
             return false;
         }
     }
@@ -140,23 +170,24 @@ bool UnitLibrary::read(std::string& error) {
         return false;
     }
     const vhdl_interface_lists& lists = *unit->interface_lists;
-    if (lists.port_count > kMaxPorts || lists.generic_count > kMaxGenerics ||
-        (lists.port_count && !lists.ports) || (lists.generic_count && !lists.generics) ||
-        unit->architecture_count > kMaxArchitectures || (unit->architecture_count && !unit->architectures)) {
+    if (lists.port_count > kMaxPorts || lists.generic_count > kMaxGenerics || (lists.port_count && !lists.ports)
+        || (lists.generic_count && !lists.generics) || unit->architecture_count > kMaxArchitectures
+        || (unit->architecture_count && !unit->architectures)) {
         error = path_ + ": the interface of unit " + info_.name + " is damaged";
         return false;
     }
     for (uint64_t k = 0; k < unit->architecture_count; ++k)
-        if (const vhdl_architecture_record* a = unit->architectures[k]) info_.architectures.push_back(name_of(a->name));
+        if (const vhdl_architecture_record* a = unit->architectures[k])
+            info_.architectures.push_back(name_of(a->name));
     for (uint64_t k = 0; k < lists.port_count; ++k) {
         const vhdl_port_entry* entry = lists.ports[k];
-        if (!entry || !entry->symbol || name_of(entry->symbol->name).empty() ||
-            (entry->mode != VHDL_MODE_IN && entry->mode != VHDL_MODE_OUT)) {
+        if (!entry || !entry->symbol || name_of(entry->symbol->name).empty()
+            || (entry->mode != VHDL_MODE_IN && entry->mode != VHDL_MODE_OUT)) {
             error = path_ + ": port " + std::to_string(k + 1) + " of unit " + info_.name + " is damaged";
             return false;
         }
-        info_.ports.push_back({name_of(entry->symbol->name), static_cast<int>(entry->mode),
-                               evaluate(entry->symbol->initial)});
+        info_.ports.push_back(
+            {name_of(entry->symbol->name), static_cast<int>(entry->mode), evaluate(entry->symbol->initial)});
     }
     for (uint64_t k = 0; k < lists.generic_count; ++k) {
         const vhdl_symbol_record* symbol = lists.generics[k];
@@ -165,7 +196,7 @@ bool UnitLibrary::read(std::string& error) {
             return false;
         }
         GenericInfo generic{name_of(symbol->name), name_of(symbol->type->name),
-                            static_cast<int>(symbol->type->class_one.first), evaluate(symbol->initial), {}};
+            static_cast<int>(symbol->type->class_one.first), evaluate(symbol->initial), {}};
         if (generic.type_class == VHDL_TYPE_ENUMERATION && symbol->type->definition) {
             const auto* definition = static_cast<const vhdl_enumeration_definition*>(symbol->type->definition);
             const uint32_t count = definition->one_count.second;
@@ -173,7 +204,8 @@ bool UnitLibrary::read(std::string& error) {
                 error = path_ + ": the type of generic " + generic.name + " is damaged";
                 return false;
             }
-            for (uint32_t i = 0; i < count; ++i) generic.literals.push_back(name_of(definition->literals[i].name));
+            for (uint32_t i = 0; i < count; ++i)
+                generic.literals.push_back(name_of(definition->literals[i].name));
         }
         info_.generics.push_back(std::move(generic));
     }
@@ -182,11 +214,13 @@ bool UnitLibrary::read(std::string& error) {
     return true;
 }
 
-std::vector<vhdl_lookup_entry> UnitLibrary::lookup(const std::string& name) const {
+std::vector<vhdl_lookup_entry> UnitLibrary::lookup(const std::string& name) const
+{
     vhdl_lookup_result result{};
     lookup_(name.c_str(), &result);
     std::vector<vhdl_lookup_entry> out;
-    if (result.entries && result.count <= 64) out.assign(result.entries, result.entries + result.count);
+    if (result.entries && result.count <= 64)
+        out.assign(result.entries, result.entries + result.count);
     return out;
 }
 

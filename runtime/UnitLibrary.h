@@ -19,8 +19,8 @@ inline constexpr int kFormatMinor = 9;
 
 struct PortInfo {
     std::string name;
-    int mode = 0;                  // VHDL_MODE_IN or VHDL_MODE_OUT
-    std::optional<double> initial; // the port's default value
+    int mode = 0;                   // VHDL_MODE_IN or VHDL_MODE_OUT
+    std::optional<double> initial;  // the port's default value
 };
 
 struct GenericInfo {

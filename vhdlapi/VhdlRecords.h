@@ -28,15 +28,11 @@ typedef struct vhdl_transaction {
 } vhdl_transaction;
 
 /* Bits of the evaluation callback's flags. */
-enum {
-    VHDL_EVAL_FILL_RHS = 1,
-    VHDL_EVAL_UPDATE_JACOBIAN = 2
-};
+enum { VHDL_EVAL_FILL_RHS = 1, VHDL_EVAL_UPDATE_JACOBIAN = 2 };
 
 typedef void (*vhdl_setup_fn)(vhdl_analog_instance* instance, unsigned char mode);
 typedef void (*vhdl_evaluate_fn)(vhdl_analog_instance* instance, int flags);
-typedef int (*vhdl_step_check_fn)(vhdl_analog_instance* instance, double step, double tolerance,
-                                  double* proposed_step);
+typedef int (*vhdl_step_check_fn)(vhdl_analog_instance* instance, double step, double tolerance, double* proposed_step);
 typedef void (*vhdl_accepted_fn)(vhdl_analog_instance* instance);
 typedef void (*vhdl_ac_fn)(vhdl_analog_instance* instance);
 typedef int (*vhdl_process_body_fn)(vhdl_process* process, int64_t time);
@@ -73,16 +69,16 @@ struct vhdl_process {
 
 /* Scalar signal. */
 struct vhdl_signal {
-    void* runtime;                 /* 0 */
-    const char* name;              /* 8 */
-    int64_t value;                 /* 16: present value; boolean 0 or 1 */
-    int64_t kind;                  /* 24 */
-    int64_t last_event;            /* 32: digital time of the last event */
-    vhdl_scope* parent;            /* 40 */
-    vhdl_driver* driver;           /* 48: the driver added last */
-    int64_t driver_count;          /* 56 */
-    unsigned char event;           /* 64: 1 while an event of this delta is pending */
-    unsigned char has_initial;     /* 65: 1 once the unit gave the initial value */
+    void* runtime;             /* 0 */
+    const char* name;          /* 8 */
+    int64_t value;             /* 16: present value; boolean 0 or 1 */
+    int64_t kind;              /* 24 */
+    int64_t last_event;        /* 32: digital time of the last event */
+    vhdl_scope* parent;        /* 40 */
+    vhdl_driver* driver;       /* 48: the driver added last */
+    int64_t driver_count;      /* 56 */
+    unsigned char event;       /* 64: 1 while an event of this delta is pending */
+    unsigned char has_initial; /* 65: 1 once the unit gave the initial value */
     unsigned char reserved[6];
 };
 
@@ -91,10 +87,9 @@ struct vhdl_signal {
 #endif
 
 #ifdef __cplusplus
-#define VHDL_RECORD_OFFSET(record, field, offset) \
-    static_assert(offsetof(record, field) == (offset), #record "." #field)
+#define VHDL_RECORD_OFFSET(record, field, offset) static_assert(offsetof(record, field) == (offset), #record "." #field)
 #else
-#define VHDL_RECORD_OFFSET(record, field, offset) \
+#define VHDL_RECORD_OFFSET(record, field, offset)                                                                      \
     _Static_assert(offsetof(record, field) == (offset), #record "." #field)
 #endif
 

@@ -156,9 +156,8 @@ typedef void (*vhdl_unit_all_declared_fn)(vhdl_unit_summary* summary);
 typedef const vhdl_lookup_entry* (*vhdl_unit_decl_order_fn)(int* count);
 typedef void (*vhdl_unit_lookup_fn)(const char* name, vhdl_lookup_result* result);
 typedef int (*vhdl_unit_elaborate_fn)(vhdl_scope* parent, const char* architecture, vhdl_node* const* port_nodes,
-                                      int port_count, const int* port_codes, const char* const** port_names,
-                                      int generic_count, const char* const* generic_names,
-                                      const int* generic_sizes, const void* generic_data);
+    int port_count, const int* port_codes, const char* const** port_names, int generic_count,
+    const char* const* generic_names, const int* generic_sizes, const void* generic_data);
 
 #ifdef __cplusplus
 }

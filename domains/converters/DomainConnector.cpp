@@ -14,8 +14,8 @@ namespace {
 
 bool IsMechanical(const char* nature)
 {
-    for (const char* n : {domains::kTranslationalV, domains::kTranslational, domains::kRotationalV,
-                          domains::kRotational})
+    for (const char* n :
+        {domains::kTranslationalV, domains::kTranslational, domains::kRotationalV, domains::kRotational})
         if (strcasecmp(n, nature) == 0)
             return true;
     return false;
@@ -52,7 +52,4 @@ DOMAINS_EXPORT long Initialize_D2D(CModUser* u)
     return 1;
 }
 
-DOMAINS_EXPORT long Simulate_D2D(CModUser*)
-{
-    return 1;
-}
+DOMAINS_EXPORT long Simulate_D2D(CModUser*) { return 1; }

@@ -14,9 +14,9 @@ using namespace domains;
 
 namespace {
 
-constexpr double kLowPressure = -1e5;       // Pa
-constexpr double kLowPressureGain = 1e9;    // extra capacity below the limit, times C
-constexpr double kSmallestCapacity = 1e-16; // used for a volume of exactly 0
+constexpr double kLowPressure = -1e5;        // Pa
+constexpr double kLowPressureGain = 1e9;     // extra capacity below the limit, times C
+constexpr double kSmallestCapacity = 1e-16;  // used for a volume of exactly 0
 
 // C = "VOL"/"B"; a zero volume gives the smallest capacity, a zero bulk
 // modulus is refused.

@@ -32,10 +32,7 @@ DOMAINS_EXPORT long Initialize_LHYD(CModUser* u)
 
 DOMAINS_EXPORT long Simulate_LHYD(CModUser* u) { return RunKernel(u, kShapeLHYD, Inertance, Simulate_BASIC_L); }
 
-DOMAINS_EXPORT long Simulate_LHYD_DC(CModUser* u)
-{
-    return RunKernel(u, kShapeLHYD, Inertance, Simulate_BASIC_L_DC);
-}
+DOMAINS_EXPORT long Simulate_LHYD_DC(CModUser* u) { return RunKernel(u, kShapeLHYD, Inertance, Simulate_BASIC_L_DC); }
 
 DOMAINS_EXPORT long Close_LHYD_DC(CModUser* u)
 {

@@ -36,8 +36,14 @@ bool HandedOverResistance(CModUser* u, double& R)
 }  // namespace
 
 DOMAINS_EXPORT long Prepare_RHYD(CModUser* u) { return PrepareShape(u, kShapeRHYD); }
-DOMAINS_EXPORT long Simulate_RHYD(CModUser* u) { return RunKernel(u, kShapeRHYD, HydraulicConductance, Simulate_BASIC_R); }
-DOMAINS_EXPORT long Simulate_RHYD_DC(CModUser* u) { return RunKernel(u, kShapeRHYD, HydraulicConductance, Simulate_BASIC_R_DC); }
+DOMAINS_EXPORT long Simulate_RHYD(CModUser* u)
+{
+    return RunKernel(u, kShapeRHYD, HydraulicConductance, Simulate_BASIC_R);
+}
+DOMAINS_EXPORT long Simulate_RHYD_DC(CModUser* u)
+{
+    return RunKernel(u, kShapeRHYD, HydraulicConductance, Simulate_BASIC_R_DC);
+}
 
 DOMAINS_EXPORT long Close_RHYD_DC(CModUser* u)
 {

@@ -76,36 +76,29 @@ constexpr const char* kMagneticPowerStates[] = {"ACROSS", "DTHROUGH", "POWER"};
 
 // Pins; parameters; outputs; state nodes; meters declare
 // their state nodes first.
-const ModelShape kShapeRHYD{TwoPins(kHydraulic), kRhydParameters, Count(kRhydParameters),
-                            kPressureFlow, Count(kPressureFlow), kResistiveStates, Count(kResistiveStates), false};
-const ModelShape kShapeCHYD{OnePin(kHydraulic), kChydParameters, Count(kChydParameters),
-                            kChydOutputs, Count(kChydOutputs), kChydStates, Count(kChydStates), false};
-const ModelShape kShapeLHYD{TwoPins(kHydraulic), kLhydParameters, Count(kLhydParameters),
-                            kPressureFlow, Count(kPressureFlow), kLhydStates, Count(kLhydStates), false};
-const ModelShape kShapePM{TwoPins(kHydraulic), nullptr, 0,
-                          kPressureOutput, 1, kAcrossState, 1, true};
-const ModelShape kShapeQM{TwoPins(kHydraulic), nullptr, 0,
-                          kFlowOutput, 1, kThroughState, 1, true};
-const ModelShape kShapeWM_HYD{{{"HP1", "HP2", "HQ1", "HQ2"}, 4, kFluidic}, nullptr, 0,
-                              kHydraulicPower, Count(kHydraulicPower), kPowerStates, Count(kPowerStates), true};
+const ModelShape kShapeRHYD{TwoPins(kHydraulic), kRhydParameters, Count(kRhydParameters), kPressureFlow,
+    Count(kPressureFlow), kResistiveStates, Count(kResistiveStates), false};
+const ModelShape kShapeCHYD{OnePin(kHydraulic), kChydParameters, Count(kChydParameters), kChydOutputs,
+    Count(kChydOutputs), kChydStates, Count(kChydStates), false};
+const ModelShape kShapeLHYD{TwoPins(kHydraulic), kLhydParameters, Count(kLhydParameters), kPressureFlow,
+    Count(kPressureFlow), kLhydStates, Count(kLhydStates), false};
+const ModelShape kShapePM{TwoPins(kHydraulic), nullptr, 0, kPressureOutput, 1, kAcrossState, 1, true};
+const ModelShape kShapeQM{TwoPins(kHydraulic), nullptr, 0, kFlowOutput, 1, kThroughState, 1, true};
+const ModelShape kShapeWM_HYD{{{"HP1", "HP2", "HQ1", "HQ2"}, 4, kFluidic}, nullptr, 0, kHydraulicPower,
+    Count(kHydraulicPower), kPowerStates, Count(kPowerStates), true};
 
-const ModelShape kShapeRTH{TwoPins(kThermalDomain), kRthParameters, Count(kRthParameters),
-                           kTemperatureHeat, Count(kTemperatureHeat), kResistiveStates, Count(kResistiveStates), false};
-const ModelShape kShapeCTH{OnePin(kThermalDomain), kCthParameters, Count(kCthParameters),
-                           kTemperatureHeat, Count(kTemperatureHeat), kCthStates, Count(kCthStates), false};
-const ModelShape kShapeTHM{TwoPins(kThermalDomain), nullptr, 0,
-                           kTemperatureOutput, 1, kAcrossState, 1, true};
-const ModelShape kShapeHFM{TwoPins(kThermalDomain), nullptr, 0,
-                           kHeatFlowOutput, 1, kThroughState, 1, true};
+const ModelShape kShapeRTH{TwoPins(kThermalDomain), kRthParameters, Count(kRthParameters), kTemperatureHeat,
+    Count(kTemperatureHeat), kResistiveStates, Count(kResistiveStates), false};
+const ModelShape kShapeCTH{OnePin(kThermalDomain), kCthParameters, Count(kCthParameters), kTemperatureHeat,
+    Count(kTemperatureHeat), kCthStates, Count(kCthStates), false};
+const ModelShape kShapeTHM{TwoPins(kThermalDomain), nullptr, 0, kTemperatureOutput, 1, kAcrossState, 1, true};
+const ModelShape kShapeHFM{TwoPins(kThermalDomain), nullptr, 0, kHeatFlowOutput, 1, kThroughState, 1, true};
 
-const ModelShape kShapeRMAG{TwoPins(kMagneticDomain), kRmagParameters, Count(kRmagParameters),
-                            kVoltageFlux, Count(kVoltageFlux), kResistiveStates, Count(kResistiveStates), false};
-const ModelShape kShapeVM_MAG{TwoPins(kMagneticDomain), nullptr, 0,
-                              kVoltageOutput, 1, kAcrossState, 1, true};
-const ModelShape kShapeFLUXM{TwoPins(kMagneticDomain), nullptr, 0,
-                             kFluxOutput, 1, kThroughState, 1, true};
-const ModelShape kShapeWM_MAG{{{"MAGV1", "MAGV2", "MAGF1", "MAGF2"}, 4, kMagnetic}, nullptr, 0,
-                              kMagneticPower, Count(kMagneticPower), kMagneticPowerStates,
-                              Count(kMagneticPowerStates), true};
+const ModelShape kShapeRMAG{TwoPins(kMagneticDomain), kRmagParameters, Count(kRmagParameters), kVoltageFlux,
+    Count(kVoltageFlux), kResistiveStates, Count(kResistiveStates), false};
+const ModelShape kShapeVM_MAG{TwoPins(kMagneticDomain), nullptr, 0, kVoltageOutput, 1, kAcrossState, 1, true};
+const ModelShape kShapeFLUXM{TwoPins(kMagneticDomain), nullptr, 0, kFluxOutput, 1, kThroughState, 1, true};
+const ModelShape kShapeWM_MAG{{{"MAGV1", "MAGV2", "MAGF1", "MAGF2"}, 4, kMagnetic}, nullptr, 0, kMagneticPower,
+    Count(kMagneticPower), kMagneticPowerStates, Count(kMagneticPowerStates), true};
 
 }  // namespace domains

@@ -20,15 +20,9 @@ DOMAINS_EXPORT long Prepare_CTH(CModUser* u) { return PrepareShape(u, kShapeCTH)
 
 DOMAINS_EXPORT long Simulate_CTH(CModUser* u) { return RunKernel(u, kShapeCTH, Capacitance, Simulate_BASIC_C2); }
 
-DOMAINS_EXPORT long Simulate_CTH_DC(CModUser* u)
-{
-    return RunKernel(u, kShapeCTH, Capacitance, Simulate_BASIC_C2_DC);
-}
+DOMAINS_EXPORT long Simulate_CTH_DC(CModUser* u) { return RunKernel(u, kShapeCTH, Capacitance, Simulate_BASIC_C2_DC); }
 
-DOMAINS_EXPORT long Close_CTH_DC(CModUser* u)
-{
-    return Close_BASIC_C2_DC(u, u->GetValNode_nc("C_TH"));
-}
+DOMAINS_EXPORT long Close_CTH_DC(CModUser* u) { return Close_BASIC_C2_DC(u, u->GetValNode_nc("C_TH")); }
 
 DOMAINS_EXPORT long Simulate_CTH_AC(CModUser* u) { return RunKernelAC(u, kShapeCTH, Simulate_BASIC_C2_AC); }
 

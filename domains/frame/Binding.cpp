@@ -70,7 +70,4 @@ DOMAINS_EXPORT long RegisterUMODELFct(CModUser* instance)
     return 1;
 }
 
-DOMAINS_EXPORT const char* GetVersionNumber()
-{
-    return "12.0.0.0";
-}
+DOMAINS_EXPORT const char* GetVersionNumber() { return "12.0.0.0"; }

@@ -59,10 +59,7 @@ const char* UnitOf(const char* quantityType)
     return "";
 }
 
-void DeclarePin(CModUser* u, const char* name, const char* nature)
-{
-    u->AddNode__c(name, nature);
-}
+void DeclarePin(CModUser* u, const char* name, const char* nature) { u->AddNode__c(name, nature); }
 
 void DeclareParameter(CModUser* u, const Quantity& q)
 {

@@ -48,31 +48,19 @@ inline constexpr Quantity kMeterPosition{"S", 0, "Position", "LENGTH"};
 inline constexpr Quantity kAngularLength{"LEN", 0, "Length", "ANGLE"};
 
 // Velocity-force formulation (pins carry velocities).
-inline constexpr MechanicalNames kTranslationV{
-    kTranslationVelocity, kDisplacement,    kForce,           kVelocity,
-    kTranslationalAcceleration, kMass,      kInitialPosition, kInitialVelocity,
-    kStiffness,           kDamping,         kUpperPosition,   kLowerPosition,
-    kLength,
-    kMeterPosition, {"TRV1", "TRV2", "TRF1", "TRF2"}};
-inline constexpr MechanicalNames kRotationV{
-    kRotationVelocity, kAngle,         kTorque,       kOmega,
-    kAngularAcceleration, kInertia,    kInitialAngle, kInitialOmega,
-    kAngularStiffness, kAngularDamping, kUpperAngle,  kLowerAngle,
-    kAngularLength,
-    kAngle, {"ROTV1", "ROTV2", "ROTM1", "ROTM2"}};
+inline constexpr MechanicalNames kTranslationV{kTranslationVelocity, kDisplacement, kForce, kVelocity,
+    kTranslationalAcceleration, kMass, kInitialPosition, kInitialVelocity, kStiffness, kDamping, kUpperPosition,
+    kLowerPosition, kLength, kMeterPosition, {"TRV1", "TRV2", "TRF1", "TRF2"}};
+inline constexpr MechanicalNames kRotationV{kRotationVelocity, kAngle, kTorque, kOmega, kAngularAcceleration, kInertia,
+    kInitialAngle, kInitialOmega, kAngularStiffness, kAngularDamping, kUpperAngle, kLowerAngle, kAngularLength, kAngle,
+    {"ROTV1", "ROTV2", "ROTM1", "ROTM2"}};
 
 // Position-force formulation (pins carry positions).
-inline constexpr MechanicalNames kTranslationB{
-    kTranslationPosition, kDisplacement,    kForce,           kVelocity,
-    kTranslationalAcceleration, kMass,      kInitialPosition, kInitialVelocity,
-    kStiffness,           kDamping,         kUpperPosition,   kLowerPosition,
-    kLength,
-    kMeterPosition, {"TRBV1", "TRBV2", "TRBF1", "TRBF2"}};
-inline constexpr MechanicalNames kRotationB{
-    kRotationPosition, kAngle,         kTorque,       kOmega,
-    kAngularAcceleration, kInertia,    kInitialAngle, kInitialOmega,
-    kAngularStiffness, kAngularDamping, kUpperAngle,  kLowerAngle,
-    kAngularLength,
-    kAngle, {"ROTBV1", "ROTBV2", "ROTBM1", "ROTBM2"}};
+inline constexpr MechanicalNames kTranslationB{kTranslationPosition, kDisplacement, kForce, kVelocity,
+    kTranslationalAcceleration, kMass, kInitialPosition, kInitialVelocity, kStiffness, kDamping, kUpperPosition,
+    kLowerPosition, kLength, kMeterPosition, {"TRBV1", "TRBV2", "TRBF1", "TRBF2"}};
+inline constexpr MechanicalNames kRotationB{kRotationPosition, kAngle, kTorque, kOmega, kAngularAcceleration, kInertia,
+    kInitialAngle, kInitialOmega, kAngularStiffness, kAngularDamping, kUpperAngle, kLowerAngle, kAngularLength, kAngle,
+    {"ROTBV1", "ROTBV2", "ROTBM1", "ROTBM2"}};
 
 }  // namespace domains

@@ -18,17 +18,13 @@
 
 #include "Binding.h"
 
-#define MODEL(MODEL, PREPARE, INIT, SIMULATE, VALIDATE, CLOSE, SAVE, INIT_DC, SIMULATE_DC, VALIDATE_DC, CLOSE_DC, \
-              INIT_AC, SIMULATE_AC, VALIDATE_AC, CLOSE_AC)                                                      \
-    {#MODEL,                                                                                                    \
-     PREPARE,                                                                                                   \
-     {{INIT, SIMULATE, VALIDATE, CLOSE, SAVE},                                                                  \
-      {INIT_DC, SIMULATE_DC, VALIDATE_DC, CLOSE_DC, nullptr},                                                   \
-      {INIT_AC, SIMULATE_AC, VALIDATE_AC, CLOSE_AC, nullptr}}},
+#define MODEL(MODEL, PREPARE, INIT, SIMULATE, VALIDATE, CLOSE, SAVE, INIT_DC, SIMULATE_DC, VALIDATE_DC, CLOSE_DC,      \
+    INIT_AC, SIMULATE_AC, VALIDATE_AC, CLOSE_AC)                                                                       \
+    {#MODEL, PREPARE,                                                                                                  \
+        {{INIT, SIMULATE, VALIDATE, CLOSE, SAVE}, {INIT_DC, SIMULATE_DC, VALIDATE_DC, CLOSE_DC, nullptr},              \
+            {INIT_AC, SIMULATE_AC, VALIDATE_AC, CLOSE_AC, nullptr}}},
 
-#define METER(MODEL, SHAPE, KERNEL, KERNEL_AC, PREPARE, SIMULATE, SIMULATE_AC, INIT, INIT_AC, CLOSE_DC) \
-    {#MODEL,                                                                                          \
-     PREPARE,                                                                                         \
-     {{INIT, SIMULATE, Validate_BASIC, Close_BASIC, nullptr},                                         \
-      {INIT, SIMULATE, Validate_BASIC, CLOSE_DC, nullptr},                                            \
-      {INIT_AC, SIMULATE_AC, Validate_BASIC, Close_BASIC, nullptr}}},
+#define METER(MODEL, SHAPE, KERNEL, KERNEL_AC, PREPARE, SIMULATE, SIMULATE_AC, INIT, INIT_AC, CLOSE_DC)                \
+    {#MODEL, PREPARE,                                                                                                  \
+        {{INIT, SIMULATE, Validate_BASIC, Close_BASIC, nullptr}, {INIT, SIMULATE, Validate_BASIC, CLOSE_DC, nullptr},  \
+            {INIT_AC, SIMULATE_AC, Validate_BASIC, Close_BASIC, nullptr}}},

@@ -87,7 +87,7 @@ const char* SaveOneInitialValue(CModUser* u, int index, double& value, const cha
 }
 
 const char* SaveTwoInitialValues(CModUser* u, int index, double& value, const char* output0, const char* parameter0,
-                                 const char* output1, const char* parameter1)
+    const char* output1, const char* parameter1)
 {
     if (index == 1)
         return SaveOneInitialValue(u, 0, value, output1, parameter1);

@@ -61,6 +61,6 @@ const char* SaveOneInitialValue(CModUser* u, int index, double& value, const cha
 // The same for two outputs: index 0 the first into its parameter, index 1
 // the second into its own; any other index stores nothing and returns "".
 const char* SaveTwoInitialValues(CModUser* u, int index, double& value, const char* output0, const char* parameter0,
-                                 const char* output1, const char* parameter1);
+    const char* output1, const char* parameter1);
 
 }  // namespace domains

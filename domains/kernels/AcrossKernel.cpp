@@ -75,10 +75,7 @@ DOMAINS_EXPORT long Initialize_ACROSS_AC(CModUser* u)
     return 1;
 }
 
-DOMAINS_EXPORT long Initialize_DACROSS_AC(CModUser* u)
-{
-    return Initialize_ACROSS_AC(u);
-}
+DOMAINS_EXPORT long Initialize_DACROSS_AC(CModUser* u) { return Initialize_ACROSS_AC(u); }
 
 long domains::Simulate_ACROSS_AC(CModUser* u, const CComplex& value)
 {
@@ -113,12 +110,6 @@ DOMAINS_EXPORT long Initialize_IACROSS(CModUser* u)
     return 1;
 }
 
-DOMAINS_EXPORT long Validate_BASIC(CModUser*)
-{
-    return 1;
-}
+DOMAINS_EXPORT long Validate_BASIC(CModUser*) { return 1; }
 
-DOMAINS_EXPORT long Close_BASIC(CModUser*)
-{
-    return 1;
-}
+DOMAINS_EXPORT long Close_BASIC(CModUser*) { return 1; }

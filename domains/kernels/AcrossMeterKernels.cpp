@@ -8,10 +8,7 @@
 
 using namespace domains;
 
-DOMAINS_EXPORT long Initialize_BASIC_VM(CModUser*)
-{
-    return 1;
-}
+DOMAINS_EXPORT long Initialize_BASIC_VM(CModUser*) { return 1; }
 
 long domains::Simulate_BASIC_VM(CModUser* u)
 {
@@ -27,10 +24,7 @@ long domains::Simulate_BASIC_VM_AC(CModUser* u)
     return 1;
 }
 
-DOMAINS_EXPORT long Initialize_BASIC_DVM(CModUser*)
-{
-    return 1;
-}
+DOMAINS_EXPORT long Initialize_BASIC_DVM(CModUser*) { return 1; }
 
 long domains::Simulate_BASIC_DVM(CModUser* u)
 {

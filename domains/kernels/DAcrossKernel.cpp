@@ -20,8 +20,8 @@ constexpr long kForce = 3;
 // operating point and time stepping without new entries.
 long domains::Initialize_DACROSS(CModUser* u, double velocity, double s0)
 {
-    const long cells[][2] = {{0, kForce},        {1, kForce},        {kVelocity, 0}, {kVelocity, 1},
-                             {kVelocity, kVelocity}, {kForce, 0}, {kForce, 1},   {kForce, kVelocity}};
+    const long cells[][2] = {{0, kForce}, {1, kForce}, {kVelocity, 0}, {kVelocity, 1}, {kVelocity, kVelocity},
+        {kForce, 0}, {kForce, 1}, {kForce, kVelocity}};
     for (const auto& c : cells)
         u->SetSymbolicGSEntry(c[0], c[1], 0, GS_ENTRY_JACOBIAN_ONLY);
     u->SetRealGSEntry(0, kForce, 1.0);

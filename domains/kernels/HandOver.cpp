@@ -30,8 +30,8 @@ bool ReadHandOver(CModUser* u, double* values, int n)
     const void* block = u->GetDCUserData(&bytes);
     if (block == nullptr || bytes < 8L * n) {
         char message[512];
-        std::snprintf(message, sizeof message, "%s: no DC operating point was handed over to the AC analysis",
-                      u->GetUseName());
+        std::snprintf(
+            message, sizeof message, "%s: no DC operating point was handed over to the AC analysis", u->GetUseName());
         Report2Sim(u, 0, message);
         return false;
     }

@@ -33,8 +33,8 @@ double ContactOf(double s, double upper, double lower)
 // the last accepted one. Reaching a limit exactly is no crossing.
 bool Crosses(double s, double old, double upper, double lower)
 {
-    return (s > upper && old < upper) || (s < upper && old > upper) || (s < lower && old > lower) ||
-           (s > lower && old < lower);
+    return (s > upper && old < upper) || (s < upper && old > upper) || (s < lower && old > lower)
+        || (s > lower && old < lower);
 }
 
 // On a crossing the step is thrown away and retried at the minimum width,
@@ -90,9 +90,8 @@ void Switch(CModUser* u, const char* position, const char* oldNode)
 void domains::StoreLimitRecord(CModUser* u, double relativePosition)
 {
     const double upper = u->GetValNode_State("UL"), lower = u->GetValNode_State("LL");
-    const double record[kLimitRecordLength] = {
-        u->GetValNode_nc("C"), u->GetValNode_nc("DAMPING"), upper, lower, ContactOf(relativePosition, upper, lower),
-        0.0, 0.0};
+    const double record[kLimitRecordLength] = {u->GetValNode_nc("C"), u->GetValNode_nc("DAMPING"), upper, lower,
+        ContactOf(relativePosition, upper, lower), 0.0, 0.0};
     StoreHandOver(u, record, kLimitRecordLength);
 }
 
@@ -187,10 +186,7 @@ long domains::Simulate_BASIC_LIMIT_DC(CModUser* u, double C)
     return 1;
 }
 
-long domains::Initialize_BASIC_LIMIT_AC(CModUser* u)
-{
-    return Initialize_BASIC_LIMIT_DC(u);
-}
+long domains::Initialize_BASIC_LIMIT_AC(CModUser* u) { return Initialize_BASIC_LIMIT_DC(u); }
 
 // In contact the stop is the admittance C + P*B between the pins; its force
 // at the present phasors goes to the right-hand side, as in transient.

@@ -185,10 +185,7 @@ long domains::Simulate_BASIC_MASS_S_DC(CModUser* u)
 }
 
 // Rows: pin + x1; row 1: x1 - P^2*m*x0 = 0.
-long domains::Initialize_BASIC_MASS_S_AC(CModUser* u)
-{
-    return Initialize_BASIC_MASS_V_AC(u);
-}
+long domains::Initialize_BASIC_MASS_S_AC(CModUser* u) { return Initialize_BASIC_MASS_V_AC(u); }
 
 long domains::Simulate_BASIC_MASS_S_AC(CModUser* u, const CComplex& m)
 {

@@ -8,9 +8,22 @@ namespace domains {
 bool IsTrapezoidModel(const char* model)
 {
     static constexpr const char* kNames[] = {
-        "F_TRBTRAPEZ", "S_TRBTRAPEZ", "V_TRBTRAPEZ", "F_ROTBTRAPEZ", "S_ROTBTRAPEZ", "V_ROTBTRAPEZ",
-        "F_TRTRAPEZ",  "V_TRTRAPEZ",  "F_ROTTRAPEZ", "V_ROTTRAPEZ",  "QTRAPEZ",      "PTRAPEZ",
-        "FLUXTRAPEZ",  "MMFTRAPEZ",   "TTRAPEZ",     "HTRAPEZ",
+        "F_TRBTRAPEZ",
+        "S_TRBTRAPEZ",
+        "V_TRBTRAPEZ",
+        "F_ROTBTRAPEZ",
+        "S_ROTBTRAPEZ",
+        "V_ROTBTRAPEZ",
+        "F_TRTRAPEZ",
+        "V_TRTRAPEZ",
+        "F_ROTTRAPEZ",
+        "V_ROTTRAPEZ",
+        "QTRAPEZ",
+        "PTRAPEZ",
+        "FLUXTRAPEZ",
+        "MMFTRAPEZ",
+        "TTRAPEZ",
+        "HTRAPEZ",
     };
     if (model == nullptr)
         return false;
@@ -45,19 +58,10 @@ const char* LimitPositionParameter(CModUser* u)
     return std::strcmp(u->GetDefName(), "LIMIT_TR") == 0 ? "S0" : "PHI0";
 }
 
-double HandedOverResistance(CModUser* u)
-{
-    return u->GetValNode_nc("K");
-}
+double HandedOverResistance(CModUser* u) { return u->GetValNode_nc("K"); }
 
-double HandedOverCapacitance(CModUser* u)
-{
-    return u->GetValNode_nc("C_TH");
-}
+double HandedOverCapacitance(CModUser* u) { return u->GetValNode_nc("C_TH"); }
 
-double InitialStoredQuantity(CModUser* u)
-{
-    return u->GetValNode_nc("T0") * u->GetValNode_nc("C_TH");
-}
+double InitialStoredQuantity(CModUser* u) { return u->GetValNode_nc("T0") * u->GetValNode_nc("C_TH"); }
 
 }  // namespace domains

@@ -32,15 +32,9 @@ void ClearRightHandSide(CModUser* u)
 
 // --- BASIC_WM: across * through ------------------------------------------
 
-DOMAINS_EXPORT long Initialize_BASIC_WM(CModUser* u)
-{
-    return InitializePath(u);
-}
+DOMAINS_EXPORT long Initialize_BASIC_WM(CModUser* u) { return InitializePath(u); }
 
-DOMAINS_EXPORT long Initialize_BASIC_WM_AC(CModUser* u)
-{
-    return InitializePathAC(u);
-}
+DOMAINS_EXPORT long Initialize_BASIC_WM_AC(CModUser* u) { return InitializePathAC(u); }
 
 long domains::Simulate_BASIC_WM(CModUser* u)
 {
@@ -77,15 +71,9 @@ long domains::Simulate_BASIC_WM_AC(CModUser* u)
 
 // --- BASIC_DWM: rate of change of the across difference * through ---------
 
-DOMAINS_EXPORT long Initialize_BASIC_DWM(CModUser* u)
-{
-    return InitializePath(u);
-}
+DOMAINS_EXPORT long Initialize_BASIC_DWM(CModUser* u) { return InitializePath(u); }
 
-DOMAINS_EXPORT long Initialize_BASIC_DWM_AC(CModUser* u)
-{
-    return InitializePathAC(u);
-}
+DOMAINS_EXPORT long Initialize_BASIC_DWM_AC(CModUser* u) { return InitializePathAC(u); }
 
 long domains::Simulate_BASIC_DWM(CModUser* u)
 {
@@ -130,15 +118,9 @@ long domains::Simulate_BASIC_DWM_AC(CModUser* u)
 
 // --- BASIC_DWM2: across * rate of change of the through quantity ----------
 
-DOMAINS_EXPORT long Initialize_BASIC_DWM2(CModUser* u)
-{
-    return InitializePath(u);
-}
+DOMAINS_EXPORT long Initialize_BASIC_DWM2(CModUser* u) { return InitializePath(u); }
 
-DOMAINS_EXPORT long Initialize_BASIC_DWM2_AC(CModUser* u)
-{
-    return InitializePathAC(u);
-}
+DOMAINS_EXPORT long Initialize_BASIC_DWM2_AC(CModUser* u) { return InitializePathAC(u); }
 
 // Transient and DC (where the host reports no derivative).
 long domains::Simulate_BASIC_DWM2(CModUser* u)

@@ -29,10 +29,7 @@ long domains::Simulate_THROUGH(CModUser* u, double value)
 }
 
 // DC and AC: no entries; the source adds to the right-hand side only.
-DOMAINS_EXPORT long Initialize_THROUGH_DC(CModUser*)
-{
-    return 1;
-}
+DOMAINS_EXPORT long Initialize_THROUGH_DC(CModUser*) { return 1; }
 
 long domains::Simulate_THROUGH_DC(CModUser* u, double value)
 {

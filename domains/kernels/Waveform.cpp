@@ -13,20 +13,14 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Remainder of x by a period; a zero period (a waveform that does not
 // repeat) leaves x as it is instead of giving an undefined remainder.
-double Wrap(double x, double period)
-{
-    return period != 0.0 ? std::fmod(x, period) : x;
-}
+double Wrap(double x, double period) { return period != 0.0 ? std::fmod(x, period) : x; }
 
 struct Window {
     double t;
     bool repeats;  // "PERIO" = 1
 };
 
-Window ReadWindow(CModUser* u)
-{
-    return {getISIM_BASE(u), u->GetValNode_nc("PERIO") == 1.0};
-}
+Window ReadWindow(CModUser* u) { return {getISIM_BASE(u), u->GetValNode_nc("PERIO") == 1.0}; }
 
 // Value outside the activity window: "OFF" before the delay, 0 after a single period.
 double Idle(double t, double tdelay, double off, bool beforeInclusive)
@@ -96,7 +90,7 @@ double Waveform_TRIANG(CModUser* u, double tau, double q, double freq, double am
 }
 
 double Waveform_TRAPEZ(CModUser* u, double tau, double& h, double ampl, double off, double tdelay, double tfall,
-                       double trise, double pwidth)
+    double trise, double pwidth)
 {
     const Window w = ReadWindow(u);
     if (!Active(w, tdelay, u->GetValNode_nc("TPERIO")))
@@ -122,8 +116,8 @@ double Waveform_TRAPEZ(CModUser* u, double tau, double& h, double ampl, double o
     return value;
 }
 
-double Waveform_SINE(CModUser* u, double tau, double& h, double freq, double ampl, double off, double tdelay,
-                     double damping)
+double Waveform_SINE(
+    CModUser* u, double tau, double& h, double freq, double ampl, double off, double tdelay, double damping)
 {
     const double t = getISIM_BASE(u);
     const double f = u->GetValNode_nc("FREQ");

@@ -17,9 +17,9 @@ PhaseTime Waveform_TIMEBASE(CModUser* u, double tdelay);
 double Waveform_PULSE(CModUser* u, double tau, double q, double ampl, double off, double tdelay);
 double Waveform_TRIANG(CModUser* u, double tau, double q, double freq, double ampl, double off, double tdelay);
 double Waveform_TRAPEZ(CModUser* u, double tau, double& h, double ampl, double off, double tdelay, double tfall,
-                       double trise, double pwidth);
-double Waveform_SINE(CModUser* u, double tau, double& h, double freq, double ampl, double off, double tdelay,
-                     double damping);
+    double trise, double pwidth);
+double Waveform_SINE(
+    CModUser* u, double tau, double& h, double freq, double ampl, double off, double tdelay, double damping);
 double Waveform_ST_RISE(CModUser* u, double tau, double freq, double ampl, double off, double tdelay);
 double Waveform_ST_FALL(CModUser* u, double tau, double freq, double ampl, double off, double tdelay);
 

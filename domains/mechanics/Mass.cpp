@@ -14,8 +14,8 @@ template <const MechanicalNames& N>
 long Initialize(CModUser* u)
 {
     return Initialize_BASIC_MASS_V(u, u->GetValNode_nc(N.initialPosition.name),
-                                   u->GetValNode_nc(N.initialVelocity.name), u->GetValNode_nc(N.mass.name),
-                                   u->IsParamSetFlag(N.initialVelocity.name));
+        u->GetValNode_nc(N.initialVelocity.name), u->GetValNode_nc(N.mass.name),
+        u->IsParamSetFlag(N.initialVelocity.name));
 }
 
 template <const MechanicalNames& N>
@@ -61,8 +61,8 @@ long SimulateAC(CModUser* u)
 template <const MechanicalNames& N>
 const char* SaveInitVal(CModUser* u, int index, double& value)
 {
-    return SaveTwoInitialValues(u, index, value, N.position.name, N.initialPosition.name, N.velocity.name,
-                                N.initialVelocity.name);
+    return SaveTwoInitialValues(
+        u, index, value, N.position.name, N.initialPosition.name, N.velocity.name, N.initialVelocity.name);
 }
 
 }  // namespace

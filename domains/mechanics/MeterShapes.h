@@ -15,8 +15,8 @@ inline constexpr const char* kPowerStates[] = {"ACROSS", "THROUGH", "POWER"};
 inline constexpr const char* kRatePowerStates[] = {"DACROSS", "THROUGH", "POWER"};
 
 template <const MechanicalNames& N>
-inline constexpr PinSet kPowerPins{{N.powerPins[0], N.powerPins[1], N.powerPins[2], N.powerPins[3]}, 4,
-                                   N.domain.nature};
+inline constexpr PinSet kPowerPins{
+    {N.powerPins[0], N.powerPins[1], N.powerPins[2], N.powerPins[3]}, 4, N.domain.nature};
 
 // Velocity (velocity-force) or the derivative of position (position-force).
 template <const MechanicalNames& N>
@@ -33,8 +33,7 @@ inline constexpr ModelShape kForceMeter{TwoPins(N.domain), nullptr, 0, kForceOut
 template <const MechanicalNames& N>
 inline constexpr OutputRow kPositionOutput[] = {{N.meterPosition, "ACROSS"}};
 template <const MechanicalNames& N>
-inline constexpr ModelShape kPositionMeter{TwoPins(N.domain), nullptr, 0, kPositionOutput<N>, 1, kAcrossState, 1,
-                                           true};
+inline constexpr ModelShape kPositionMeter{TwoPins(N.domain), nullptr, 0, kPositionOutput<N>, 1, kAcrossState, 1, true};
 
 // Position: the integral of the velocity from "S0"/"PHI0" (velocity-force).
 template <const MechanicalNames& N>
@@ -42,8 +41,8 @@ inline constexpr Quantity kIntegralParameters[] = {N.initialPosition};
 template <const MechanicalNames& N>
 inline constexpr OutputRow kIntegralOutput[] = {{N.meterPosition, "IACROSS"}};
 template <const MechanicalNames& N>
-inline constexpr ModelShape kIntegralMeter{TwoPins(N.domain), kIntegralParameters<N>, 1, kIntegralOutput<N>, 1,
-                                           kIntegralState, 1, true};
+inline constexpr ModelShape kIntegralMeter{
+    TwoPins(N.domain), kIntegralParameters<N>, 1, kIntegralOutput<N>, 1, kIntegralState, 1, true};
 
 // Power: velocity of the across pair, force of the through pair, product.
 template <const MechanicalNames& N>
@@ -54,7 +53,7 @@ inline constexpr ModelShape kPowerMeter{kPowerPins<N>, nullptr, 0, kPowerOutputs
 template <const MechanicalNames& N>
 inline constexpr OutputRow kRatePowerOutputs[] = {{N.velocity, "DACROSS"}, {N.force, "THROUGH"}, {kPower, "POWER"}};
 template <const MechanicalNames& N>
-inline constexpr ModelShape kRatePowerMeter{kPowerPins<N>, nullptr, 0, kRatePowerOutputs<N>, 3, kRatePowerStates, 3,
-                                            true};
+inline constexpr ModelShape kRatePowerMeter{
+    kPowerPins<N>, nullptr, 0, kRatePowerOutputs<N>, 3, kRatePowerStates, 3, true};
 
 }  // namespace domains

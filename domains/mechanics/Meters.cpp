@@ -40,8 +40,8 @@ long SimulateIntegralAC(CModUser* u)
 
 long WarnPositionUndefined(CModUser* u, const char* domain)
 {
-    const std::string text = std::string(u->GetUseName()) + "- Warning: DC-Position information is undefined in " +
-                             domain + " domain. Use position-force domain";
+    const std::string text = std::string(u->GetUseName()) + "- Warning: DC-Position information is undefined in "
+        + domain + " domain. Use position-force domain";
     Report2Sim(u, 2, text.c_str());
     return 1;
 }
@@ -91,7 +91,10 @@ DOMAINS_EXPORT long Simulate_VM_ROTB_DC(CModUser* u) { return SimulateDerivative
 DOMAINS_EXPORT long Simulate_VM_ROTB_AC(CModUser* u) { return SimulateDerivativeAC<kRotationB>(u); }
 
 DOMAINS_EXPORT long Prepare_WM_TRB(CModUser* u) { return PrepareShape(u, kRatePowerMeter<kTranslationB>); }
-DOMAINS_EXPORT long Simulate_WM_TRB(CModUser* u) { return RunKernel(u, kRatePowerMeter<kTranslationB>, Simulate_BASIC_DWM); }
+DOMAINS_EXPORT long Simulate_WM_TRB(CModUser* u)
+{
+    return RunKernel(u, kRatePowerMeter<kTranslationB>, Simulate_BASIC_DWM);
+}
 DOMAINS_EXPORT long Simulate_WM_TRB_DC(CModUser* u)
 {
     return RunKernel(u, kRatePowerMeter<kTranslationB>, Simulate_BASIC_DWM_DC);
@@ -102,7 +105,10 @@ DOMAINS_EXPORT long Simulate_WM_TRB_AC(CModUser* u)
 }
 
 DOMAINS_EXPORT long Prepare_WM_ROTB(CModUser* u) { return PrepareShape(u, kRatePowerMeter<kRotationB>); }
-DOMAINS_EXPORT long Simulate_WM_ROTB(CModUser* u) { return RunKernel(u, kRatePowerMeter<kRotationB>, Simulate_BASIC_DWM); }
+DOMAINS_EXPORT long Simulate_WM_ROTB(CModUser* u)
+{
+    return RunKernel(u, kRatePowerMeter<kRotationB>, Simulate_BASIC_DWM);
+}
 DOMAINS_EXPORT long Simulate_WM_ROTB_DC(CModUser* u)
 {
     return RunKernel(u, kRatePowerMeter<kRotationB>, Simulate_BASIC_DWM_DC);

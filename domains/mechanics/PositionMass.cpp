@@ -22,8 +22,7 @@ template <const MechanicalNames& N>
 long Initialize(CModUser* u)
 {
     return Initialize_BASIC_MASS_S(u, u->GetValNode_nc(N.initialPosition.name),
-                                   u->GetValNode_nc(N.initialVelocity.name), PositionGiven<N>(u),
-                                   u->IsParamSetFlag(N.initialVelocity.name));
+        u->GetValNode_nc(N.initialVelocity.name), PositionGiven<N>(u), u->IsParamSetFlag(N.initialVelocity.name));
 }
 
 // At the operating point the mass holds its pin with a reaction force: at
@@ -79,8 +78,8 @@ long SimulateAC(CModUser* u)
 template <const MechanicalNames& N>
 const char* SaveInitVal(CModUser* u, int index, double& value)
 {
-    return SaveTwoInitialValues(u, index, value, N.position.name, N.initialPosition.name, N.velocity.name,
-                                N.initialVelocity.name);
+    return SaveTwoInitialValues(
+        u, index, value, N.position.name, N.initialPosition.name, N.velocity.name, N.initialVelocity.name);
 }
 
 }  // namespace

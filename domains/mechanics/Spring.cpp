@@ -45,8 +45,8 @@ template <const MechanicalNames& N>
 long CloseDC(CModUser* u)
 {
     if (!SameVelocity(u)) {
-        const std::string text = std::string(u->GetUseName()) +
-                                 "- ERROR: There is no DC solution for a spring with different velocities on both pins";
+        const std::string text = std::string(u->GetUseName())
+            + "- ERROR: There is no DC solution for a spring with different velocities on both pins";
         Report2Sim(u, 0, text.c_str());
         return 0;
     }

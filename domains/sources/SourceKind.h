@@ -20,19 +20,19 @@ enum class Waveform { Constant, Pulse, Triang, Trapez, Sine, StRise, StFall };
 enum class SourceKernel { Across, Through, DAcross };
 
 struct SourceKind {
-    const char* name;          // "P": the constant member's model name
-    const Domain& domain;      // pins and their nature
+    const char* name;      // "P": the constant member's model name
+    const Domain& domain;  // pins and their nature
     SourceKernel kernel;
-    Quantity outputs[3];       // in declaration order; outputCount of them
+    Quantity outputs[3];  // in declaration order; outputCount of them
     int outputCount;
-    int acrossOutput;          // the output that shows "ACROSS"
-    int throughOutput;         // the output that shows "THROUGH"
-    int derivativeOutput;      // the output that shows "DACROSS" (0 in DC); -1: none
-    int sourceOutput;          // the imposed quantity (its unit and type)
+    int acrossOutput;      // the output that shows "ACROSS"
+    int throughOutput;     // the output that shows "THROUGH"
+    int derivativeOutput;  // the output that shows "DACROSS" (0 in DC); -1: none
+    int sourceOutput;      // the imposed quantity (its unit and type)
     double valueDefault;
     const char* acMagInfo;
     const char* acPhaseInfo;
-    bool lowPressureFlag;      // declares "FLAG" for the low-pressure check
+    bool lowPressureFlag;             // declares "FLAG" for the low-pressure check
     const Quantity* initialPosition;  // "S0" / "PHI0" of the velocity sources; else null
 };
 

@@ -49,8 +49,7 @@ void CopyOutputs(CModUser* u, const SourceKind& kind, Analysis analysis)
         u->SetValNode_nc(kind.outputs[kind.throughOutput].name, u->GetValNode_State("THROUGH"));
         if (kind.derivativeOutput >= 0) {
             const bool rest = analysis == Analysis::Dc || u->IsTransientOP() != 0;
-            u->SetValNode_nc(kind.outputs[kind.derivativeOutput].name,
-                             rest ? 0.0 : u->GetValNode_State("DACROSS"));
+            u->SetValNode_nc(kind.outputs[kind.derivativeOutput].name, rest ? 0.0 : u->GetValNode_State("DACROSS"));
         }
         return;
     }
@@ -58,8 +57,8 @@ void CopyOutputs(CModUser* u, const SourceKind& kind, Analysis analysis)
     u->SetValNode_nc(kind.outputs[kind.acrossOutput].name, u->GetValNode_StateCplx(dacross ? "IACROSS" : "ACROSS"));
     u->SetValNode_nc(kind.outputs[kind.throughOutput].name, u->GetValNode_StateCplx("THROUGH"));
     if (kind.derivativeOutput >= 0)
-        u->SetValNode_nc(kind.outputs[kind.derivativeOutput].name,
-                         u->GetValNode_StateCplx(dacross ? "ACROSS" : "DACROSS"));
+        u->SetValNode_nc(
+            kind.outputs[kind.derivativeOutput].name, u->GetValNode_StateCplx(dacross ? "ACROSS" : "DACROSS"));
 }
 
 // A repeating waveform whose period is 1/"FREQ" restarts every "TPERIO";
@@ -85,9 +84,9 @@ void ReportPartialPeriod(CModUser* u, Waveform w)
         return;
     char message[256];
     std::snprintf(message, sizeof message,
-                  "%s: TPERIO = %g s is not a whole number of periods 1/FREQ = %g s; the waveform restarts every "
-                  "TPERIO",
-                  u->GetUseName(), tperio, 1.0 / freq);
+        "%s: TPERIO = %g s is not a whole number of periods 1/FREQ = %g s; the waveform restarts every "
+        "TPERIO",
+        u->GetUseName(), tperio, 1.0 / freq);
     Report2Sim(u, 2, message);
 }
 
@@ -152,11 +151,16 @@ double WaveformValue(CModUser* u, Waveform w)
     const double freq = u->GetValNode_nc("FREQ");
     const PhaseTime pt = Waveform_TIMEBASE(u, tdelay);
     switch (w) {
-    case Waveform::Pulse: return Waveform_PULSE(u, pt.tau, pt.q, ampl, off, tdelay);
-    case Waveform::Triang: return Waveform_TRIANG(u, pt.tau, pt.q, freq, ampl, off, tdelay);
-    case Waveform::StRise: return Waveform_ST_RISE(u, pt.tau, freq, ampl, off, tdelay);
-    case Waveform::StFall: return Waveform_ST_FALL(u, pt.tau, freq, ampl, off, tdelay);
-    default: return 0.0;
+    case Waveform::Pulse:
+        return Waveform_PULSE(u, pt.tau, pt.q, ampl, off, tdelay);
+    case Waveform::Triang:
+        return Waveform_TRIANG(u, pt.tau, pt.q, freq, ampl, off, tdelay);
+    case Waveform::StRise:
+        return Waveform_ST_RISE(u, pt.tau, freq, ampl, off, tdelay);
+    case Waveform::StFall:
+        return Waveform_ST_FALL(u, pt.tau, freq, ampl, off, tdelay);
+    default:
+        return 0.0;
     }
 }
 
@@ -165,9 +169,15 @@ long SimulateSource(CModUser* u, const SourceKind& kind, Waveform w)
     ReportPartialPeriod(u, w);
     const double value = WaveformValue(u, w);
     switch (kind.kernel) {
-    case SourceKernel::Across: Simulate_ACROSS(u, value); break;
-    case SourceKernel::Through: Simulate_THROUGH(u, value); break;
-    case SourceKernel::DAcross: Simulate_DACROSS(u, value, u->GetValNode_nc(kind.initialPosition->name)); break;
+    case SourceKernel::Across:
+        Simulate_ACROSS(u, value);
+        break;
+    case SourceKernel::Through:
+        Simulate_THROUGH(u, value);
+        break;
+    case SourceKernel::DAcross:
+        Simulate_DACROSS(u, value, u->GetValNode_nc(kind.initialPosition->name));
+        break;
     }
     CopyOutputs(u, kind, Analysis::Transient);
     return 1;
@@ -196,9 +206,15 @@ long SimulateSourceAC(CModUser* u, const SourceKind& kind)
 {
     const CComplex value = AcSourcePhasor(u);
     switch (kind.kernel) {
-    case SourceKernel::Across: Simulate_ACROSS_AC(u, value); break;
-    case SourceKernel::Through: Simulate_THROUGH_AC(u, value); break;
-    case SourceKernel::DAcross: Simulate_DACROSS_AC(u, value); break;
+    case SourceKernel::Across:
+        Simulate_ACROSS_AC(u, value);
+        break;
+    case SourceKernel::Through:
+        Simulate_THROUGH_AC(u, value);
+        break;
+    case SourceKernel::DAcross:
+        Simulate_DACROSS_AC(u, value);
+        break;
     }
     CopyOutputs(u, kind, Analysis::Ac);
     return 1;

@@ -7,19 +7,19 @@
 
 using namespace domains;
 
-#define SOURCE_KIND(KIND, SIMULATE_DC, SIMULATE_DC_OFF, SIMULATE_AC)                       \
-    DOMAINS_EXPORT long SIMULATE_DC(CModUser* u) { return SimulateSourceDC(u, KIND, "VALUE"); } \
-    DOMAINS_EXPORT long SIMULATE_DC_OFF(CModUser* u) { return SimulateSourceDC(u, KIND, "OFF"); } \
+#define SOURCE_KIND(KIND, SIMULATE_DC, SIMULATE_DC_OFF, SIMULATE_AC)                                                   \
+    DOMAINS_EXPORT long SIMULATE_DC(CModUser* u) { return SimulateSourceDC(u, KIND, "VALUE"); }                        \
+    DOMAINS_EXPORT long SIMULATE_DC_OFF(CModUser* u) { return SimulateSourceDC(u, KIND, "OFF"); }                      \
     DOMAINS_EXPORT long SIMULATE_AC(CModUser* u) { return SimulateSourceAC(u, KIND); }
-#define VELOCITY_SOURCE_KIND(KIND, INIT, SIMULATE_DC, VALIDATE_DC, VALIDATE_DC_OFF, SIMULATE_AC)                   \
-    DOMAINS_EXPORT long INIT(CModUser* u) { return InitializeVelocitySource(u, KIND); }                            \
-    DOMAINS_EXPORT long SIMULATE_DC(CModUser* u) { return SimulateSourceDC(u, KIND, KIND.initialPosition->name); } \
-    DOMAINS_EXPORT long VALIDATE_DC(CModUser* u) { return ValidateVelocitySourceDC(u, "VALUE"); }                  \
-    DOMAINS_EXPORT long VALIDATE_DC_OFF(CModUser* u) { return ValidateVelocitySourceDC(u, "OFF"); }                \
+#define VELOCITY_SOURCE_KIND(KIND, INIT, SIMULATE_DC, VALIDATE_DC, VALIDATE_DC_OFF, SIMULATE_AC)                       \
+    DOMAINS_EXPORT long INIT(CModUser* u) { return InitializeVelocitySource(u, KIND); }                                \
+    DOMAINS_EXPORT long SIMULATE_DC(CModUser* u) { return SimulateSourceDC(u, KIND, KIND.initialPosition->name); }     \
+    DOMAINS_EXPORT long VALIDATE_DC(CModUser* u) { return ValidateVelocitySourceDC(u, "VALUE"); }                      \
+    DOMAINS_EXPORT long VALIDATE_DC_OFF(CModUser* u) { return ValidateVelocitySourceDC(u, "OFF"); }                    \
     DOMAINS_EXPORT long SIMULATE_AC(CModUser* u) { return SimulateSourceAC(u, KIND); }
-#define SOURCE(MODEL, KIND, WAVEFORM, PREPARE, INIT, SIMULATE, VALIDATE, INIT_DC, SIMULATE_DC, VALIDATE_DC,   \
-               INIT_AC, SIMULATE_AC)                                                                          \
-    DOMAINS_EXPORT long PREPARE(CModUser* u) { return PrepareSource(u, KIND, Waveform::WAVEFORM); }           \
+#define SOURCE(                                                                                                        \
+    MODEL, KIND, WAVEFORM, PREPARE, INIT, SIMULATE, VALIDATE, INIT_DC, SIMULATE_DC, VALIDATE_DC, INIT_AC, SIMULATE_AC) \
+    DOMAINS_EXPORT long PREPARE(CModUser* u) { return PrepareSource(u, KIND, Waveform::WAVEFORM); }                    \
     DOMAINS_EXPORT long SIMULATE(CModUser* u) { return SimulateSource(u, KIND, Waveform::WAVEFORM); }
 #include "SourceTable.def"
 #undef SOURCE_KIND
@@ -32,13 +32,11 @@ namespace {
 
 #define SOURCE_KIND(KIND, SIMULATE_DC, SIMULATE_DC_OFF, SIMULATE_AC)
 #define VELOCITY_SOURCE_KIND(KIND, INIT, SIMULATE_DC, VALIDATE_DC, VALIDATE_DC_OFF, SIMULATE_AC)
-#define SOURCE(MODEL, KIND, WAVEFORM, PREPARE, INIT, SIMULATE, VALIDATE, INIT_DC, SIMULATE_DC, VALIDATE_DC, \
-               INIT_AC, SIMULATE_AC)                                                                        \
-    {#MODEL,                                                                                                \
-     PREPARE,                                                                                               \
-     {{INIT, SIMULATE, VALIDATE, Close_BASIC, nullptr},                                                     \
-      {INIT_DC, SIMULATE_DC, VALIDATE_DC, Close_BASIC, nullptr},                                            \
-      {INIT_AC, SIMULATE_AC, Validate_BASIC, Close_BASIC, nullptr}}},
+#define SOURCE(                                                                                                        \
+    MODEL, KIND, WAVEFORM, PREPARE, INIT, SIMULATE, VALIDATE, INIT_DC, SIMULATE_DC, VALIDATE_DC, INIT_AC, SIMULATE_AC) \
+    {#MODEL, PREPARE,                                                                                                  \
+        {{INIT, SIMULATE, VALIDATE, Close_BASIC, nullptr}, {INIT_DC, SIMULATE_DC, VALIDATE_DC, Close_BASIC, nullptr},  \
+            {INIT_AC, SIMULATE_AC, Validate_BASIC, Close_BASIC, nullptr}}},
 constexpr ModelBinding kRows[] = {
 #include "SourceTable.def"
 };

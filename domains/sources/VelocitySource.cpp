@@ -35,9 +35,9 @@ long ValidateVelocitySourceDC(CModUser* u, const char* velocityParameter)
     if (u->GetValNode_nc(velocityParameter) != 0.0) {
         char message[512];
         std::snprintf(message, sizeof message,
-                      "%s- WARNING: The displacement-force domain does not support non-zero velocity values in "
-                      "DC-simulation. Please use velocity-force domain!",
-                      u->GetUseName());
+            "%s- WARNING: The displacement-force domain does not support non-zero velocity values in "
+            "DC-simulation. Please use velocity-force domain!",
+            u->GetUseName());
         Report2Sim(u, 2, message);
     }
     Validate_BASIC(u);

@@ -19,8 +19,8 @@ std::vector<double> frequencies(const AnalysisLine& line)
     if (line.sweep == Sweep::Lin) {
         for (long i = 0; i < line.points; ++i)
             f.push_back(line.points == 1 ? line.fstart
-                                         : line.fstart + (line.fstop - line.fstart) * static_cast<double>(i) /
-                                                             static_cast<double>(line.points - 1));
+                                         : line.fstart
+                        + (line.fstop - line.fstart) * static_cast<double>(i) / static_cast<double>(line.points - 1));
         return f;
     }
     const double perUnit = static_cast<double>(line.points);
@@ -90,8 +90,8 @@ public:
             for (size_t k = 0; k < count; ++k) {
                 const double f = freqs_[start + k];
                 if (singular_[k] >= 0)
-                    return failure("singular network at frequency " + std::to_string(f) + ": " +
-                                   eq_.describeSingular(singular_[k]));
+                    return failure("singular network at frequency " + std::to_string(f) + ": "
+                        + eq_.describeSingular(singular_[k]));
                 if (status_[k])
                     return status_[k];
                 if (needOutputs_) {

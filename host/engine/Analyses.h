@@ -25,7 +25,7 @@ struct RunEnv {
 
 // The equations of a real analysis (DC or transient) with their solver.
 struct RealSystem {
-    explicit RealSystem(Circuit& circuit) : eq(circuit), newton(eq) {}
+    explicit RealSystem(Circuit& circuit) : eq(circuit), newton(eq) { }
     // Binds and initializes every instance, numbers the unknowns and
     // analyses the pattern.
     Error setUp(eAnlsType type)
@@ -46,8 +46,8 @@ Error runAc(RunEnv& env, const AnalysisLine& line);
 // (file:line): " in front of what went wrong.
 inline Error atLine(const AnalysisLine& line, Error e)
 {
-    e.text = std::string(analysisName(line.kind)) + " analysis (" + line.loc.file + ":" + std::to_string(line.loc.line) +
-             "): " + e.text;
+    e.text = std::string(analysisName(line.kind)) + " analysis (" + line.loc.file + ":" + std::to_string(line.loc.line)
+        + "): " + e.text;
     return e;
 }
 
@@ -57,8 +57,8 @@ inline Error atLine(const AnalysisLine& line, Error e)
 // h0 > 0: one backward-Euler step of length h0, whose derivative history
 // goes into `hist` (size()+1 values). converged false without an error:
 // neither converged.
-Error solveOperatingPoint(Equations& eq, Newton& newton, const Options& opt, double h0, std::vector<double>& hist,
-                          bool& converged);
+Error solveOperatingPoint(
+    Equations& eq, Newton& newton, const Options& opt, double h0, std::vector<double>& hist, bool& converged);
 // The DC solution: the operating point, then validate.
 Error solveDc(Equations& eq, Newton& newton, const Options& opt);
 

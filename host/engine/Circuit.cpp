@@ -23,8 +23,8 @@ std::string callFailure(const Instance& in, const char* function)
 
 int Circuit::findInstance(const std::string& name) const
 {
-    return instanceIndex_.find(name, NameTable::hash(name),
-                               [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); });
+    return instanceIndex_.find(
+        name, NameTable::hash(name), [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); });
 }
 
 int Circuit::findNode(const std::string& name) const
@@ -135,15 +135,17 @@ Error Circuit::addElement(const Statement& s)
     const auto useName = [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); };
     if (const int32_t first = instanceIndex_.find(s.name, h, useName); first >= 0) {
         const size_t at = static_cast<size_t>(first);
-        return errorAt(s.loc, "element name " + s.name + " is used twice (first at " + files_[fileOf_[at]] + ":" +
-                                  std::to_string(lineOf_[at]) + ")");
+        return errorAt(s.loc,
+            "element name " + s.name + " is used twice (first at " + files_[fileOf_[at]] + ":"
+                + std::to_string(lineOf_[at]) + ")");
     }
     Model* m = model(s.model);
     if (m == nullptr) {
         const std::string near = library_->closest(s.model);
         return errorAt(s.loc, "unknown model " + s.model + (near.empty() ? "" : " (did you mean " + near + "?)"));
     }
-    std::unique_ptr<Instance, DestroyOnly> in(new (ctx_.values.allocate(sizeof(Instance), alignof(Instance))) Instance(ctx_, s.model, s.name));
+    std::unique_ptr<Instance, DestroyOnly> in(
+        new (ctx_.values.allocate(sizeof(Instance), alignof(Instance))) Instance(ctx_, s.model, s.name));
     in->beginBinding(ANLS_DC);
     library_->bind(in.get());
     if (in->prepareFn() == nullptr)
@@ -169,9 +171,10 @@ Error Circuit::addElement(const Statement& s)
         std::string names;
         for (int p = 0; p < pins; ++p)
             names += (p ? " " : "") + in->schema().pin(p).name;
-        return errorAt(s.loc, s.name + ": model " + s.model + " has " + std::to_string(pins) + " pin" +
-                                  (pins == 1 ? "" : "s") + " (" + names + "), the line gives " +
-                                  std::to_string(s.nodes.size()) + " node" + (s.nodes.size() == 1 ? "" : "s"));
+        return errorAt(s.loc,
+            s.name + ": model " + s.model + " has " + std::to_string(pins) + " pin" + (pins == 1 ? "" : "s") + " ("
+                + names + "), the line gives " + std::to_string(s.nodes.size()) + " node"
+                + (s.nodes.size() == 1 ? "" : "s"));
     }
     if (Error e = applyParams(*in, s.params, s.loc))
         return e;
@@ -201,8 +204,9 @@ Error Circuit::applyParams(Instance& in, const std::vector<Assignment>& params, 
                 return errorAt(loc, in.useName() + ": bad number \"" + a.value + "\" for " + a.name);
             why = in.setParameter(a.name, *v);
         } else {
-            why = a.name + " is " + (decl.kind == DeclKind::Output ? "an output" : "a " + std::string(declKindName(decl.kind))) +
-                  " of " + in.defName() + ", not a parameter";
+            why = a.name + " is "
+                + (decl.kind == DeclKind::Output ? "an output" : "a " + std::string(declKindName(decl.kind))) + " of "
+                + in.defName() + ", not a parameter";
         }
         if (!why.empty())
             return errorAt(loc, in.useName() + ": " + why);
@@ -258,9 +262,9 @@ Error Circuit::connect(size_t index, const Statement& s)
             if (known == 0) {
                 known = kind;
             } else if (kind != 0 && kind != known && strcasecmp(natures_[known].c_str(), text->c_str()) != 0) {
-                return errorAt(s.loc, "node " + node + " mixes natures: pin " + in.schema().pin(p).name + " of " +
-                                          in.useName() + " is " + *text + ", but the node is " + natures_[known] +
-                                          " (from " + elementsOn(k, 3) + ")");
+                return errorAt(s.loc,
+                    "node " + node + " mixes natures: pin " + in.schema().pin(p).name + " of " + in.useName() + " is "
+                        + *text + ", but the node is " + natures_[known] + " (from " + elementsOn(k, 3) + ")");
             }
         }
         pinNode_.push_back(k);
@@ -277,8 +281,11 @@ Error Circuit::bindAll(eAnlsType type)
         in->beginBinding(type);
         library_->bind(in.get());
         if (!in->offers(type) || in->initializeFn() == nullptr || in->simulateFn() == nullptr)
-            return failure(in->useName() + " (" + in->defName() + ") does not offer the " +
-                           (type == ANLS_TRANSIENT ? "transient" : type == ANLS_DC ? "DC" : "AC") + " analysis");
+            return failure(in->useName() + " (" + in->defName() + ") does not offer the "
+                + (type == ANLS_TRANSIENT ? "transient"
+                        : type == ANLS_DC ? "DC"
+                                          : "AC")
+                + " analysis");
     }
     return {};
 }

@@ -70,7 +70,7 @@ private:
         void operator()(hostlink::Instance* in) const { in->~Instance(); }
     };
     std::vector<std::unique_ptr<hostlink::Instance, DestroyOnly>> instances_;
-    NameTable instanceIndex_;              // by use name
+    NameTable instanceIndex_;  // by use name
     // While building: the line of each instance, for messages.
     std::vector<std::string> files_;
     std::vector<uint32_t> fileOf_;
@@ -84,8 +84,8 @@ private:
     std::string nodeChars_;
     std::vector<uint32_t> nodeStart_{0};
     NameTable nodeIndex_;
-    std::vector<uint32_t> nodeNature_;     // into natures_; 0: none yet
-    std::vector<std::string> natures_{""}; // each nature once, as first written
+    std::vector<uint32_t> nodeNature_;      // into natures_; 0: none yet
+    std::vector<std::string> natures_{""};  // each nature once, as first written
     std::vector<int32_t> pinNode_;
     std::vector<uint32_t> pinStart_{0};
 };

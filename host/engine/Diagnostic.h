@@ -13,9 +13,9 @@ struct SourceLoc {
 };
 
 struct Error {
-    SourceLoc loc;      // empty file: not tied to a netlist line
+    SourceLoc loc;  // empty file: not tied to a netlist line
     std::string text;
-    int status = 2;     // exit status it leads to: 2 input at fault, 1 analysis failed
+    int status = 2;  // exit status it leads to: 2 input at fault, 1 analysis failed
 
     explicit operator bool() const { return !text.empty(); }
     std::string format() const

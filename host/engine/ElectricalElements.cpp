@@ -59,28 +59,40 @@ struct WaveQuantity {
     const char* info;
 };
 const WaveQuantity kPulse[kPulseParams] = {
-    {"*1", true, "", "Initial value"}, {"*2", true, "", "Pulsed value"}, {"TD", false, "s", "Delay"},
-    {"TR", false, "s", "Rise time"},   {"TF", false, "s", "Fall time"},  {"PW", false, "s", "Pulse width"},
+    {"*1", true, "", "Initial value"},
+    {"*2", true, "", "Pulsed value"},
+    {"TD", false, "s", "Delay"},
+    {"TR", false, "s", "Rise time"},
+    {"TF", false, "s", "Fall time"},
+    {"PW", false, "s", "Pulse width"},
     {"PER", false, "s", "Period (0: one pulse)"},
 };
 const WaveQuantity kSin[kSinParams] = {
-    {"*O", true, "", "Offset"},      {"*A", true, "", "Amplitude"},       {"FREQ", false, "Hz", "Frequency"},
-    {"TD", false, "s", "Delay"},     {"THETA", false, "1/s", "Damping"}, {"PHASE", false, "deg", "Phase"},
+    {"*O", true, "", "Offset"},
+    {"*A", true, "", "Amplitude"},
+    {"FREQ", false, "Hz", "Frequency"},
+    {"TD", false, "s", "Delay"},
+    {"THETA", false, "1/s", "Damping"},
+    {"PHASE", false, "deg", "Phase"},
 };
 
 const char* shapeWord(Shape shape)
 {
     switch (shape) {
-    case Shape::Pulse: return "PULSE";
-    case Shape::Sin: return "SIN";
-    case Shape::Pwl: return "PWL";
-    case Shape::None: break;
+    case Shape::Pulse:
+        return "PULSE";
+    case Shape::Sin:
+        return "SIN";
+    case Shape::Pwl:
+        return "PWL";
+    case Shape::None:
+        break;
     }
     return "";
 }
 
-void declare(CModUser* u, const char* name, double value, long kind, const char* unit, const char* type,
-             const char* info)
+void declare(
+    CModUser* u, const char* name, double value, long kind, const char* unit, const char* type, const char* info)
 {
     u->AddNode_nc(name, value, kind, 0);
     if (type != nullptr)
@@ -105,9 +117,15 @@ long Prepare(CModUser* u)
     u->AddNode__c("N1", "ELECTRICAL");
     u->AddNode__c("N2", "ELECTRICAL");
     switch (k.letter) {
-    case 'R': declareAll(u, kResistor, NODE_KIND_PARAMETER); break;
-    case 'C': declareAll(u, kCapacitor, NODE_KIND_PARAMETER); break;
-    case 'L': declareAll(u, kInductor, NODE_KIND_PARAMETER); break;
+    case 'R':
+        declareAll(u, kResistor, NODE_KIND_PARAMETER);
+        break;
+    case 'C':
+        declareAll(u, kCapacitor, NODE_KIND_PARAMETER);
+        break;
+    case 'L':
+        declareAll(u, kInductor, NODE_KIND_PARAMETER);
+        break;
     default: {
         declareAll(u, k.letter == 'V' ? kVoltageSource : kCurrentSource, NODE_KIND_PARAMETER);
         const char* valueUnit = k.letter == 'V' ? "V" : "A";
@@ -116,7 +134,7 @@ long Prepare(CModUser* u)
             if (k.shape == Shape::Pwl) {
                 const bool time = i % 2 == 0;
                 declare(u, name.c_str(), 0.0, NODE_KIND_PARAMETER, time ? "s" : valueUnit, nullptr,
-                        time ? "PWL time" : "PWL value");
+                    time ? "PWL time" : "PWL value");
                 continue;
             }
             const WaveQuantity& q = (k.shape == Shape::Pulse ? kPulse : kSin)[i];
@@ -394,8 +412,12 @@ long Simulate_V(CModUser* u)
         u->SetCplxRSEntry(2, phasor(u));
         outputs(u, acrossC(u), u->GetCplxSVVal(2));
         return 1;
-    case ANLS_DC: u->SetRealRSEntry(2, dcValue<S>(u)); break;
-    case ANLS_TRANSIENT: u->SetRealRSEntry(2, transientValue<S>(u)); break;
+    case ANLS_DC:
+        u->SetRealRSEntry(2, dcValue<S>(u));
+        break;
+    case ANLS_TRANSIENT:
+        u->SetRealRSEntry(2, transientValue<S>(u));
+        break;
     }
     outputs(u, across(u), u->GetSVVal(2));
     return 1;
@@ -430,7 +452,7 @@ constexpr SourceFunctions sourceFunctions()
 }
 
 const SourceFunctions kSources[] = {sourceFunctions<Shape::None>(), sourceFunctions<Shape::Pulse>(),
-                                    sourceFunctions<Shape::Sin>(), sourceFunctions<Shape::Pwl>()};
+    sourceFunctions<Shape::Sin>(), sourceFunctions<Shape::Pwl>()};
 
 }  // namespace
 
@@ -466,8 +488,8 @@ bool kindOf(const char* model, Kind& kind)
             k.shape = Shape::Pwl;
             char* end = nullptr;
             const long n = std::strtol(rest + 5, &end, 10);
-            if (end == rest + 5 || *end != '\0' || n < 1 || n > kMostPwlPoints ||
-                modelName(Kind{k.letter, Shape::Pwl, static_cast<int>(n)}) != model)
+            if (end == rest + 5 || *end != '\0' || n < 1 || n > kMostPwlPoints
+                || modelName(Kind{k.letter, Shape::Pwl, static_cast<int>(n)}) != model)
                 return false;
             k.points = static_cast<int>(n);
         } else {
@@ -481,10 +503,14 @@ bool kindOf(const char* model, Kind& kind)
 int waveParamCount(const Kind& kind)
 {
     switch (kind.shape) {
-    case Shape::Pulse: return kPulseParams;
-    case Shape::Sin: return kSinParams;
-    case Shape::Pwl: return 2 * kind.points;
-    case Shape::None: break;
+    case Shape::Pulse:
+        return kPulseParams;
+    case Shape::Sin:
+        return kSinParams;
+    case Shape::Pwl:
+        return 2 * kind.points;
+    case Shape::None:
+        break;
     }
     return 0;
 }

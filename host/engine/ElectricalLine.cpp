@@ -26,21 +26,30 @@ std::string upper(std::string s)
 const char* elementWord(char letter)
 {
     switch (letter) {
-    case 'R': return "resistor";
-    case 'C': return "capacitor";
-    case 'L': return "inductor";
-    case 'V': return "voltage source";
-    default: return "current source";
+    case 'R':
+        return "resistor";
+    case 'C':
+        return "capacitor";
+    case 'L':
+        return "inductor";
+    case 'V':
+        return "voltage source";
+    default:
+        return "current source";
     }
 }
 
 const char* usage(char letter)
 {
     switch (letter) {
-    case 'R': return "NAME N1 N2 RESISTANCE";
-    case 'C': return "NAME N1 N2 CAPACITANCE [IC=VOLTAGE]";
-    case 'L': return "NAME N1 N2 INDUCTANCE [IC=CURRENT]";
-    default: return "NAME N1 N2 [[DC] VALUE] [AC [MAG [PHASE]]] [PULSE(...) | SIN(...) | PWL(...)]";
+    case 'R':
+        return "NAME N1 N2 RESISTANCE";
+    case 'C':
+        return "NAME N1 N2 CAPACITANCE [IC=VOLTAGE]";
+    case 'L':
+        return "NAME N1 N2 INDUCTANCE [IC=CURRENT]";
+    default:
+        return "NAME N1 N2 [[DC] VALUE] [AC [MAG [PHASE]]] [PULSE(...) | SIN(...) | PWL(...)]";
     }
 }
 
@@ -267,11 +276,12 @@ private:
             if (n < 2 || n % 2 != 0)
                 return fail("PWL takes pairs of a time and a value, not " + std::to_string(n) + " numbers");
             if (n / 2 > static_cast<size_t>(kMostPwlPoints))
-                return fail("PWL with " + std::to_string(n / 2) + " points, more than " +
-                            std::to_string(kMostPwlPoints));
+                return fail(
+                    "PWL with " + std::to_string(n / 2) + " points, more than " + std::to_string(kMostPwlPoints));
             kind.points = static_cast<int>(n / 2);
             break;
-        case Shape::None: break;
+        case Shape::None:
+            break;
         }
         const std::string why = waveProblem(kind.shape, args.data(), kind.points);
         return why.empty() ? Error{} : fail(why);
@@ -295,8 +305,10 @@ bool mayBeElement(const std::string& name)
     case 'C':
     case 'L':
     case 'V':
-    case 'I': return true;
-    default: return false;
+    case 'I':
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -12,7 +12,7 @@ namespace engine::electrical {
 struct Kind {
     char letter = 0;  // R, C, L, V or I
     Shape shape = Shape::None;
-    int points = 0;   // PWL
+    int points = 0;  // PWL
 };
 
 // "native R", "native V", "native V PULSE", "native I SIN", "native V PWL 4".

@@ -109,10 +109,14 @@ std::string number(double v)
 double waveValue(Shape shape, const double* p, int points, double t)
 {
     switch (shape) {
-    case Shape::Pulse: return pulse(p, t);
-    case Shape::Sin: return sine(p, t);
-    case Shape::Pwl: return pwl(p, points, t);
-    case Shape::None: break;
+    case Shape::Pulse:
+        return pulse(p, t);
+    case Shape::Sin:
+        return sine(p, t);
+    case Shape::Pwl:
+        return pwl(p, points, t);
+    case Shape::None:
+        break;
     }
     return 0.0;
 }
@@ -120,10 +124,14 @@ double waveValue(Shape shape, const double* p, int points, double t)
 double nextCorner(Shape shape, const double* p, int points, double t, double hmin)
 {
     switch (shape) {
-    case Shape::Pulse: return pulseCorner(p, t, hmin);
-    case Shape::Sin: return p[3] - t >= hmin ? p[3] : kNever;  // the start of the sine after TD
-    case Shape::Pwl: return pwlCorner(p, points, t, hmin);
-    case Shape::None: break;
+    case Shape::Pulse:
+        return pulseCorner(p, t, hmin);
+    case Shape::Sin:
+        return p[3] - t >= hmin ? p[3] : kNever;  // the start of the sine after TD
+    case Shape::Pwl:
+        return pwlCorner(p, points, t, hmin);
+    case Shape::None:
+        break;
     }
     return kNever;
 }
@@ -150,10 +158,11 @@ std::string waveProblem(Shape shape, const double* p, int points)
     case Shape::Pwl:
         for (int k = 1; k < points; ++k)
             if (!(p[2 * k] > p[2 * k - 2]))
-                return "PWL times must increase: T" + std::to_string(k + 1) + " = " + number(p[2 * k]) + " after T" +
-                       std::to_string(k) + " = " + number(p[2 * k - 2]);
+                return "PWL times must increase: T" + std::to_string(k + 1) + " = " + number(p[2 * k]) + " after T"
+                    + std::to_string(k) + " = " + number(p[2 * k - 2]);
         return {};
-    case Shape::None: break;
+    case Shape::None:
+        break;
     }
     return {};
 }

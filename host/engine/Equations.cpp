@@ -21,8 +21,8 @@ std::string Equations::unknownName(int u) const
 std::string Equations::describeSingular(int u) const
 {
     if (u >= 0 && u < nodes())
-        return unknownName(u) + " is floating or its across value is not determined (elements on it: " +
-               circuit_.elementsOn(u) + ")";
+        return unknownName(u)
+            + " is floating or its across value is not determined (elements on it: " + circuit_.elementsOn(u) + ")";
     if (u >= nodes() && u < n_) {
         const size_t i = static_cast<size_t>(owner(u));
         const Instance& in = circuit_.instance(i);
@@ -33,9 +33,9 @@ std::string Equations::describeSingular(int u) const
             if (node >= 0)
                 others += (others.empty() ? "" : "; ") + circuit_.nodeName(node) + ": " + circuit_.elementsOn(node);
         }
-        return unknownName(u) + " is not determined: " + in.useName() + " (" + in.defName() + ", on " + pins +
-               ") conflicts with other elements on its nodes (" + others +
-               "), for example two across sources in parallel";
+        return unknownName(u) + " is not determined: " + in.useName() + " (" + in.defName() + ", on " + pins
+            + ") conflicts with other elements on its nodes (" + others
+            + "), for example two across sources in parallel";
     }
     return "the matrix is singular";
 }
@@ -50,8 +50,8 @@ Error Equations::checkModels(const char* stage) const
         return failure(text);
     }
     if (c.errorMessages > 0) {
-        std::string text = "error reported by " + (c.errorBy ? c.errorBy->useName() : std::string("a model")) +
-                           " in its " + stage + " function: " + c.lastError;
+        std::string text = "error reported by " + (c.errorBy ? c.errorBy->useName() : std::string("a model"))
+            + " in its " + stage + " function: " + c.lastError;
         c.errorMessages = 0;
         return failure(text);
     }
@@ -204,10 +204,7 @@ constexpr size_t kParallelInstances = 4096;
 constexpr size_t kChunks = 32;
 }  // namespace
 
-Equations::~Equations()
-{
-    detachLanes();
-}
+Equations::~Equations() { detachLanes(); }
 
 void Equations::detachLanes()
 {
@@ -411,8 +408,8 @@ Error Equations::nonFinite(double time, const double* x, const double* hist) con
             if (std::fabs(x[u]) > std::fabs(x[big]))
                 big = u;
         if (std::fabs(x[big]) > 1e100)
-            at += " (the largest value is " + messageNumber(x[big]) + " at " + unknownName(big) + ", elements: " +
-                  elementsOf(big) + ")";
+            at += " (the largest value is " + messageNumber(x[big]) + " at " + unknownName(big)
+                + ", elements: " + elementsOf(big) + ")";
     }
     const bool ac = type_ == ANLS_AC;
     // A value a model wrote.
@@ -422,15 +419,15 @@ Error Equations::nonFinite(double time, const double* x, const double* hist) con
         for (int k = 0; k < in.entryCount(); ++k) {
             const double v = ac ? std::hypot(in.entryValuesC()[k].re, in.entryValuesC()[k].im) : in.entryValues()[k];
             if (!std::isfinite(v))
-                return failure(named(in) + " wrote the non-finite value " + messageNumber(v) + " into matrix entry (" +
-                               std::to_string(in.entryRow(k)) + "," + std::to_string(in.entryCol(k)) +
-                               "), in the equation of " + unknownName(map[in.entryRow(k)]) + at);
+                return failure(named(in) + " wrote the non-finite value " + messageNumber(v) + " into matrix entry ("
+                    + std::to_string(in.entryRow(k)) + "," + std::to_string(in.entryCol(k)) + "), in the equation of "
+                    + unknownName(map[in.entryRow(k)]) + at);
         }
         for (int v = 0; v < in.varCount(); ++v) {
             const double b = ac ? std::hypot(in.rhsC()[v].re, in.rhsC()[v].im) : in.rhs()[v];
             if (!std::isfinite(b))
-                return failure(named(in) + " wrote the non-finite value " + messageNumber(b) + " into right-hand side " +
-                               std::to_string(v) + ", the equation of " + unknownName(map[v]) + at);
+                return failure(named(in) + " wrote the non-finite value " + messageNumber(b) + " into right-hand side "
+                    + std::to_string(v) + ", the equation of " + unknownName(map[v]) + at);
         }
     }
     if (!ac) {
@@ -447,15 +444,15 @@ Error Equations::nonFinite(double time, const double* x, const double* hist) con
                     continue;
                 const double v = in.entryValues()[k];
                 const int kind = in.entryKind(k);
-                if (kind == GS_ENTRY_DERIVATIVE && hist != nullptr &&
-                    (!std::isfinite(hist[col]) || !std::isfinite(v * (hist[col] / D))))
-                    return failure(named(in) + ": the derivative of " + unknownName(col) + " (at " +
-                                   messageNumber(x != nullptr ? x[col] : NAN) +
-                                   ") is beyond the range of numbers in the equation of " + unknownName(row) + at);
+                if (kind == GS_ENTRY_DERIVATIVE && hist != nullptr
+                    && (!std::isfinite(hist[col]) || !std::isfinite(v * (hist[col] / D))))
+                    return failure(named(in) + ": the derivative of " + unknownName(col) + " (at "
+                        + messageNumber(x != nullptr ? x[col] : NAN)
+                        + ") is beyond the range of numbers in the equation of " + unknownName(row) + at);
                 if (kind == GS_ENTRY_JACOBIAN_ONLY && x != nullptr && !std::isfinite(v * x[col]))
-                    return failure(named(in) + ": its entry " + messageNumber(v) + " times " + unknownName(col) +
-                                   " (at " + messageNumber(x[col]) + ") is beyond the range of numbers in the equation of " +
-                                   unknownName(row) + at);
+                    return failure(named(in) + ": its entry " + messageNumber(v) + " times " + unknownName(col)
+                        + " (at " + messageNumber(x[col]) + ") is beyond the range of numbers in the equation of "
+                        + unknownName(row) + at);
             }
         }
     }
@@ -465,8 +462,8 @@ Error Equations::nonFinite(double time, const double* x, const double* hist) con
         if (!assembleRhs(x, hist, b.data()))
             for (int u = 0; u < n_; ++u)
                 if (!std::isfinite(b[static_cast<size_t>(u)]))
-                    return failure("the terms of the equation of " + unknownName(u) +
-                                   " add up beyond the range of numbers (elements: " + elementsOf(u) + ")" + at);
+                    return failure("the terms of the equation of " + unknownName(u)
+                        + " add up beyond the range of numbers (elements: " + elementsOf(u) + ")" + at);
         std::vector<double> A(static_cast<size_t>(pattern_.nnz()) + 1, 0.0);
         addAt(A.data(), values_.data(), entrySlot_.data(), values_.size());
         const int32_t* colPtr = pattern_.colPtr();
@@ -474,9 +471,8 @@ Error Equations::nonFinite(double time, const double* x, const double* hist) con
         for (int j = 0; j < n_; ++j)
             for (int32_t p = colPtr[j]; p < colPtr[j + 1]; ++p)
                 if (!std::isfinite(A[static_cast<size_t>(p)]))
-                    return failure("the entries of the equation of " + unknownName(rows[p]) + " for " +
-                                   unknownName(j) + " add up beyond the range of numbers (elements: " +
-                                   elementsOf(rows[p]) + ")" + at);
+                    return failure("the entries of the equation of " + unknownName(rows[p]) + " for " + unknownName(j)
+                        + " add up beyond the range of numbers (elements: " + elementsOf(rows[p]) + ")" + at);
     }
     return failure("a model wrote a non-finite value" + at);
 }
@@ -484,10 +480,10 @@ Error Equations::nonFinite(double time, const double* x, const double* hist) con
 Error Equations::nonFiniteSolution(int u, double time) const
 {
     const std::string at = type_ == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string();
-    return failure("the solution for " + unknownName(u) +
-                   " is beyond the range of numbers: the values of the elements on it are too large or too small "
-                   "for the network to be solved (elements: " +
-                   elementsOf(u) + ")" + at);
+    return failure("the solution for " + unknownName(u)
+        + " is beyond the range of numbers: the values of the elements on it are too large or too small "
+          "for the network to be solved (elements: "
+        + elementsOf(u) + ")" + at);
 }
 
 bool Equations::pinDegenerate(const double* A)

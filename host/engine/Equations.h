@@ -17,7 +17,7 @@ namespace engine {
 
 class Equations {
 public:
-    explicit Equations(Circuit& circuit) : circuit_(circuit) {}
+    explicit Equations(Circuit& circuit) : circuit_(circuit) { }
     ~Equations();
     Equations(const Equations&) = delete;
     Equations& operator=(const Equations&) = delete;
@@ -27,12 +27,12 @@ public:
     Error setup(eAnlsType type);
     eAnlsType type() const { return type_; }
 
-    int size() const { return n_; }         // unknowns; index size() is the reference (value 0)
+    int size() const { return n_; }  // unknowns; index size() is the reference (value 0)
     int nodes() const { return circuit_.nodeCount(); }
     const Pattern& pattern() const { return pattern_; }
-    std::string unknownName(int u) const;    // "node a", "variable 2 of V1"
+    std::string unknownName(int u) const;       // "node a", "variable 2 of V1"
     std::string describeSingular(int u) const;  // what a singular column says about the network
-    std::string elementsOf(int u) const;         // the elements on a node, or the owner of an internal variable
+    std::string elementsOf(int u) const;        // the elements on a node, or the owner of an internal variable
     Circuit& circuit() const { return circuit_; }
     int owner(int u) const { return u < nodes() ? -1 : owner_[static_cast<size_t>(u - nodes())]; }
 
@@ -69,19 +69,19 @@ public:
 
     // Internal variables that a stamp leaves without any equation keep their
     // value: their row gets a unit diagonal and x as right-hand side.
-    bool pinDegenerate(const double* A);              // finds them; false when none is new
+    bool pinDegenerate(const double* A);  // finds them; false when none is new
     void applyDegenerate(double* A, const double* x, double* b) const;
 
     Error validate() { return callPhase(Phase::Validate); }
     Error close();
-    Error checkModels(const char* stage) const;      // faults and level-0 messages since the last check
+    Error checkModels(const char* stage) const;  // faults and level-0 messages since the last check
 
 private:
     enum class Phase { Simulate, Validate };
     Error initializeAll();
     void numberUnknowns();
     void buildPattern();  // and the slot of every entry
-    void gather();  // moves every instance's entries into the one-sweep arrays
+    void gather();        // moves every instance's entries into the one-sweep arrays
     // Calls the simulate or validate function of every instance (in shares
     // on the worker threads when the network is large); the lowest instance
     // whose call failed, or -1.

@@ -101,7 +101,7 @@ bool predict(int order, double t, const History& past, const char* integrated, d
 }
 
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-                  const char* integrated, size_t n, const Options& opt, size_t& worstAt)
+    const char* integrated, size_t n, const Options& opt, size_t& worstAt)
 {
     // Local error = factor * (corrector - predictor): x - predicted is the
     // divided difference of order+1 through the new point and the last

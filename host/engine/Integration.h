@@ -11,11 +11,11 @@ namespace engine {
 
 // Accepted points kept for the predictor and the integration formulas.
 struct History {
-    int size = 0;                // points since the last discontinuity, at most 3
-    int fresh = 0;               // the same, counted up to 4
-    double t[3] = {0, 0, 0};     // t[0] the last accepted time
-    std::vector<double> x[3];    // solutions at t[0], t[1], t[2]
-    std::vector<double> xdot;    // derivative at t[0] (trapezoidal rule)
+    int size = 0;              // points since the last discontinuity, at most 3
+    int fresh = 0;             // the same, counted up to 4
+    double t[3] = {0, 0, 0};   // t[0] the last accepted time
+    std::vector<double> x[3];  // solutions at t[0], t[1], t[2]
+    std::vector<double> xdot;  // derivative at t[0] (trapezoidal rule)
 
     void resize(size_t n);
     void push(double time, const double* solution, size_t n);  // rotates the buffers
@@ -41,6 +41,6 @@ bool predict(int order, double t, const History& past, const char* integrated, d
 // predictor used: x - predicted. `worstAt` receives the unknown with the
 // largest ratio.
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-                  const char* integrated, size_t n, const Options& opt, size_t& worstAt);
+    const char* integrated, size_t n, const Options& opt, size_t& worstAt);
 
 }  // namespace engine

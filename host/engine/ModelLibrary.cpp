@@ -29,8 +29,9 @@ Error ModelLibrary::load(const std::string& path)
     auto reg = reinterpret_cast<RegisterFn>(dlsym(handle_, "RegisterUserModel"));
     bind_ = reinterpret_cast<long (*)(CModUser*)>(dlsym(handle_, "RegisterUMODELFct"));
     if (version == nullptr || reg == nullptr || bind_ == nullptr)
-        return inputError(path + " is not a model library (GetVersionNumber, RegisterUserModel or "
-                                "RegisterUMODELFct missing)");
+        return inputError(path
+            + " is not a model library (GetVersionNumber, RegisterUserModel or "
+              "RegisterUMODELFct missing)");
     const char* v = version();
     version_ = v ? v : "";
     for (int index = 0; index < 100000; ++index) {
@@ -61,8 +62,8 @@ size_t distance(const std::string& a, const std::string& b)
         row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
             const size_t up = row[j];
-            const bool same = std::toupper(static_cast<unsigned char>(a[i - 1])) ==
-                              std::toupper(static_cast<unsigned char>(b[j - 1]));
+            const bool same = std::toupper(static_cast<unsigned char>(a[i - 1]))
+                == std::toupper(static_cast<unsigned char>(b[j - 1]));
             row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
             diag = up;
         }

@@ -58,9 +58,9 @@ struct PrintItem {
 // text while the circuit is built.
 struct StatementLines {
     struct Line {
-        uint32_t file;   // into files
+        uint32_t file;  // into files
         int32_t number;
-        size_t begin;    // into text; the line ends where the next begins
+        size_t begin;  // into text; the line ends where the next begins
     };
     std::vector<std::string> files;
     std::vector<Line> lines;

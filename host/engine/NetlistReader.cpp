@@ -21,9 +21,12 @@ namespace engine {
 const char* analysisName(AnalysisKind kind)
 {
     switch (kind) {
-    case AnalysisKind::Op: return "op";
-    case AnalysisKind::Tran: return "tran";
-    case AnalysisKind::Ac: return "ac";
+    case AnalysisKind::Op:
+        return "op";
+    case AnalysisKind::Tran:
+        return "tran";
+    case AnalysisKind::Ac:
+        return "ac";
     }
     return "?";
 }
@@ -46,15 +49,9 @@ std::string shortNumber(double v)
     return t;
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool hasEquals(std::string_view t)
-{
-    return t.find('=') != std::string_view::npos;
-}
+bool hasEquals(std::string_view t) { return t.find('=') != std::string_view::npos; }
 
 // Whitespace tokens of a line, with "A = B", "A= B" and "A =B" joined into
 // "A=B". Tokens are views of `text` or, when joined, of strings in `joined`.
@@ -107,9 +104,9 @@ private:
 
 bool isSetCommand(std::string_view command)
 {
-    return command.size() == 4 && command[0] == '.' && std::tolower(static_cast<unsigned char>(command[1])) == 's' &&
-           std::tolower(static_cast<unsigned char>(command[2])) == 'e' &&
-           std::tolower(static_cast<unsigned char>(command[3])) == 't';
+    return command.size() == 4 && command[0] == '.' && std::tolower(static_cast<unsigned char>(command[1])) == 's'
+        && std::tolower(static_cast<unsigned char>(command[2])) == 'e'
+        && std::tolower(static_cast<unsigned char>(command[3])) == 't';
 }
 
 std::string_view unquoted(std::string_view v)
@@ -146,7 +143,7 @@ void fill(const std::vector<std::string_view>& t, Statement& s)
 
 class Reader {
 public:
-    Reader(Netlist& out, bool asLines) : out_(out), asLines_(asLines) {}
+    Reader(Netlist& out, bool asLines) : out_(out), asLines_(asLines) { }
 
     Error readFile(const std::string& path, const SourceLoc& from)
     {
@@ -237,7 +234,7 @@ private:
             int fd;
             ~FdCloser() { ::close(fd); }
         } closer{fd};
-        struct stat st {};
+        struct stat st { };
         if (::fstat(fd, &st) != 0)
             return errorAt(from, "cannot read " + path + ": " + std::strerror(errno));
         if (S_ISDIR(st.st_mode))
@@ -246,8 +243,9 @@ private:
             return errorAt(from, "cannot read " + path + ": not a regular file (a device, a FIFO or a socket)");
         const auto size = static_cast<uint64_t>(st.st_size);
         if (bytesRead_ + size > kMaxTotalBytes)
-            return errorAt(from, "cannot read " + path + ": " + std::to_string(size) + " bytes; a netlist and " +
-                                     "what it includes may hold at most " + std::to_string(kMaxTotalBytes) + " bytes");
+            return errorAt(from,
+                "cannot read " + path + ": " + std::to_string(size) + " bytes; a netlist and "
+                    + "what it includes may hold at most " + std::to_string(kMaxTotalBytes) + " bytes");
         text.resize(static_cast<size_t>(size));
         size_t got = 0;
         while (got < text.size()) {
@@ -314,8 +312,8 @@ private:
         for (size_t i = 2; i < t.size(); ++i) {
             if (!hasEquals(t[i])) {
                 if (nodes + 2 < i)
-                    return errorAt(loc, "node \"" + std::string(t[i]) + "\" of " + std::string(t[0]) +
-                                            " after its parameters");
+                    return errorAt(
+                        loc, "node \"" + std::string(t[i]) + "\" of " + std::string(t[0]) + " after its parameters");
                 if (Error e = checkName(t[i], "node", loc))
                     return e;
                 ++nodes;
@@ -360,8 +358,9 @@ private:
         const std::string_view name = token.substr(0, eq);
         for (size_t k = first; k < i; ++k)
             if (t[k].substr(0, t[k].find('=')) == name)
-                return errorAt(loc, "parameter " + std::string(name) + " is given twice on the line of " +
-                                        std::string(t[isSetCommand(t[0]) ? 1 : 0]));
+                return errorAt(loc,
+                    "parameter " + std::string(name) + " is given twice on the line of "
+                        + std::string(t[isSetCommand(t[0]) ? 1 : 0]));
         return {};
     }
 
@@ -466,13 +465,15 @@ private:
         // leave the range of doubles.
         for (const double v : {a.tstep, a.tstop, a.tmax})
             if (v < kShortestTime || v > kLongestTime)
-                return errorAt(loc, ".tran times must lie between " + shortNumber(kShortestTime) + " and " +
-                                        shortNumber(kLongestTime) + " s, not " + shortNumber(v));
+                return errorAt(loc,
+                    ".tran times must lie between " + shortNumber(kShortestTime) + " and " + shortNumber(kLongestTime)
+                        + " s, not " + shortNumber(v));
         // Every step is at most TMAX long.
         const double points = a.tstop / std::min(a.tmax, a.tstop);
         if (points > kMostPoints)
-            return errorAt(loc, ".tran would take at least " + shortNumber(points) + " steps (TSTOP/TMAX), more than " +
-                                    shortNumber(kMostPoints) + ": give a longer TMAX (or TSTEP)");
+            return errorAt(loc,
+                ".tran would take at least " + shortNumber(points) + " steps (TSTOP/TMAX), more than "
+                    + shortNumber(kMostPoints) + ": give a longer TMAX (or TSTEP)");
         out_.analyses.push_back(a);
         return {};
     }
@@ -513,13 +514,14 @@ private:
         if (a.sweep != Sweep::Lin) {
             const double span = std::log(a.fstop / a.fstart) / std::log(a.sweep == Sweep::Dec ? 10.0 : 2.0);
             if (!std::isfinite(span))
-                return errorAt(loc, ".ac FSTOP/FSTART = " + shortNumber(a.fstop) + "/" + shortNumber(a.fstart) +
-                                        " is beyond the range of numbers");
+                return errorAt(loc,
+                    ".ac FSTOP/FSTART = " + shortNumber(a.fstop) + "/" + shortNumber(a.fstart)
+                        + " is beyond the range of numbers");
             count = std::floor(span * static_cast<double>(a.points) + 1e-9) + 2.0;
         }
         if (count > kMostPoints)
-            return errorAt(loc, ".ac would take " + shortNumber(count) + " frequencies, more than " +
-                                    shortNumber(kMostPoints));
+            return errorAt(
+                loc, ".ac would take " + shortNumber(count) + " frequencies, more than " + shortNumber(kMostPoints));
         out_.analyses.push_back(a);
         return {};
     }
@@ -559,7 +561,8 @@ private:
         s.param = t[1].substr(dot + 1);
         for (const StepLine& other : out_.steps)
             if (other.element == s.element && other.param == s.param)
-                return errorAt(loc, t[1] + " is already stepped at " + other.loc.file + ":" + std::to_string(other.loc.line));
+                return errorAt(
+                    loc, t[1] + " is already stepped at " + other.loc.file + ":" + std::to_string(other.loc.line));
         const std::string kind = lower(t[2]);
         std::vector<double> v;
         for (size_t i = 3; i < t.size(); ++i) {
@@ -584,7 +587,8 @@ private:
     }
 
     // The values of a lin or dec .step, counted before they are made.
-    static Error stepRange(bool dec, double start, double stop, double by, const SourceLoc& loc, std::vector<double>& out)
+    static Error stepRange(
+        bool dec, double start, double stop, double by, const SourceLoc& loc, std::vector<double>& out)
     {
         double count = 0.0;
         if (dec) {
@@ -599,8 +603,8 @@ private:
             count = std::floor((stop - start) / by + 1e-9) + 1.0;
         }
         if (!(count <= kMostStepValues))
-            return errorAt(loc, ".step would take " + shortNumber(count) + " values, more than " +
-                                    shortNumber(kMostStepValues));
+            return errorAt(
+                loc, ".step would take " + shortNumber(count) + " values, more than " + shortNumber(kMostStepValues));
         for (long i = 0; i < static_cast<long>(count); ++i) {
             const double k = static_cast<double>(i);
             out.push_back(dec ? start * std::pow(10.0, k / by) : start + k * by);
@@ -636,9 +640,9 @@ bool isGround(const std::string& node)
 {
     if (node.size() == 1)
         return node[0] == '0';
-    return node.size() == 3 && std::tolower(static_cast<unsigned char>(node[0])) == 'g' &&
-           std::tolower(static_cast<unsigned char>(node[1])) == 'n' &&
-           std::tolower(static_cast<unsigned char>(node[2])) == 'd';
+    return node.size() == 3 && std::tolower(static_cast<unsigned char>(node[0])) == 'g'
+        && std::tolower(static_cast<unsigned char>(node[1])) == 'n'
+        && std::tolower(static_cast<unsigned char>(node[2])) == 'd';
 }
 
 Error readNetlist(const std::string& path, Netlist& out, bool asLines)

@@ -71,8 +71,8 @@ Error Newton::singular(double time)
     // column found singular is a floating node, never fixed afterwards.
     singularHit_ = klu_.singularColumn() >= eq_.nodes() && klu_.singularColumn() < eq_.size();
     const std::string where = eq_.describeSingular(klu_.singularColumn());
-    return failure(std::string("singular network") +
-                   (eq_.type() == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string()) + ": " + where);
+    return failure(std::string("singular network")
+        + (eq_.type() == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string()) + ": " + where);
 }
 
 Error Newton::solve(const Options& opt, const double* hist, double gmin, double time, bool& converged)

@@ -23,7 +23,7 @@ struct NewtonStats {
 
 class Newton {
 public:
-    explicit Newton(Equations& eq) : eq_(eq), klu_(false) {}
+    explicit Newton(Equations& eq) : eq_(eq), klu_(false) { }
 
     // After Equations::setup: sizes the vectors and analyses the pattern.
     Error prepare();
@@ -82,7 +82,7 @@ private:
     double previousNorm_ = 0.0;   // of the last point not damped, in this solve
     int damping_ = 0;
     double regularisation_ = 0.0;
-    bool singularHit_ = false;             // halvings since the last update taken
+    bool singularHit_ = false;  // halvings since the last update taken
     int lastIterations_ = 0;
     int worst_ = -1;  // the unknown with the largest update against its tolerance, in the last iteration
     NewtonStats stats_;

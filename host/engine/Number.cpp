@@ -41,15 +41,32 @@ std::optional<double> parseNumber(std::string_view text)
         rest.remove_prefix(3);
     } else if (!rest.empty()) {
         switch (std::tolower(static_cast<unsigned char>(rest[0]))) {
-        case 'f': scale = 1e-15; break;
-        case 'p': scale = 1e-12; break;
-        case 'n': scale = 1e-9; break;
-        case 'u': scale = 1e-6; break;
-        case 'm': scale = 1e-3; break;
-        case 'k': scale = 1e3; break;
-        case 'g': scale = 1e9; break;
-        case 't': scale = 1e12; break;
-        default: return std::nullopt;
+        case 'f':
+            scale = 1e-15;
+            break;
+        case 'p':
+            scale = 1e-12;
+            break;
+        case 'n':
+            scale = 1e-9;
+            break;
+        case 'u':
+            scale = 1e-6;
+            break;
+        case 'm':
+            scale = 1e-3;
+            break;
+        case 'k':
+            scale = 1e3;
+            break;
+        case 'g':
+            scale = 1e9;
+            break;
+        case 't':
+            scale = 1e12;
+            break;
+        default:
+            return std::nullopt;
         }
         rest.remove_prefix(1);
     }

@@ -46,8 +46,8 @@ void setTimeZero(hostlink::SimContext& ctx, double h0, const double* hist)
 // when it satisfies the system without the regularisation. Otherwise (an
 // inconsistent system, a floating node, which the regularisation never
 // touches) the singular error stands.
-Error solveSingular(Newton& newton, const Options& opt, const double* hist, double gmin, Error singular,
-                    bool& converged)
+Error solveSingular(
+    Newton& newton, const Options& opt, const double* hist, double gmin, Error singular, bool& converged)
 {
     constexpr double kRegularisation = 1e-12;
     newton.setRegularisation(kRegularisation);
@@ -74,8 +74,8 @@ Error solveNewton(Newton& newton, const Options& opt, const double* hist, double
 // gmin stepping from `start`: a conductance from every node to the
 // reference, lowered decade by decade, each solve starting from the last,
 // then Newton without it.
-Error gminStepping(Newton& newton, const Options& opt, const double* hist, const std::vector<double>& start,
-                   bool& converged)
+Error gminStepping(
+    Newton& newton, const Options& opt, const double* hist, const std::vector<double>& start, bool& converged)
 {
     std::copy(start.begin(), start.end(), newton.x());
     bool path = true;
@@ -91,8 +91,8 @@ Error gminStepping(Newton& newton, const Options& opt, const double* hist, const
 
 }  // namespace
 
-Error solveOperatingPoint(Equations& eq, Newton& newton, const Options& opt, double h0, std::vector<double>& hist,
-                          bool& converged)
+Error solveOperatingPoint(
+    Equations& eq, Newton& newton, const Options& opt, double h0, std::vector<double>& hist, bool& converged)
 {
     const int n = newton.size();
     double* x = newton.x();
@@ -121,9 +121,9 @@ Error solveDc(Equations& eq, Newton& newton, const Options& opt)
         return e;
     if (!converged) {
         const std::string at = newton.unconverged();
-        return failure("DC analysis: no convergence within " + std::to_string(opt.maxiter) +
-                       " Newton iterations, also with gmin stepping" +
-                       (at.empty() ? std::string() : ", last changing most at " + at));
+        return failure("DC analysis: no convergence within " + std::to_string(opt.maxiter)
+            + " Newton iterations, also with gmin stepping"
+            + (at.empty() ? std::string() : ", last changing most at " + at));
     }
     return eq.validate();
 }

@@ -73,8 +73,9 @@ Error parseOptions(const Netlist& netlist, Options& out)
             else
                 return errorAt(loc, "option level1 must be continue or stop, not \"" + a.value + "\"");
         } else {
-            return errorAt(loc, "unknown option " + a.name +
-                                    " (known: reltol, abstol, trtol, hmin, maxiter, method, fixedstep, level1, trace, uic)");
+            return errorAt(loc,
+                "unknown option " + a.name
+                    + " (known: reltol, abstol, trtol, hmin, maxiter, method, fixedstep, level1, trace, uic)");
         }
     }
     return {};

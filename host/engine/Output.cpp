@@ -54,13 +54,14 @@ bool isFileOrLink(const std::filesystem::path& p)
 {
     std::error_code ec;
     const auto st = std::filesystem::symlink_status(p, ec);
-    return !ec && (st.type() == std::filesystem::file_type::regular || st.type() == std::filesystem::file_type::symlink);
+    return !ec
+        && (st.type() == std::filesystem::file_type::regular || st.type() == std::filesystem::file_type::symlink);
 }
 
 }  // namespace
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "the stop request and the temporaries are read by a signal handler");
+    "the stop request and the temporaries are read by a signal handler");
 
 void requestStop(int signal) noexcept
 {
@@ -68,15 +69,9 @@ void requestStop(int signal) noexcept
     stopSignal.compare_exchange_strong(none, signal);
 }
 
-int stopRequested() noexcept
-{
-    return stopSignal.load();
-}
+int stopRequested() noexcept { return stopSignal.load(); }
 
-void clearStopRequest() noexcept
-{
-    stopSignal.store(0);
-}
+void clearStopRequest() noexcept { stopSignal.store(0); }
 
 void removeTemporariesNow() noexcept
 {
@@ -103,7 +98,7 @@ Error resolveProbes(const Netlist& netlist, const Circuit& circuit, AnalysisKind
             for (size_t slot = 0; slot < s.nodes.size(); ++slot)
                 if (s.node(static_cast<int>(slot)).kind == hostlink::DeclKind::Output)
                     out.push_back({in.useName() + "." + s.node(static_cast<int>(slot)).name, static_cast<int>(i),
-                                   static_cast<int>(slot), -1});
+                        static_cast<int>(slot), -1});
         }
         return {};
     }
@@ -116,7 +111,8 @@ Error resolveProbes(const Netlist& netlist, const Circuit& circuit, AnalysisKind
                 const std::string output = item.text.substr(dot + 1);
                 const int slot = in.schema().nodeIndex.findSlow(output.c_str());
                 if (slot < 0 || in.schema().node(slot).kind == hostlink::DeclKind::Text)
-                    return errorAt(item.loc, in.useName() + " (" + in.defName() + ") has no output or parameter " + output);
+                    return errorAt(
+                        item.loc, in.useName() + " (" + in.defName() + ") has no output or parameter " + output);
                 out.push_back({item.text, i, slot, -1});
                 continue;
             }
@@ -272,8 +268,7 @@ bool CsvWriter::flush()
             writeErrno_ = n < 0 ? errno : EIO;
             buffer_.clear();
             // Whole rows only: a row cut by the failed write goes.
-            if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
-            }
+            if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) { }
             return false;
         }
         done += static_cast<size_t>(n);
@@ -283,10 +278,7 @@ bool CsvWriter::flush()
     return true;
 }
 
-void CsvWriter::stop(Error e)
-{
-    throw RunStopped{std::move(e), 0};
-}
+void CsvWriter::stop(Error e) { throw RunStopped{std::move(e), 0}; }
 
 std::string CsvWriter::finalPath(bool ok) const
 {

@@ -17,7 +17,7 @@ struct Probe {
     std::string name;
     int instance = -1;  // an output: instance and node slot
     int slot = -1;
-    int node = -1;      // or a node's across value
+    int node = -1;  // or a node's across value
 };
 
 // The items of `.print KIND`, or every output of every element without one.
@@ -79,10 +79,10 @@ private:
     int slot_ = -1;  // in the table of temporaries
     std::string dir_, name_, temp_;
     std::vector<std::string> header_;
-    std::string buffer_;   // whole rows not yet written
-    std::string row_;      // the row being recorded
+    std::string buffer_;  // whole rows not yet written
+    std::string row_;     // the row being recorded
     size_t column_ = 0;
-    int nonFinite_ = -1;   // first column of the row with a value that is not finite
+    int nonFinite_ = -1;  // first column of the row with a value that is not finite
     double firstValue_ = 0.0;
     unsigned long long written_ = 0;  // bytes of whole rows in the file
     int writeErrno_ = 0;

@@ -48,8 +48,9 @@ Error planSweep(const Netlist& netlist, const Circuit& circuit, std::vector<Swee
             return errorAt(s.loc, ".step: " + s.element + "." + s.param + " is not a number parameter");
         count *= static_cast<double>(s.values.size());
         if (count > kMostSweepPoints)
-            return errorAt(s.loc, ".step: the grid of the .step lines up to this one has " +
-                                      stepValueText(count) + " points, more than " + stepValueText(kMostSweepPoints));
+            return errorAt(s.loc,
+                ".step: the grid of the .step lines up to this one has " + stepValueText(count) + " points, more than "
+                    + stepValueText(kMostSweepPoints));
     }
     points.clear();
     const size_t n = static_cast<size_t>(count);
@@ -111,8 +112,8 @@ Error writePlan(const SweepRequest& request, const Netlist& netlist, const std::
         fs::create_directories(folder, ec);
         if (ec)
             return failure("cannot create the folder " + folder.string() + ": " + ec.message());
-        std::string text = "* point " + std::to_string(k + 1) + " of " + std::to_string(points.size()) +
-                           " of the sweep of " + netlist.files.front() + ": " + pointLabel(netlist, p) + "\n";
+        std::string text = "* point " + std::to_string(k + 1) + " of " + std::to_string(points.size())
+            + " of the sweep of " + netlist.files.front() + ": " + pointLabel(netlist, p) + "\n";
         list += p.folder;
         for (size_t j = 0; j < p.values.size(); ++j) {
             const StepLine& s = netlist.steps[j];
@@ -140,7 +141,8 @@ Launch launchOf(const SweepRequest& request, const SweepPoint& p)
 {
     const fs::path folder = fs::path(request.dir) / p.folder;
     Launch l;
-    l.args = {request.self, "--lib", request.library, "--point", (folder / "point.net").string(), "-o", folder.string()};
+    l.args
+        = {request.self, "--lib", request.library, "--point", (folder / "point.net").string(), "-o", folder.string()};
     if (request.plot)
         l.args.push_back("--plot");
     l.args.push_back(request.netlist);
@@ -216,8 +218,8 @@ struct Running {
 // Runs the points, at most `jobs` at once; a signal stops new points from
 // starting and is passed on to those running. Returns each point's outcome
 // ("ok" or why it failed).
-std::vector<std::string> runPoints(const SweepRequest& request, const Netlist& netlist,
-                                   const std::vector<SweepPoint>& points)
+std::vector<std::string> runPoints(
+    const SweepRequest& request, const Netlist& netlist, const std::vector<SweepPoint>& points)
 {
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     const size_t jobs = static_cast<size_t>(request.jobs > 0 ? request.jobs : std::max(1L, cores));
@@ -256,7 +258,7 @@ std::vector<std::string> runPoints(const SweepRequest& request, const Netlist& n
                 outcome[running[r].index] = "failed (" + describeStatus(status) + ")";
                 const std::string log = (fs::path(request.dir) / p.folder / "log.txt").string();
                 std::fprintf(stderr, "domsim: error: point %s failed (%s):%s\n", label.c_str(),
-                             describeStatus(status).c_str(), errorsOf(log).c_str());
+                    describeStatus(status).c_str(), errorsOf(log).c_str());
             }
             running.erase(running.begin() + static_cast<long>(r));
             --r;
@@ -311,7 +313,7 @@ std::string csvCell(std::string text)
 // OUT/sweep-KIND.csv: point, outcome, the stepped values, then the kept row
 // of the point's KIND.csv (empty cells for a point without one).
 Error writeSummary(const SweepRequest& request, const Netlist& netlist, const std::vector<SweepPoint>& points,
-                   const std::vector<std::string>& outcome, AnalysisKind kind)
+    const std::vector<std::string>& outcome, AnalysisKind kind)
 {
     std::vector<std::string> rows(points.size());
     std::string header;
@@ -347,7 +349,7 @@ Error writeSummary(const SweepRequest& request, const Netlist& netlist, const st
 // evenly chosen), or for an operating point its values over the last
 // stepped parameter, one curve per value of the others.
 Error plotFamily(const SweepRequest& request, const Netlist& netlist, const std::vector<SweepPoint>& points,
-                 const std::vector<std::string>& outcome, AnalysisKind kind, const std::vector<PlotItem>& items)
+    const std::vector<std::string>& outcome, AnalysisKind kind, const std::vector<PlotItem>& items)
 {
     const std::string name = analysisName(kind);
     PlotSpec spec;
@@ -365,7 +367,7 @@ Error plotFamily(const SweepRequest& request, const Netlist& netlist, const std:
             std::string label = pointLabel(netlist, points[first]);
             label = label.substr(0, label.rfind(' ') == std::string::npos ? 0 : label.rfind(' '));
             spec.curves.push_back({csv, label.empty() ? spec.xColumn : label,
-                                   "::" + std::to_string(first + 1) + "::" + std::to_string(first + n)});
+                "::" + std::to_string(first + 1) + "::" + std::to_string(first + n)});
         }
         return plotSpec(spec);
     }
@@ -376,7 +378,7 @@ Error plotFamily(const SweepRequest& request, const Netlist& netlist, const std:
     for (size_t k = 0; k < points.size(); k += stride)
         if (outcome[k] == "ok")
             spec.curves.push_back({(fs::path(request.dir) / points[k].folder / (name + ".csv")).string(),
-                                   pointLabel(netlist, points[k]), ""});
+                pointLabel(netlist, points[k]), ""});
     if (spec.curves.empty())
         return {};
     return plotSpec(spec);
@@ -384,8 +386,8 @@ Error plotFamily(const SweepRequest& request, const Netlist& netlist, const std:
 
 }  // namespace
 
-int runSweep(const SweepRequest& request, const Netlist& netlist, const std::vector<SweepPoint>& points,
-             const SweepItems& items)
+int runSweep(
+    const SweepRequest& request, const Netlist& netlist, const std::vector<SweepPoint>& points, const SweepItems& items)
 {
     if (request.mode != SweepMode::Merge) {
         if (Error e = writePlan(request, netlist, points)) {

@@ -34,10 +34,10 @@ enum class SweepMode {
 struct SweepRequest {
     std::string netlist;  // as given on the command line
     std::string library;
-    std::string self;     // the domsim executable that runs each point
+    std::string self;  // the domsim executable that runs each point
     std::string dir;
     SweepMode mode = SweepMode::Run;
-    int jobs = 0;         // points at once; 0: the machine's cores
+    int jobs = 0;  // points at once; 0: the machine's cores
     bool plot = false;
     bool quiet = false;
     std::string lastStepLabel;  // x axis of the operating point's family: "R1.K (K/W)"
@@ -49,7 +49,7 @@ using SweepItems = std::vector<PlotItem>[3];
 // Exit status: 0 every point ran, 1 a point failed, 2 the output folder
 // cannot be written; 128 + signal when a signal stopped the sweep.
 int runSweep(const SweepRequest& request, const Netlist& netlist, const std::vector<SweepPoint>& points,
-             const SweepItems& items);
+    const SweepItems& items);
 
 // The text of a stepped value, as the overlays and summaries write it.
 std::string stepValueText(double v);

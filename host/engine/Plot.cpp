@@ -100,23 +100,24 @@ struct Line {
 };
 
 // One panel: its lines, or a note when none can be drawn.
-std::string panelScript(const std::vector<Line>& lines, const std::string& ylabel, const std::string& empty,
-                        bool last, const PlotSpec& spec, bool legend)
+std::string panelScript(const std::vector<Line>& lines, const std::string& ylabel, const std::string& empty, bool last,
+    const PlotSpec& spec, bool legend)
 {
     std::string s = last ? "set xlabel " + quoted(spec.xLabel) + " noenhanced\n" : "unset xlabel\n";
     s += "set ylabel " + quoted(ylabel) + " noenhanced\n";
     s += legend ? "set key outside right top noenhanced\n" : "unset key\n";
     if (lines.empty()) {
-        s += "set yrange [0:1]\nunset ytics\nunset xtics\nset label 1 " + quoted(empty) +
-             " at graph 0.5,0.5 center noenhanced\nplot NaN notitle\nunset label 1\nset ytics\nset xtics\nset autoscale y\n";
+        s += "set yrange [0:1]\nunset ytics\nunset xtics\nset label 1 " + quoted(empty)
+            + " at graph 0.5,0.5 center noenhanced\nplot NaN notitle\nunset label 1\nset ytics\nset xtics\nset "
+              "autoscale y\n";
         return s;
     }
     const std::string style = spec.points ? " with linespoints pointtype 7 linewidth 2" : " with lines linewidth 2";
     s += "plot ";
     for (size_t i = 0; i < lines.size(); ++i)
-        s += (i ? ", \\\n     " : "") + quoted(lines[i].csv) +
-                 (lines[i].every.empty() ? "" : " every " + lines[i].every) + " using " + lines[i].using_ + style +
-             (legend ? " title " + quoted(lines[i].title) : " notitle");
+        s += (i ? ", \\\n     " : "") + quoted(lines[i].csv)
+            + (lines[i].every.empty() ? "" : " every " + lines[i].every) + " using " + lines[i].using_ + style
+            + (legend ? " title " + quoted(lines[i].title) : " notitle");
     return s + "\n";
 }
 
@@ -145,8 +146,8 @@ std::string plotScript(const PlotSpec& spec)
     const auto panels = panelsOf(spec.items);
     const size_t rows = std::min<size_t>(12, panels.size() * (spec.ac ? 2 : 1));
     const int height = static_cast<int>(std::max<size_t>(1, rows)) * 220 + 90;
-    std::string s = "set output " + quoted(spec.png) + "\nset terminal png size 1100," +
-                    std::to_string(std::min(height, 4000)) + "\nset datafile separator ','\nset grid\n";
+    std::string s = "set output " + quoted(spec.png) + "\nset terminal png size 1100,"
+        + std::to_string(std::min(height, 4000)) + "\nset datafile separator ','\nset grid\n";
     if (spec.ac)
         s += "set logscale x\n";
     s += "set multiplot layout " + std::to_string(rows) + ",1\nset lmargin 14\n";
@@ -163,7 +164,8 @@ std::string plotScript(const PlotSpec& spec)
                     if (!spec.ac) {
                         const int y = columnOf(facts[c], item->name);
                         if (x > 0 && y > 0)
-                            lines.push_back({spec.curves[c].csv, spec.curves[c].every, std::to_string(x) + ":" + std::to_string(y), title});
+                            lines.push_back({spec.curves[c].csv, spec.curves[c].every,
+                                std::to_string(x) + ":" + std::to_string(y), title});
                         continue;
                     }
                     const int re = columnOf(facts[c], item->name + ".re"), im = columnOf(facts[c], item->name + ".im");
@@ -172,7 +174,8 @@ std::string plotScript(const PlotSpec& spec)
                     const std::string r = "$" + std::to_string(re), i = "$" + std::to_string(im);
                     // A magnitude of 0 at every frequency has no dB value:
                     // it is said in the panel instead of failing the plot.
-                    if (!facts[c].nonzero[static_cast<size_t>(re - 1)] && !facts[c].nonzero[static_cast<size_t>(im - 1)]) {
+                    if (!facts[c].nonzero[static_cast<size_t>(re - 1)]
+                        && !facts[c].nonzero[static_cast<size_t>(im - 1)]) {
                         zero += (zero.empty() ? "" : ", ") + title;
                         continue;
                     }
@@ -189,11 +192,12 @@ std::string plotScript(const PlotSpec& spec)
                 label = paren == std::string::npos ? label + "| (dB)"
                                                    : label.substr(0, paren) + "| (dB re 1 " + label.substr(paren + 2);
             } else if (spec.ac) {
-                label = "phase of " + (panel[0]->quantity.empty() ? panel[0]->name : readableQuantity(panel[0]->quantity)) +
-                        " (deg)";
+                label = "phase of "
+                    + (panel[0]->quantity.empty() ? panel[0]->name : readableQuantity(panel[0]->quantity)) + " (deg)";
             }
-            const std::string note = zero.empty() ? "nothing to plot"
-                                     : zero + (part == 0 ? ": magnitude 0 at every frequency" : ": no phase (0 at every frequency)");
+            const std::string note = zero.empty()
+                ? "nothing to plot"
+                : zero + (part == 0 ? ": magnitude 0 at every frequency" : ": no phase (0 at every frequency)");
             s += panelScript(lines, label, note, row + 1 == rows, spec, legend);
             if (!zero.empty() && !lines.empty() && part == 0)
                 s += "# " + zero + ": magnitude 0 at every frequency\n";
@@ -227,10 +231,9 @@ Error plotTable(const std::string& csvPath, const std::string& png, const std::v
     const size_t n = std::min(columns.size(), cells.size());
     if (n == 0)
         return {};
-    std::string script = "set output " + quoted(png) + "\nset terminal png size 800," +
-                         std::to_string(60 + 24 * static_cast<int>(n)) +
-                         "\nunset border\nunset tics\nunset key\nset xrange [0:1]\nset yrange [0:" +
-                         std::to_string(n + 1) + "]\n";
+    std::string script = "set output " + quoted(png) + "\nset terminal png size 800,"
+        + std::to_string(60 + 24 * static_cast<int>(n))
+        + "\nunset border\nunset tics\nunset key\nset xrange [0:1]\nset yrange [0:" + std::to_string(n + 1) + "]\n";
     for (size_t i = 0; i < n; ++i) {
         const std::string y = std::to_string(n - i);
         std::string unit;

@@ -14,7 +14,8 @@ void recordProbes(CsvWriter& csv, const std::vector<Probe>& probes, const Circui
 void recordProbesC(CsvWriter& csv, const std::vector<Probe>& probes, const Circuit& circuit, const CComplex* x)
 {
     for (const Probe& p : probes) {
-        const CComplex v = p.node >= 0 ? x[p.node] : circuit.instance(static_cast<size_t>(p.instance)).nodeValueC(p.slot);
+        const CComplex v
+            = p.node >= 0 ? x[p.node] : circuit.instance(static_cast<size_t>(p.instance)).nodeValueC(p.slot);
         csv.value(v.re);
         csv.value(v.im);
     }

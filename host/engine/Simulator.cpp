@@ -94,18 +94,22 @@ Error checkStepSettings(const Netlist& netlist, const Options& options, bool qui
         const double tmax = std::min(line.tmax, line.tstop);
         const bool given = options.hmin > 0.0;
         const double hmin = given ? options.hmin : line.tstop * 1e-9;
-        const std::string where =
-            given ? "hmin=" + messageNumber(hmin) + " (" + hminAt.file + ":" + std::to_string(hminAt.line) + ")"
-                  : "the default hmin=" + messageNumber(hmin) + " (TSTOP*1e-9)";
+        const std::string where = given
+            ? "hmin=" + messageNumber(hmin) + " (" + hminAt.file + ":" + std::to_string(hminAt.line) + ")"
+            : "the default hmin=" + messageNumber(hmin) + " (TSTOP*1e-9)";
         if (hmin > tmax)
-            return errorAt(line.loc, where + " is longer than " + (line.tmax < line.tstop ? "TMAX=" : "TSTOP=") +
-                                         messageNumber(tmax) + ": no step could respect both");
+            return errorAt(line.loc,
+                where + " is longer than " + (line.tmax < line.tstop ? "TMAX=" : "TSTOP=") + messageNumber(tmax)
+                    + ": no step could respect both");
         if (line.tstop / tmax >= 1e7)
-            warn(quiet, line.loc.file + ":" + std::to_string(line.loc.line) + ": at least " +
-                            messageNumber(std::ceil(line.tstop / tmax)) + " time points (TSTOP/TMAX): tran.csv will be large");
+            warn(quiet,
+                line.loc.file + ":" + std::to_string(line.loc.line) + ": at least "
+                    + messageNumber(std::ceil(line.tstop / tmax))
+                    + " time points (TSTOP/TMAX): tran.csv will be large");
         if (hmin > line.tstep)
-            warn(quiet, line.loc.file + ":" + std::to_string(line.loc.line) + ": " + where + " is longer than TSTEP=" +
-                            messageNumber(line.tstep) + ": the first step is hmin");
+            warn(quiet,
+                line.loc.file + ":" + std::to_string(line.loc.line) + ": " + where
+                    + " is longer than TSTEP=" + messageNumber(line.tstep) + ": the first step is hmin");
     }
     return {};
 }
@@ -140,8 +144,8 @@ Error checkInputsApart(const Netlist& netlist, const std::string& dir)
         for (const std::string& name : resultNames()) {
             std::error_code ec;
             if (std::filesystem::equivalent(file, std::filesystem::path(dir) / name, ec) && !ec)
-                return inputError(file + " is read by this run and is also its result " + name + " in " + dir +
-                                  ": write the results to another folder (-o DIR)");
+                return inputError(file + " is read by this run and is also its result " + name + " in " + dir
+                    + ": write the results to another folder (-o DIR)");
         }
     return {};
 }
@@ -149,9 +153,12 @@ Error checkInputsApart(const Netlist& netlist, const std::string& dir)
 std::string signalName(int signal)
 {
     switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
     }
     return "signal " + std::to_string(signal);
 }
@@ -200,19 +207,20 @@ public:
     Error write(const std::string& status)
     {
         const std::filesystem::path target = std::filesystem::path(dir_) / "manifest.txt";
-        const std::filesystem::path temp = std::filesystem::path(dir_) / (".manifest.txt.tmp" + std::to_string(getpid()));
+        const std::filesystem::path temp
+            = std::filesystem::path(dir_) / (".manifest.txt.tmp" + std::to_string(getpid()));
         std::string text = "* domsim run: the files of this folder that it wrote, and whether it finished\n";
-        text += "netlist: " + netlistPath_ + "\nstarted: " + started_ + " (process " + std::to_string(getpid()) +
-                ")\nstatus: " + status + "\n";
+        text += "netlist: " + netlistPath_ + "\nstarted: " + started_ + " (process " + std::to_string(getpid())
+            + ")\nstatus: " + status + "\n";
         for (size_t i = 0; i < entries_.size(); ++i) {
             const AnalysisLine& line = netlist_.analyses[i];
             const std::string k = analysisName(line.kind);
             text += k + " (" + line.loc.file + ":" + std::to_string(line.loc.line) + "): " + entries_[i].outcome;
             std::string files;
             for (const std::string& name : resultNames())
-                if (name != "manifest.txt" && writesName(netlist_, name) &&
-                    (name.rfind(k + ".", 0) == 0 || (k == "tran" && name == "final.net")) &&
-                    std::filesystem::exists(std::filesystem::path(dir_) / name))
+                if (name != "manifest.txt" && writesName(netlist_, name)
+                    && (name.rfind(k + ".", 0) == 0 || (k == "tran" && name == "final.net"))
+                    && std::filesystem::exists(std::filesystem::path(dir_) / name))
                     files += " " + name;
             if (!files.empty())
                 text += ";" + files;
@@ -260,9 +268,12 @@ Error runAnalysis(RunEnv& env, const AnalysisLine& line, int& signal)
 {
     try {
         switch (line.kind) {
-        case AnalysisKind::Op: return runOp(env, line);
-        case AnalysisKind::Tran: return runTran(env, line);
-        case AnalysisKind::Ac: return runAc(env, line);
+        case AnalysisKind::Op:
+            return runOp(env, line);
+        case AnalysisKind::Tran:
+            return runTran(env, line);
+        case AnalysisKind::Ac:
+            return runAc(env, line);
         }
     } catch (const RunStopped& stopped) {
         signal = stopped.signal;
@@ -283,8 +294,8 @@ Error addPointOverlay(const std::string& path, Netlist& netlist)
     Netlist overlay;
     if (Error e = readNetlist(path, overlay, true))
         return e;
-    if (!overlay.analyses.empty() || !overlay.options.empty() || !overlay.steps.empty() || overlay.hasPrint[0] ||
-        overlay.hasPrint[1] || overlay.hasPrint[2])
+    if (!overlay.analyses.empty() || !overlay.options.empty() || !overlay.steps.empty() || overlay.hasPrint[0]
+        || overlay.hasPrint[1] || overlay.hasPrint[2])
         return inputError(path + ": a point's overlay holds .set lines only");
     if (Error e = forEachStatement(overlay, [&](const Statement& s) -> Error {
             return s.isSet ? Error{} : errorAt(s.loc, "a point's overlay holds .set lines only, not element " + s.name);
@@ -309,7 +320,7 @@ Error addPointOverlay(const std::string& path, Netlist& netlist)
 // and builds the circuit; the print items are checked before anything runs
 // (without them every output is recorded, which cannot fail).
 Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, ModelLibrary& library, Circuit& circuit,
-              MessagePrinter& printer)
+    MessagePrinter& printer)
 {
     if (Error e = readNetlist(request.netlist, netlist, true))
         return e;
@@ -362,9 +373,10 @@ void collectPlotItems(const Netlist& netlist, const Circuit& circuit, SweepItems
 // The outcome of an analysis that ended with an error or a signal: said on
 // standard error and in the manifest. Returns the run's exit status.
 int endFailed(const Error& e, int signal, const AnalysisLine& line, size_t index, RunManifest& manifest,
-              const std::string& dir, bool quiet)
+    const std::string& dir, bool quiet)
 {
-    const std::filesystem::path partial = std::filesystem::path(dir) / (std::string(analysisName(line.kind)) + ".partial.csv");
+    const std::filesystem::path partial
+        = std::filesystem::path(dir) / (std::string(analysisName(line.kind)) + ".partial.csv");
     removeTemporaries(dir);
     if (signal != 0) {
         (void)manifest.write("interrupted by " + signalName(signal));
@@ -526,11 +538,17 @@ int describeModel(const std::string& libraryPath, const std::string& model, std:
     for (const hostlink::Decl& d : in.schema().decls) {
         out << "  " << hostlink::declKindName(d.kind) << " " << d.name;
         switch (d.kind) {
-        case hostlink::DeclKind::Pin: out << "  nature " << (d.nature.empty() ? "(any)" : d.nature); break;
+        case hostlink::DeclKind::Pin:
+            out << "  nature " << (d.nature.empty() ? "(any)" : d.nature);
+            break;
         case hostlink::DeclKind::Parameter:
         case hostlink::DeclKind::Output:
-        case hostlink::DeclKind::State: out << "  default " << d.defaultValue; break;
-        case hostlink::DeclKind::Text: out << "  default \"" << d.defaultText << "\""; break;
+        case hostlink::DeclKind::State:
+            out << "  default " << d.defaultValue;
+            break;
+        case hostlink::DeclKind::Text:
+            out << "  default \"" << d.defaultText << "\"";
+            break;
         }
         if (d.hasUnit && !d.unit.empty())
             out << "  unit " << readableUnit(d.unit);

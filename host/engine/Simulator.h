@@ -13,15 +13,15 @@ namespace engine {
 struct RunRequest {
     std::string netlist;
     std::string library;
-    std::string outDir;   // empty: out/<netlist name without extension>
+    std::string outDir;  // empty: out/<netlist name without extension>
     bool plot = false;
     bool quiet = false;
     // One point of a sweep: the .set lines of this file apply after the
     // netlist, whose .step lines are then ignored.
     std::string point;
     SweepMode sweepMode = SweepMode::Run;  // for a netlist with .step lines
-    int jobs = 0;         // points of a sweep at once; 0: the machine's cores
-    std::string self;     // the domsim executable, which runs the points
+    int jobs = 0;                          // points of a sweep at once; 0: the machine's cores
+    std::string self;                      // the domsim executable, which runs the points
 };
 
 // Exit status: 0 all analyses ran, 1 an analysis failed, 2 the input is wrong.

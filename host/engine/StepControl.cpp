@@ -9,10 +9,7 @@
 
 namespace engine {
 
-bool isMinimumStep(double t, double h, double hmin)
-{
-    return h <= hmin + 4.0 * DBL_EPSILON * std::fabs(t + h);
-}
+bool isMinimumStep(double t, double h, double hmin) { return h <= hmin + 4.0 * DBL_EPSILON * std::fabs(t + h); }
 
 StepLimits stepLimits(const AnalysisLine& line, const Options& opt)
 {

@@ -21,9 +21,9 @@ bool isMinimumStep(double t, double h, double hmin);
 struct StepLimits {
     double tstep = 0.0;  // the first step
     double tstop = 0.0;
-    double tmax = 0.0;   // the longest step: TMAX, no longer than TSTOP
-    double hmin = 0.0;   // the shortest: the option, or TSTOP*1e-9
-    double h0 = 0.0;     // the operating point's backward-Euler step: hmin, or TSTEP*1e-6 when shorter
+    double tmax = 0.0;  // the longest step: TMAX, no longer than TSTOP
+    double hmin = 0.0;  // the shortest: the option, or TSTOP*1e-9
+    double h0 = 0.0;    // the operating point's backward-Euler step: hmin, or TSTEP*1e-6 when shorter
 };
 StepLimits stepLimits(const AnalysisLine& line, const Options& opt);
 
@@ -36,10 +36,10 @@ public:
     // The step about to be attempted.
     struct Step {
         double start = 0.0;
-        double end = 0.0;       // the time it reaches
-        double width = 0.0;     // end - start
+        double end = 0.0;         // the time it reaches
+        double width = 0.0;       // end - start
         double modelWidth = 0.0;  // the width the models see: hmin for the minimum step
-        bool minimum = false;   // the minimum step: neither a rejection nor the local error shortens it
+        bool minimum = false;     // the minimum step: neither a rejection nor the local error shortens it
         bool onBoundary = false;  // lands on a boundary a model asked for: a discontinuity
     };
 
@@ -78,13 +78,13 @@ public:
 private:
     bool fixedStep_;
     double tstep_, tmax_, tstop_, hmin_;
-    double h_ = 0.0;        // the width of the next attempt, and of the planned step once planned
+    double h_ = 0.0;  // the width of the next attempt, and of the planned step once planned
     std::string why_;
-    double hNext_ = 0.0;    // after an accepted step: the width wanted next
+    double hNext_ = 0.0;  // after an accepted step: the width wanted next
     std::string whyNext_;
-    double wanted_ = 0.0;   // the width the planned step wanted before landing or halving
+    double wanted_ = 0.0;  // the width the planned step wanted before landing or halving
     Step step_;
-    double nextSync_;       // the boundary a model asked for (infinity: none)
+    double nextSync_;  // the boundary a model asked for (infinity: none)
     std::string syncBy_;
     // A model rejected the step ending here: the event it waits for lies
     // before it, and the steps after the retry bisect toward it (until the

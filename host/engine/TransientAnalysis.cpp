@@ -17,7 +17,7 @@ namespace {
 
 class Progress {
 public:
-    Progress(bool on, double tstop) : on_(on), tstop_(tstop) {}
+    Progress(bool on, double tstop) : on_(on), tstop_(tstop) { }
     ~Progress() { clear(); }
     void update(double t, long steps)
     {
@@ -188,8 +188,8 @@ Error TransientRun::noConvergence(const StepControl::Step& s, int order, int ite
 {
     trace_.record(s.end, s.width, order, iterations, "rejected", "no convergence");
     if (!steps_.noConvergence())
-        return failure("no convergence at time " + messageNumber(s.end) + " with the smallest step " +
-                       messageNumber(limits_.hmin) + where(newton_.unconverged()));
+        return failure("no convergence at time " + messageNumber(s.end) + " with the smallest step "
+            + messageNumber(limits_.hmin) + where(newton_.unconverged()));
     past_.restart();
     return {};
 }
@@ -206,13 +206,13 @@ bool TransientRun::withinLocalError(const StepControl::Step& s, int order, int i
 {
     const bool estimated = !opt_.fixedstep && predicted;
     size_t worstAt = 0;
-    const double q =
-        estimated ? errorRatio(opt_.method, order, s.width, past_, newton_.x(), pred_.data(), eq_.integrated().data(), n_, opt_,
-                             worstAt) : 0.0;
+    const double q = estimated ? errorRatio(opt_.method, order, s.width, past_, newton_.x(), pred_.data(),
+                         eq_.integrated().data(), n_, opt_, worstAt)
+                               : 0.0;
     if (steps_.localError(estimated, q, order))
         return true;
     trace_.record(s.end, s.width, order, iterations, "rejected",
-                  "local error " + messageNumber(q) + " x tolerance at " + eq_.unknownName(static_cast<int>(worstAt)));
+        "local error " + messageNumber(q) + " x tolerance at " + eq_.unknownName(static_cast<int>(worstAt)));
     return false;
 }
 
@@ -280,11 +280,11 @@ void TransientRun::printStatistics() const
     const NewtonStats& st = newton_.stats();
     const double instances = static_cast<double>(env_.circuit.instanceCount());
     std::fprintf(stderr,
-                 "domsim: tran: %zu instances, %zu unknowns, %ld steps, %ld Newton iterations, %ld factorisations, "
-                 "%ld refactorisations, %.3f s (%.1f ns per iteration and instance)\n",
-                 env_.circuit.instanceCount(), n_, accepted_, st.iterations, newton_.klu().factorCount(),
-                 newton_.klu().refactorCount(), seconds,
-                 1e9 * seconds / std::max<double>(1.0, static_cast<double>(st.iterations) * instances));
+        "domsim: tran: %zu instances, %zu unknowns, %ld steps, %ld Newton iterations, %ld factorisations, "
+        "%ld refactorisations, %.3f s (%.1f ns per iteration and instance)\n",
+        env_.circuit.instanceCount(), n_, accepted_, st.iterations, newton_.klu().factorCount(),
+        newton_.klu().refactorCount(), seconds,
+        1e9 * seconds / std::max<double>(1.0, static_cast<double>(st.iterations) * instances));
 }
 
 }  // namespace

@@ -9,21 +9,36 @@ namespace {
 const char* superscript(char c)
 {
     switch (c) {
-    case '0': return "\u2070";
-    case '1': return "\u00b9";
-    case '2': return "\u00b2";
-    case '3': return "\u00b3";
-    case '4': return "\u2074";
-    case '5': return "\u2075";
-    case '6': return "\u2076";
-    case '7': return "\u2077";
-    case '8': return "\u2078";
-    case '9': return "\u2079";
-    case '-': return "\u207b";
-    case '+': return "\u207a";
-    case '(': return "\u207d";
-    case ')': return "\u207e";
-    default: return nullptr;
+    case '0':
+        return "\u2070";
+    case '1':
+        return "\u00b9";
+    case '2':
+        return "\u00b2";
+    case '3':
+        return "\u00b3";
+    case '4':
+        return "\u2074";
+    case '5':
+        return "\u2075";
+    case '6':
+        return "\u2076";
+    case '7':
+        return "\u2077";
+    case '8':
+        return "\u2078";
+    case '9':
+        return "\u2079";
+    case '-':
+        return "\u207b";
+    case '+':
+        return "\u207a";
+    case '(':
+        return "\u207d";
+    case ')':
+        return "\u207e";
+    default:
+        return nullptr;
     }
 }
 

@@ -28,8 +28,8 @@ void Instance::declare(Decl decl)
     if (!ownSchema_) {
         if (cursor_ < schema_->decls.size()) {
             const Decl& known = schema_->decls[cursor_];
-            if (known.kind == decl.kind && known.name == decl.name && known.nature == decl.nature &&
-                known.defaultValue == decl.defaultValue && known.defaultText == decl.defaultText) {
+            if (known.kind == decl.kind && known.name == decl.name && known.nature == decl.nature
+                && known.defaultValue == decl.defaultValue && known.defaultText == decl.defaultText) {
                 ++cursor_;
                 return;
             }
@@ -126,10 +126,7 @@ std::string Instance::setText(const std::string& name, const std::string& value)
     return {};
 }
 
-const char* Instance::textValue(int slot) const
-{
-    return text_ ? text_[slot].c_str() : "";
-}
+const char* Instance::textValue(int slot) const { return text_ ? text_[slot].c_str() : ""; }
 
 }  // namespace hostlink
 
@@ -152,9 +149,8 @@ bool sameText(const char* given, const std::string& known)
 // The declaration a later instance makes is, as a rule, the one the first
 // instance made at the same place: it is recognised without being built.
 // (A macro: only members of CModUser see the instance's prepare state.)
-#define HOSTLINK_DECLARES_SHARED(in, ...)                                                        \
-    ((in).preparing_ && !(in).ownSchema_ && (in).schema_->matches((in).cursor_, __VA_ARGS__) && \
-     (++(in).cursor_, true))
+#define HOSTLINK_DECLARES_SHARED(in, ...)                                                                              \
+    ((in).preparing_ && !(in).ownSchema_ && (in).schema_->matches((in).cursor_, __VA_ARGS__) && (++(in).cursor_, true))
 
 void CModUser::AddNode__c(const char* name, const char* nature)
 {
@@ -169,9 +165,9 @@ void CModUser::AddNode__c(const char* name, const char* nature)
 
 void CModUser::AddNode_nc(const char* name, double value, long kind, int)
 {
-    if ((kind == NODE_KIND_PARAMETER || kind == NODE_KIND_OUTPUT) &&
-        HOSTLINK_DECLARES_SHARED(self(this), kind == NODE_KIND_PARAMETER ? DeclKind::Parameter : DeclKind::Output,
-                                 name, nullptr, value, nullptr))
+    if ((kind == NODE_KIND_PARAMETER || kind == NODE_KIND_OUTPUT)
+        && HOSTLINK_DECLARES_SHARED(self(this), kind == NODE_KIND_PARAMETER ? DeclKind::Parameter : DeclKind::Output,
+            name, nullptr, value, nullptr))
         return;
     Decl d;
     d.name = name ? name : "";
@@ -261,5 +257,3 @@ void CModUser::AddNode_State(const char* name, double initial)
     d.defaultValue = initial;
     self(this).declare(std::move(d));
 }
-
-

@@ -156,7 +156,11 @@ void Instance::endInitialize(const EquationSink* sink)
     const size_t valueBytes = own ? (ac ? 16 : 8) * (nE + nV) : 0;
     const size_t bytes = valueBytes + 8 * nV + 4 * (nE + nV) + nE + 8;
     auto* p = static_cast<std::byte*>(ctx_->equations.allocate(bytes));
-    auto take = [&p](size_t n) { std::byte* q = p; p += n; return q; };
+    auto take = [&p](size_t n) {
+        std::byte* q = p;
+        p += n;
+        return q;
+    };
     std::byte* values = take(valueBytes);
     auto* init = reinterpret_cast<double*>(take(8 * nV));
     auto* key = reinterpret_cast<int32_t*>(take(4 * nE));
@@ -317,10 +321,7 @@ int Instance::slotIn(const NameIndex Schema::*names, const char* name, const cha
     return slot;
 }
 
-int Instance::nodeSlot(const char* name, const char* op)
-{
-    return slotIn(&Schema::nodeIndex, name, op, "quantity");
-}
+int Instance::nodeSlot(const char* name, const char* op) { return slotIn(&Schema::nodeIndex, name, op, "quantity"); }
 
 int Instance::stateSlot(const char* name, const char* op)
 {
@@ -376,10 +377,7 @@ void CModUser::SetUMODValidFct(UMODFct f) { self(this).valid_ = f; }
 void CModUser::SetUMODCloseFct(UMODFct f) { self(this).close_ = f; }
 void CModUser::SetSpecFct_SaveInitVal(UMODSaveInitValFct f) { self(this).save_ = f; }
 
-void CModUser::SetSymbolicGSEntry(long row, long col)
-{
-    SetSymbolicGSEntry(row, col, 0, GS_ENTRY_ORDINARY);
-}
+void CModUser::SetSymbolicGSEntry(long row, long col) { SetSymbolicGSEntry(row, col, 0, GS_ENTRY_ORDINARY); }
 
 void CModUser::SetSymbolicGSEntry(long row, long col, int, long flag)
 {
@@ -470,8 +468,8 @@ double CModUser::GetDSVValSlow(long i) const
     const Instance& in = self(this);
     const double x = in.readVar(i, "reads the derivative of");
     const hostlink::SimContext& c = *in.ctx_;
-    if (in.analysis_ != ANLS_TRANSIENT || c.hist == nullptr || i < 0 || i >= in.nVars_ || in.varMap_ == nullptr ||
-        in.varMap_[i] < 0)
+    if (in.analysis_ != ANLS_TRANSIENT || c.hist == nullptr || i < 0 || i >= in.nVars_ || in.varMap_ == nullptr
+        || in.varMap_[i] < 0)
         return 0.0;
     return c.D * x + c.hist[in.varMap_[i]];
 }
@@ -500,11 +498,17 @@ void CModUser::SetSVVal(long i, double value)
 double CModUser::GetValNode_ncSlow(const char* name) { return self(this).readNamed(false, name).re; }
 CComplex CModUser::GetValNode_ncCplxSlow(const char* name) { return self(this).readNamed(false, name); }
 void CModUser::SetValNode_ncSlow(const char* name, double value) { self(this).writeNamed(false, name, value); }
-void CModUser::SetValNode_ncCplxSlow(const char* name, const CComplex& value) { self(this).writeNamed(false, name, value); }
+void CModUser::SetValNode_ncCplxSlow(const char* name, const CComplex& value)
+{
+    self(this).writeNamed(false, name, value);
+}
 double CModUser::GetValNode_StateSlow(const char* name) { return self(this).readNamed(true, name).re; }
 CComplex CModUser::GetValNode_StateCplxSlow(const char* name) { return self(this).readNamed(true, name); }
 void CModUser::SetValNode_StateSlow(const char* name, double value) { self(this).writeNamed(true, name, value); }
-void CModUser::SetValNode_StateCplxSlow(const char* name, const CComplex& value) { self(this).writeNamed(true, name, value); }
+void CModUser::SetValNode_StateCplxSlow(const char* name, const CComplex& value)
+{
+    self(this).writeNamed(true, name, value);
+}
 
 const char* CModUser::GetValNode_ncStrg(const char* name)
 {
@@ -536,7 +540,6 @@ int CModUser::IsParamSetFlag(const char* name)
         return 0;
     return in.isSet(s) || (in.context().uic && IsInitialValueName(name)) ? 1 : 0;
 }
-
 
 void* CModUser::AllocateUserDataMemory(long bytes)
 {

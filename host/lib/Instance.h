@@ -141,9 +141,9 @@ private:
     bool prepared_ = false;
     bool preparing_ = false;
     bool initializing_ = false;
-    bool ownSchema_ = false;   // this instance's declarations differ from the shared ones
+    bool ownSchema_ = false;  // this instance's declarations differ from the shared ones
     bool mapped_ = false;
-    uint32_t cursor_ = 0;      // declarations seen while checking against a shared schema
+    uint32_t cursor_ = 0;  // declarations seen while checking against a shared schema
     int32_t nVars_ = 0;
     int32_t nEntries_ = 0;
     UMODFct prep_ = nullptr, init_ = nullptr, close_ = nullptr;

@@ -10,11 +10,16 @@ namespace hostlink {
 const char* declKindName(DeclKind kind)
 {
     switch (kind) {
-    case DeclKind::Pin: return "pin";
-    case DeclKind::Parameter: return "parameter";
-    case DeclKind::Output: return "output";
-    case DeclKind::Text: return "text parameter";
-    case DeclKind::State: return "state node";
+    case DeclKind::Pin:
+        return "pin";
+    case DeclKind::Parameter:
+        return "parameter";
+    case DeclKind::Output:
+        return "output";
+    case DeclKind::Text:
+        return "text parameter";
+    case DeclKind::State:
+        return "state node";
     }
     return "?";
 }
@@ -104,10 +109,7 @@ void NameIndex::remember(const char* key, int value) const
 namespace {
 // Pins, quantity nodes (parameters, outputs, texts) and state nodes are three
 // name spaces: a power meter has both an output and a state node "POWER".
-int nameSpaceOf(DeclKind kind)
-{
-    return kind == DeclKind::Pin ? 0 : kind == DeclKind::State ? 2 : 1;
-}
+int nameSpaceOf(DeclKind kind) { return kind == DeclKind::Pin ? 0 : kind == DeclKind::State ? 2 : 1; }
 }  // namespace
 
 int Schema::findDecl(const char* name) const
@@ -127,8 +129,8 @@ int Schema::findDecl(const char* name) const
 
 int Schema::findDeclFrom(uint32_t hint, const char* name) const
 {
-    if (hint < resolved.size() && resolved[hint] == static_cast<int32_t>(hint) &&
-        std::strcmp(decls[hint].name.c_str(), name) == 0)
+    if (hint < resolved.size() && resolved[hint] == static_cast<int32_t>(hint)
+        && std::strcmp(decls[hint].name.c_str(), name) == 0)
         return static_cast<int>(hint);
     return findDecl(name);
 }
@@ -148,14 +150,14 @@ bool sameText(const char* given, const std::string& known)
 }
 }  // namespace
 
-bool Schema::matches(uint32_t at, DeclKind kind, const char* name, const char* nature, double value,
-                     const char* text) const
+bool Schema::matches(
+    uint32_t at, DeclKind kind, const char* name, const char* nature, double value, const char* text) const
 {
     if (at >= decls.size())
         return false;
     const Decl& d = decls[at];
-    return d.kind == kind && d.defaultValue == value && sameText(name, d.name) && sameText(nature, d.nature) &&
-           sameText(text, d.defaultText);
+    return d.kind == kind && d.defaultValue == value && sameText(name, d.name) && sameText(nature, d.nature)
+        && sameText(text, d.defaultText);
 }
 
 std::string Schema::add(Decl decl)

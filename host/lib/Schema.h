@@ -64,7 +64,7 @@ struct Schema {
     std::vector<int> nodes;   // node slot -> decl (parameters, outputs, texts)
     std::vector<int> states;  // state slot -> decl
     bool hasText = false;
-    bool sealed = false;      // complete: later instances are checked against it
+    bool sealed = false;  // complete: later instances are checked against it
     // Of a sealed schema, per declaration: the one findDecl gives for its name.
     std::vector<int32_t> resolved;
 
@@ -80,8 +80,8 @@ struct Schema {
 
     // Whether the declaration at `at` is the one a prepare function makes
     // with these arguments (null texts read as empty ones).
-    bool matches(uint32_t at, DeclKind kind, const char* name, const char* nature, double value,
-                 const char* text) const;
+    bool matches(
+        uint32_t at, DeclKind kind, const char* name, const char* nature, double value, const char* text) const;
     const Decl& node(int slot) const { return decls[nodes[slot]]; }
     const Decl& state(int slot) const { return decls[states[slot]]; }
     const Decl& pin(int index) const { return decls[pins[index]]; }

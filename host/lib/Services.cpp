@@ -4,8 +4,8 @@
 
 #include "Instance.h"
 
-using hostlink::SimContext;
 using hostlink::self;
+using hostlink::SimContext;
 
 namespace {
 SimContext* contextOf(CModUser* user) { return user ? &self(user).context() : nullptr; }
@@ -28,7 +28,6 @@ double getISIM_BASE_MIN(CModUser* user)
     const SimContext* c = contextOf(user);
     return c ? c->hmin : 0.0;
 }
-
 
 CComplex getISIM_ECM_P(CModUser* user)
 {

@@ -57,7 +57,7 @@ struct SimContext : UModSolution {
     double time = 0.0;
     double step = 0.0;
     double hmin = 1e-15;
-    CComplex P;                   // Laplace operator (AC)
+    CComplex P;  // Laplace operator (AC)
 
     // Set by the instances whenever a matrix entry takes a new value; the
     // engine clears it after assembling the matrix.
@@ -77,7 +77,7 @@ struct SimContext : UModSolution {
     bool uic = false;
     std::vector<Message> messages;
     bool keepMessages = true;
-    long errorMessages = 0;       // level-0 messages so far
+    long errorMessages = 0;  // level-0 messages so far
     const Instance* errorBy = nullptr;
     std::string lastError;
 
@@ -107,10 +107,7 @@ struct SimContext : UModSolution {
     Arena equations;
 
     // Model names, kept once: instances refer to them.
-    const char* intern(const std::string& name)
-    {
-        return names.insert(name).first->c_str();
-    }
+    const char* intern(const std::string& name) { return names.insert(name).first->c_str(); }
     std::unordered_set<std::string> names;
 
     // Takes over what a lane collected (lanes in instance order) and

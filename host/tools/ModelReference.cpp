@@ -27,44 +27,49 @@ namespace {
 enum class Family { Sources, Elements, Meters, Converters };
 
 struct DomainInfo {
-    const char* id;     // anchor
+    const char* id;  // anchor
     const char* title;
     const char* intro;  // natures and quantities of the pins
 };
 
 const DomainInfo kDomains[] = {
     {"translational-position-force", "Translational mechanics, position-force formulation",
-     "Pins of nature `TRANSLATIONAL` carry a displacement (m) as across quantity and a force (N) as through "
-     "quantity. Model names end in `_TRB`."},
+        "Pins of nature `TRANSLATIONAL` carry a displacement (m) as across quantity and a force (N) as through "
+        "quantity. Model names end in `_TRB`."},
     {"rotational-position-force", "Rotational mechanics, position-force formulation",
-     "Pins of nature `ROTATIONAL` carry an angle (rad) as across quantity and a torque (Nm) as through quantity. "
-     "Model names end in `_ROTB`."},
+        "Pins of nature `ROTATIONAL` carry an angle (rad) as across quantity and a torque (Nm) as through quantity. "
+        "Model names end in `_ROTB`."},
     {"translational-velocity-force", "Translational mechanics, velocity-force formulation",
-     "Pins of nature `TRANSLATIONAL_V` carry a velocity (m/s) as across quantity and a force (N) as through "
-     "quantity; positions are kept inside the models that need them. Model names end in `_TR`."},
+        "Pins of nature `TRANSLATIONAL_V` carry a velocity (m/s) as across quantity and a force (N) as through "
+        "quantity; positions are kept inside the models that need them. Model names end in `_TR`."},
     {"rotational-velocity-force", "Rotational mechanics, velocity-force formulation",
-     "Pins of nature `ROTATIONAL_V` carry an angular velocity (rad/s) as across quantity and a torque (Nm) as "
-     "through quantity. Model names end in `_ROT`."},
+        "Pins of nature `ROTATIONAL_V` carry an angular velocity (rad/s) as across quantity and a torque (Nm) as "
+        "through quantity. Model names end in `_ROT`."},
     {"hydraulics", "Hydraulics",
-     "Pins of nature `FLUIDIC` carry a pressure (Pa) as across quantity and a volume flow (m³/s) as through "
-     "quantity."},
-    {"thermal", "Thermal", "Pins of nature `THERMAL` carry a temperature (K) as across quantity and a heat flow (W) "
-     "as through quantity."},
+        "Pins of nature `FLUIDIC` carry a pressure (Pa) as across quantity and a volume flow (m³/s) as through "
+        "quantity."},
+    {"thermal", "Thermal",
+        "Pins of nature `THERMAL` carry a temperature (K) as across quantity and a heat flow (W) "
+        "as through quantity."},
     {"magnetics", "Magnetics",
-     "Pins of nature `MAGNETIC` carry a magnetomotive force (A) as across quantity and a magnetic flux (Vs) as "
-     "through quantity."},
+        "Pins of nature `MAGNETIC` carry a magnetomotive force (A) as across quantity and a magnetic flux (Vs) as "
+        "through quantity."},
     {"converters", "Converters between domains",
-     "Models whose pins belong to two domains, or that join nets of different natures."},
+        "Models whose pins belong to two domains, or that join nets of different natures."},
 };
 enum : int { kTrb, kRotb, kTr, kRot, kHyd, kTh, kMag, kConv };
 
 const char* familyTitle(Family f)
 {
     switch (f) {
-    case Family::Sources: return "Sources";
-    case Family::Elements: return "Elements";
-    case Family::Meters: return "Meters";
-    case Family::Converters: return "Converters";
+    case Family::Sources:
+        return "Sources";
+    case Family::Elements:
+        return "Elements";
+    case Family::Meters:
+        return "Meters";
+    case Family::Converters:
+        return "Converters";
     }
     return "";
 }
@@ -81,21 +86,21 @@ const SourceKindInfo kSourceKinds[] = {
     {"S_TRB", kTrb, "Displacement source: imposes the displacement of `TRB1` relative to `TRB2`."},
     {"F_TRB", kTrb, "Force source: drives the force through the source from `TRB1` to `TRB2`."},
     {"V_TRB", kTrb,
-     "Velocity source: imposes the rate of change of the displacement between its pins, starting from `S0`. In "
-     "DC it holds `S0` and warns when its velocity is not zero."},
+        "Velocity source: imposes the rate of change of the displacement between its pins, starting from `S0`. In "
+        "DC it holds `S0` and warns when its velocity is not zero."},
     {"S_ROTB", kRotb, "Angle source: imposes the angle of `ROTB1` relative to `ROTB2`."},
     {"F_ROTB", kRotb, "Torque source: drives the torque through the source from `ROTB1` to `ROTB2`."},
     {"V_ROTB", kRotb,
-     "Angular-velocity source: imposes the rate of change of the angle between its pins, starting from `PHI0`. In "
-     "DC it holds `PHI0` and warns when its angular velocity is not zero."},
+        "Angular-velocity source: imposes the rate of change of the angle between its pins, starting from `PHI0`. In "
+        "DC it holds `PHI0` and warns when its angular velocity is not zero."},
     {"V_TR", kTr, "Velocity source: imposes the velocity of `TR1` relative to `TR2`."},
     {"F_TR", kTr, "Force source: drives the force through the source from `TR1` to `TR2`."},
     {"V_ROT", kRot, "Angular-velocity source: imposes the angular velocity of `ROT1` relative to `ROT2`."},
     {"F_ROT", kRot, "Torque source: drives the torque through the source from `ROT1` to `ROT2`."},
     {"P", kHyd, "Pressure source: imposes the pressure of `H1` relative to `H2`."},
     {"Q", kHyd,
-     "Volume-flow source: drives the flow through the source from `H1` to `H2`; warns once when the pressure at a "
-     "pin falls below -1E5 Pa."},
+        "Volume-flow source: drives the flow through the source from `H1` to `H2`; warns once when the pressure at a "
+        "pin falls below -1E5 Pa."},
     {"T", kTh, "Temperature source: imposes the temperature of `TH1` relative to `TH2`."},
     {"H", kTh, "Heat-flow source: drives the heat flow through the source from `TH1` to `TH2`."},
     {"MMF", kMag, "Magnetomotive-force source: imposes the magnetic voltage of `MAG1` relative to `MAG2`."},
@@ -108,8 +113,13 @@ struct WaveformInfo {
 };
 
 const WaveformInfo kWaveforms[] = {
-    {"", "constant"},      {"PULSE", "pulse"},           {"TRIANG", "triangle"},         {"TRAPEZ", "trapezoid"},
-    {"SINE", "sine"},      {"ST_RISE", "rising ramp"},   {"ST_FALL", "falling ramp"},
+    {"", "constant"},
+    {"PULSE", "pulse"},
+    {"TRIANG", "triangle"},
+    {"TRAPEZ", "trapezoid"},
+    {"SINE", "sine"},
+    {"ST_RISE", "rising ramp"},
+    {"ST_FALL", "falling ramp"},
 };
 
 struct ModelInfo {
@@ -123,66 +133,66 @@ const ModelInfo kModels[] = {
     {"SPRING_TRB", kTrb, Family::Elements, "Spring: force `C` times the displacement between its pins."},
     {"DAMP_TRB", kTrb, Family::Elements, "Damper: force `DAMPING` times the velocity between its pins."},
     {"MASS_TRB", kTrb, Family::Elements,
-     "Mass on one pin (its other side is the inertial reference), starting at `S0` and, when given, `V0`."},
+        "Mass on one pin (its other side is the inertial reference), starting at `S0` and, when given, `V0`."},
     {"LIMIT_TRB", kTrb, Family::Elements,
-     "Limit stop: free between the positions `SLL` and `SUL`, a spring `C` with damper `DAMPING` beyond them; "
-     "steers the time step to its contacts."},
+        "Limit stop: free between the positions `SLL` and `SUL`, a spring `C` with damper `DAMPING` beyond them; "
+        "steers the time step to its contacts."},
     {"SPACER_TRB", kTrb, Family::Elements, "Spacer: holds its two pins at the distance `LEN`."},
     {"SM_TRB", kTrb, Family::Meters, "Position meter: the displacement between its pins."},
     {"VM_TRB", kTrb, Family::Meters, "Velocity meter: the rate of change of the displacement between its pins."},
     {"FM_TRB", kTrb, Family::Meters, "Force meter: the force through the meter, in series."},
     {"WM_TRB", kTrb, Family::Meters,
-     "Power meter: the velocity across `TRBV1`, `TRBV2` times the force through `TRBF1`, `TRBF2`."},
+        "Power meter: the velocity across `TRBV1`, `TRBV2` times the force through `TRBF1`, `TRBF2`."},
 
     {"SPRING_ROTB", kRotb, Family::Elements, "Torsion spring: torque `C` times the angle between its pins."},
     {"DAMP_ROTB", kRotb, Family::Elements,
-     "Rotational damper: torque `DAMPING` times the angular velocity between its pins."},
-    {"MASS_ROTB", kRotb, Family::Elements,
-     "Inertia on one pin, starting at `PHI0` and, when given, `OMEGA0`."},
+        "Rotational damper: torque `DAMPING` times the angular velocity between its pins."},
+    {"MASS_ROTB", kRotb, Family::Elements, "Inertia on one pin, starting at `PHI0` and, when given, `OMEGA0`."},
     {"LIMIT_ROTB", kRotb, Family::Elements,
-     "Rotational limit stop: free between its angle limits, a torsion spring with damper beyond them."},
+        "Rotational limit stop: free between its angle limits, a torsion spring with damper beyond them."},
     {"SPACER_ROTB", kRotb, Family::Elements, "Rotational spacer: holds its two pins at a fixed angle."},
     {"SM_ROTB", kRotb, Family::Meters, "Angle meter: the angle between its pins."},
     {"VM_ROTB", kRotb, Family::Meters, "Angular-velocity meter: the rate of change of the angle between its pins."},
     {"FM_ROTB", kRotb, Family::Meters, "Torque meter: the torque through the meter, in series."},
     {"WM_ROTB", kRotb, Family::Meters,
-     "Power meter: the angular velocity across `ROTBV1`, `ROTBV2` times the torque through `ROTBM1`, `ROTBM2`."},
+        "Power meter: the angular velocity across `ROTBV1`, `ROTBV2` times the torque through `ROTBM1`, `ROTBM2`."},
 
     {"MASS_TR", kTr, Family::Elements, "Mass on one pin, starting at `V0` when given; keeps its position from `S0`."},
     {"SPRING_TR", kTr, Family::Elements,
-     "Spring: force `C` times the displacement, the integral of the velocity between its pins."},
+        "Spring: force `C` times the displacement, the integral of the velocity between its pins."},
     {"DAMP_TR", kTr, Family::Elements, "Damper: force `DAMPING` times the velocity between its pins."},
     {"LIMIT_TR", kTr, Family::Elements,
-     "Limit stop: free between the positions `SLL` and `SUL`, a spring `C` with damper `DAMPING` beyond them."},
+        "Limit stop: free between the positions `SLL` and `SUL`, a spring `C` with damper `DAMPING` beyond them."},
     {"VM_TR", kTr, Family::Meters, "Velocity meter: the velocity between its pins."},
     {"FM_TR", kTr, Family::Meters, "Force meter: the force through the meter, in series."},
     {"SM_TR", kTr, Family::Meters, "Position meter: the integral of the velocity between its pins, from `S0`."},
     {"WM_TR", kTr, Family::Meters,
-     "Power meter: the velocity across `TRV1`, `TRV2` times the force through `TRF1`, `TRF2`."},
+        "Power meter: the velocity across `TRV1`, `TRV2` times the force through `TRF1`, `TRF2`."},
 
     {"MASS_ROT", kRot, Family::Elements,
-     "Inertia on one pin, starting at `OMEGA0` when given; keeps its angle from `PHI0`."},
+        "Inertia on one pin, starting at `OMEGA0` when given; keeps its angle from `PHI0`."},
     {"SPRING_ROT", kRot, Family::Elements,
-     "Torsion spring: torque `C` times the angle, the integral of the angular velocity between its pins."},
+        "Torsion spring: torque `C` times the angle, the integral of the angular velocity between its pins."},
     {"DAMP_ROT", kRot, Family::Elements,
-     "Rotational damper: torque `DAMPING` times the angular velocity between its pins."},
+        "Rotational damper: torque `DAMPING` times the angular velocity between its pins."},
     {"LIMIT_ROT", kRot, Family::Elements,
-     "Rotational limit stop: free between its angle limits, a torsion spring with damper beyond them."},
+        "Rotational limit stop: free between its angle limits, a torsion spring with damper beyond them."},
     {"VM_ROT", kRot, Family::Meters, "Angular-velocity meter: the angular velocity between its pins."},
     {"FM_ROT", kRot, Family::Meters, "Torque meter: the torque through the meter, in series."},
-    {"SM_ROT", kRot, Family::Meters, "Angle meter: the integral of the angular velocity between its pins, from `PHI0`."},
+    {"SM_ROT", kRot, Family::Meters,
+        "Angle meter: the integral of the angular velocity between its pins, from `PHI0`."},
     {"WM_ROT", kRot, Family::Meters,
-     "Power meter: the angular velocity across `ROTV1`, `ROTV2` times the torque through `ROTM1`, `ROTM2`."},
+        "Power meter: the angular velocity across `ROTV1`, `ROTV2` times the torque through `ROTM1`, `ROTM2`."},
 
     {"RHYD", kHyd, Family::Elements, "Hydraulic resistance, given as the conductance `K`: flow `K` times pressure."},
     {"CHYD", kHyd, Family::Elements,
-     "Compressible fluid volume `VOL` with bulk modulus `B` on one pin, starting at `P0`; warns below -1E5 Pa."},
+        "Compressible fluid volume `VOL` with bulk modulus `B` on one pin, starting at `P0`; warns below -1E5 Pa."},
     {"LHYD", kHyd, Family::Elements,
-     "Pipe inertance: the fluid of density `RHO` in a pipe of diameter `DIA` and length `LEN`, starting at `Q0`."},
+        "Pipe inertance: the fluid of density `RHO` in a pipe of diameter `DIA` and length `LEN`, starting at `Q0`."},
     {"PM", kHyd, Family::Meters, "Pressure meter: the pressure between its pins."},
     {"QM", kHyd, Family::Meters, "Flow meter: the volume flow through the meter, in series."},
     {"WM_HYD", kHyd, Family::Meters,
-     "Hydraulic power meter: the pressure across `HP1`, `HP2` times the flow through `HQ1`, `HQ2`."},
+        "Hydraulic power meter: the pressure across `HP1`, `HP2` times the flow through `HQ1`, `HQ2`."},
 
     {"RTH", kTh, Family::Elements, "Thermal resistance `K`: heat flow is the temperature difference over `K`."},
     {"CTH", kTh, Family::Elements, "Thermal capacitance `C_TH` on one pin, starting at `T0`."},
@@ -193,21 +203,21 @@ const ModelInfo kModels[] = {
     {"VM_MAG", kMag, Family::Meters, "Magnetic-voltage meter: the magnetomotive force between its pins."},
     {"FLUXM", kMag, Family::Meters, "Flux meter: the magnetic flux through the meter, in series."},
     {"WM_MAG", kMag, Family::Meters,
-     "Magnetic power meter: the magnetic voltage across `MAGV1`, `MAGV2` times the rate of change of the flux "
-     "through `MAGF1`, `MAGF2`."},
+        "Magnetic power meter: the magnetic voltage across `MAGV1`, `MAGV2` times the rate of change of the flux "
+        "through `MAGF1`, `MAGF2`."},
 
     {"ELTOMAG", kConv, Family::Converters,
-     "Electromagnetic coil of `W` turns and winding resistance `R`: the current between `N1` and `N2` drives the "
-     "magnetomotive force `W`·I between `MAG1` and `MAG2`, and the flux induces `W`·dΦ/dt on the electrical side."},
+        "Electromagnetic coil of `W` turns and winding resistance `R`: the current between `N1` and `N2` drives the "
+        "magnetomotive force `W`·I between `MAG1` and `MAG2`, and the flux induces `W`·dΦ/dt on the electrical side."},
     {"TRB_TR", kConv, Family::Converters,
-     "Joins a position-force net (`TRB1`) to a velocity-force net (`TR1`): the velocity is the rate of change of "
-     "the position, the force passes unchanged. Holds the velocity at 0 in DC, with a warning."},
+        "Joins a position-force net (`TRB1`) to a velocity-force net (`TR1`): the velocity is the rate of change of "
+        "the position, the force passes unchanged. Holds the velocity at 0 in DC, with a warning."},
     {"ROTB_ROT", kConv, Family::Converters,
-     "Joins a position-force rotational net (`ROTB1`) to a velocity-force one (`ROT1`): the angular velocity is "
-     "the rate of change of the angle, the torque passes unchanged. Holds the angular velocity at 0 in DC."},
+        "Joins a position-force rotational net (`ROTB1`) to a velocity-force one (`ROT1`): the angular velocity is "
+        "the rate of change of the angle, the torque passes unchanged. Holds the angular velocity at 0 in DC."},
     {"D2D", kConv, Family::Converters,
-     "Domain connector: joins a net of nature `NATURE_1` (pin `N1`) to one of nature `NATURE_2` (pin `N2`); the "
-     "across values are equal and the through quantity passes. Two different mechanical natures cannot be joined."},
+        "Domain connector: joins a net of nature `NATURE_1` (pin `N1`) to one of nature `NATURE_2` (pin `N2`); the "
+        "across values are equal and the through quantity passes. Two different mechanical natures cannot be joined."},
 };
 
 // ---------------------------------------------------------------------------
@@ -267,15 +277,12 @@ std::string quantityOf(const hostlink::Decl& d)
     return d.hasQuantityType && !d.quantityType.empty() ? "`" + d.quantityType + "`" : "";
 }
 
-std::string infoOf(const hostlink::Decl& d)
-{
-    return d.hasInfo ? cell(d.info) : "";
-}
+std::string infoOf(const hostlink::Decl& d) { return d.hasInfo ? cell(d.info) : ""; }
 
 bool isWaveformParameter(const std::string& name)
 {
-    static const char* const kNames[] = {"FREQ", "TPERIO", "AMPL",  "PHASE",  "PERIO",  "OFF",
-                                         "TDELAY", "TRISE", "TFALL", "PWIDTH", "DAMPING"};
+    static const char* const kNames[]
+        = {"FREQ", "TPERIO", "AMPL", "PHASE", "PERIO", "OFF", "TDELAY", "TRISE", "TFALL", "PWIDTH", "DAMPING"};
     return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
 }
 
@@ -288,11 +295,21 @@ void writeDeclarations(std::ostream& out, const std::vector<hostlink::Decl>& dec
         if (skip(d))
             continue;
         switch (d.kind) {
-        case hostlink::DeclKind::Pin: pins.push_back(&d); break;
-        case hostlink::DeclKind::Parameter: params.push_back(&d); break;
-        case hostlink::DeclKind::Output: outputs.push_back(&d); break;
-        case hostlink::DeclKind::Text: texts.push_back(&d); break;
-        case hostlink::DeclKind::State: states.push_back(&d); break;
+        case hostlink::DeclKind::Pin:
+            pins.push_back(&d);
+            break;
+        case hostlink::DeclKind::Parameter:
+            params.push_back(&d);
+            break;
+        case hostlink::DeclKind::Output:
+            outputs.push_back(&d);
+            break;
+        case hostlink::DeclKind::Text:
+            texts.push_back(&d);
+            break;
+        case hostlink::DeclKind::State:
+            states.push_back(&d);
+            break;
         }
     }
     out << "Pins, in netlist order: ";
@@ -316,8 +333,7 @@ void writeDeclarations(std::ostream& out, const std::vector<hostlink::Decl>& dec
     if (!outputs.empty()) {
         out << "| Output | Unit | Quantity | Meaning |\n|---|---|---|---|\n";
         for (const hostlink::Decl* d : outputs)
-            out << "| `" << d->name << "` | " << unitOf(*d) << " | " << quantityOf(*d) << " | " << infoOf(*d)
-                << " |\n";
+            out << "| `" << d->name << "` | " << unitOf(*d) << " | " << quantityOf(*d) << " | " << infoOf(*d) << " |\n";
         out << "\n";
     }
     if (!states.empty()) {
@@ -341,15 +357,9 @@ std::vector<hostlink::Decl> withoutWaveform(const std::vector<hostlink::Decl>& d
     return kept;
 }
 
-std::string anchor(const std::string& model)
-{
-    return "<a id=\"" + model + "\"></a>";
-}
+std::string anchor(const std::string& model) { return "<a id=\"" + model + "\"></a>"; }
 
-std::string link(const std::string& model)
-{
-    return "[`" + model + "`](#" + model + ")";
-}
+std::string link(const std::string& model) { return "[`" + model + "`](#" + model + ")"; }
 
 const char* kWaveformText = R"(## Waveforms
 
@@ -458,9 +468,8 @@ int run(const std::string& libraryPath, std::ostream& out)
             for (const WaveformInfo& w : kWaveforms)
                 if (name == std::string(kind.name) + w.suffix)
                     e = {name, kind.domain, Family::Sources,
-                         std::string(kind.description).substr(0, std::strcspn(kind.description, ":")) + ", " +
-                             w.name,
-                         kind.name};
+                        std::string(kind.description).substr(0, std::strcspn(kind.description, ":")) + ", " + w.name,
+                        kind.name};
         if (e.domain < 0)
             problems.push_back(name + " has no domain and description in model_reference (host/tools)");
         entries.push_back(e);
@@ -488,7 +497,8 @@ int run(const std::string& libraryPath, std::ostream& out)
         for (Family f : {Family::Sources, Family::Elements, Family::Meters}) {
             std::string list;
             for (const Entry& e : entries) {
-                const bool inCell = e.domain == d && (e.family == f || (f == Family::Elements && e.family == Family::Converters));
+                const bool inCell
+                    = e.domain == d && (e.family == f || (f == Family::Elements && e.family == Family::Converters));
                 if (!inCell || (f == Family::Sources && e.name != e.kind))
                     continue;
                 list += (list.empty() ? " " : ", ") + link(e.name);
@@ -516,11 +526,11 @@ int run(const std::string& libraryPath, std::ostream& out)
     out << kWaveformText;
 
     for (int d = 0; d < static_cast<int>(std::size(kDomains)); ++d) {
-        out << "<a id=\"" << kDomains[d].id << "\"></a>\n\n## " << kDomains[d].title << "\n\n" << kDomains[d].intro
-            << "\n\n";
+        out << "<a id=\"" << kDomains[d].id << "\"></a>\n\n## " << kDomains[d].title << "\n\n"
+            << kDomains[d].intro << "\n\n";
         for (Family f : {Family::Sources, Family::Elements, Family::Meters, Family::Converters}) {
-            const bool any = std::any_of(entries.begin(), entries.end(),
-                                         [&](const Entry& e) { return e.domain == d && e.family == f; });
+            const bool any = std::any_of(
+                entries.begin(), entries.end(), [&](const Entry& e) { return e.domain == d && e.family == f; });
             if (!any)
                 continue;
             if (f != Family::Converters)
@@ -543,8 +553,7 @@ int run(const std::string& libraryPath, std::ostream& out)
                 for (const WaveformInfo& w : kWaveforms)
                     if (models.count(e.kind + w.suffix))
                         heading += anchor(e.kind + w.suffix);
-                out << heading << "\n\n#### `" << e.kind << "` and its waveforms\n\n" << kind->description
-                    << "\n\n";
+                out << heading << "\n\n#### `" << e.kind << "` and its waveforms\n\n" << kind->description << "\n\n";
                 const Model& constant = models[e.kind];
                 writeDeclarations(out, constant.decls, [](const hostlink::Decl& x) {
                     return x.kind == hostlink::DeclKind::Parameter && x.name == "VALUE";
@@ -558,10 +567,11 @@ int run(const std::string& libraryPath, std::ostream& out)
                         continue;
                     std::string params;
                     for (const hostlink::Decl& x : it->second.decls)
-                        if (x.kind == hostlink::DeclKind::Parameter && (isWaveformParameter(x.name) || x.name == "VALUE")) {
+                        if (x.kind == hostlink::DeclKind::Parameter
+                            && (isWaveformParameter(x.name) || x.name == "VALUE")) {
                             std::string u = unitOf(x);
-                            params += (params.empty() ? "" : ", ") + ("`" + x.name + "` = " + number(x.defaultValue)) +
-                                      (u.empty() ? "" : " " + u);
+                            params += (params.empty() ? "" : ", ") + ("`" + x.name + "` = " + number(x.defaultValue))
+                                + (u.empty() ? "" : " " + u);
                         }
                     out << "| `" << it->first << "` | " << w.name << " | " << params << " |\n";
                     if (withoutWaveform(it->second.decls) != shared)
@@ -578,10 +588,9 @@ int run(const std::string& libraryPath, std::ostream& out)
     return out ? 0 : 1;
 }
 
-const char* kUsage =
-    "usage: model_reference [--lib FILE] [-o FILE]\n"
-    "  --lib FILE   model library (default libDomains.so beside this program)\n"
-    "  -o FILE      write the reference to FILE (default standard output)\n";
+const char* kUsage = "usage: model_reference [--lib FILE] [-o FILE]\n"
+                     "  --lib FILE   model library (default libDomains.so beside this program)\n"
+                     "  -o FILE      write the reference to FILE (default standard output)\n";
 
 }  // namespace
 

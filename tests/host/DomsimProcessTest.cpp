@@ -110,8 +110,9 @@ TEST_F(Domsim, OutputsListingAndPlots)
     std::string first;
     std::getline(listing, first);
     EXPECT_EQ(first, "RES");
-    const fs::path net = write("rc.net", "V1 VSRC in 0 V=1 ACMAG=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n"
-                                         ".op\n.tran 0.1m 2m\n.ac dec 3 10 10k\n");
+    const fs::path net = write("rc.net",
+        "V1 VSRC in 0 V=1 ACMAG=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n"
+        ".op\n.tran 0.1m 2m\n.ac dec 3 10 10k\n");
     ASSERT_EQ(domsim("-q --plot --lib " + std::string(TOY_LIBRARY) + " -o " + out().string() + " " + net.string()), 0)
         << err_;
     for (const char* f : {"op.csv", "tran.csv", "ac.csv", "final.net", "tran.png", "ac.png", "op.png"})
@@ -123,9 +124,9 @@ TEST_F(Domsim, OutputsListingAndPlots)
 
 TEST_F(Domsim, RandomNetlistsNeverCrash)
 {
-    const char* words[] = {"R1", "RES", "VSRC", "CAPG", "DIODE", "a", "b", "0", "R=0", "R=1k", "V=1", "C=1u",
-                           ".op", ".tran", "1m", "0", ".ac", "dec", "3", ".print", "tran", "a", "+", "K1", "CONN",
-                           "NATURE_1=THERMAL", ".set", "R1", "R=-1", "1e308", "=", "\"", "V0=1e300"};
+    const char* words[] = {"R1", "RES", "VSRC", "CAPG", "DIODE", "a", "b", "0", "R=0", "R=1k", "V=1", "C=1u", ".op",
+        ".tran", "1m", "0", ".ac", "dec", "3", ".print", "tran", "a", "+", "K1", "CONN", "NATURE_1=THERMAL", ".set",
+        "R1", "R=-1", "1e308", "=", "\"", "V0=1e300"};
     uint32_t seed = 7;
     auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
     for (int round = 0; round < 40; ++round) {
@@ -154,16 +155,16 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         for (const char* m : {"P", "PSINE", "QPULSE", "RHYD", "PTRAPEZ"})
-            if (s.str().find(std::string("\n") + m + "\n") == std::string::npos && s.str().rfind(std::string(m) + "\n", 0) != 0)
+            if (s.str().find(std::string("\n") + m + "\n") == std::string::npos
+                && s.str().rfind(std::string(m) + "\n", 0) != 0)
                 GTEST_SKIP() << "model " << m << " not in the library yet";
     }
 };
 
 TEST_F(DomainsSources, DefaultPressureSourceInDcAndTransient)
 {
-    ASSERT_EQ(run("P1 P h 0\nR1 RHYD h 0 K=2\n.op\n.tran 1m 5m\n.print op P1.P P1.Q\n.print tran P1.P P1.Q\n",
-                  "src.net"),
-              0)
+    ASSERT_EQ(
+        run("P1 P h 0\nR1 RHYD h 0 K=2\n.op\n.tran 1m 5m\n.print op P1.P P1.Q\n.print tran P1.P P1.Q\n", "src.net"), 0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "P1.P"), 1e6, 1e-6);
@@ -178,7 +179,10 @@ TEST_F(DomainsSources, DefaultPressureSourceInDcAndTransient)
 TEST_F(DomainsSources, SineIsItsOffsetInDcAndLandsOnHalfPeriodsInTransient)
 {
     ASSERT_EQ(run("S1 PSINE h 0 OFF=5 AMPL=2 FREQ=100\nR1 RHYD h 0\n.op\n.tran 1m 30m 3m\n"
-                                 ".print op S1.P\n.print tran S1.P\n", "src.net"), 0) << err_;
+                  ".print op S1.P\n.print tran S1.P\n",
+                  "src.net"),
+        0)
+        << err_;
     EXPECT_NEAR(result("op").at(0, "S1.P"), 5.0, 1e-12);
     const std::vector<double> t = result("tran").column("time");
     for (int k = 1; k <= 5; ++k) {
@@ -192,7 +196,10 @@ TEST_F(DomainsSources, SineIsItsOffsetInDcAndLandsOnHalfPeriodsInTransient)
 TEST_F(DomainsSources, TrapezoidLandsOnItsCorners)
 {
     ASSERT_EQ(run("S1 PTRAPEZ h 0 AMPL=1 TRISE=1m PWIDTH=2m TFALL=1m TPERIO=10m\nR1 RHYD h 0\n"
-                                 ".tran 0.5m 10m 2.5m\n.print tran S1.P\n", "src.net"), 0) << err_;
+                  ".tran 0.5m 10m 2.5m\n.print tran S1.P\n",
+                  "src.net"),
+        0)
+        << err_;
     const std::vector<double> t = result("tran").column("time");
     for (const double corner : {1e-3, 3e-3, 4e-3}) {
         double nearest = 1;
@@ -236,14 +243,14 @@ TEST_F(DomainsSources, MeterInSeriesWithAStorageStartsAtItsInitialState)
         double start, slope, flowValue, flowTol;
     } cases[] = {
         {"heat flow into a thermal capacitance",
-         "H1 H 0 a VALUE=5\nHF1 HFM a b\nC1 CTH b C_TH=10 T0=293\n.tran 0.01 1\n.print tran b HF1.H\n", "b", "HF1.H",
-         293.0, 0.5, 5.0, 1e-6},
+            "H1 H 0 a VALUE=5\nHF1 HFM a b\nC1 CTH b C_TH=10 T0=293\n.tran 0.01 1\n.print tran b HF1.H\n", "b", "HF1.H",
+            293.0, 0.5, 5.0, 1e-6},
         {"volume held at its initial pressure",
-         "P1 P a 0 VALUE=7.3e5\nQM1 QM a b\nV1 CHYD b VOL=1e-2 B=1e9 P0=7.3e5\n.tran 1u 10u\n.print tran b QM1.Q\n",
-         "b", "QM1.Q", 7.3e5, 0.0, 0.0, 1e-6},
+            "P1 P a 0 VALUE=7.3e5\nQM1 QM a b\nV1 CHYD b VOL=1e-2 B=1e9 P0=7.3e5\n.tran 1u 10u\n.print tran b QM1.Q\n",
+            "b", "QM1.Q", 7.3e5, 0.0, 0.0, 1e-6},
         {"volume charged by a flow source",
-         "Q1 Q 0 a VALUE=1e-3\nQM1 QM a b\nV1 CHYD b VOL=1e-2 B=1e9 P0=7.3e5\n.tran 1u 10u\n.print tran b QM1.Q\n",
-         "b", "QM1.Q", 7.3e5, 1e-3 / 1e-11, 1e-3, 1e-9},
+            "Q1 Q 0 a VALUE=1e-3\nQM1 QM a b\nV1 CHYD b VOL=1e-2 B=1e9 P0=7.3e5\n.tran 1u 10u\n.print tran b QM1.Q\n",
+            "b", "QM1.Q", 7.3e5, 1e-3 / 1e-11, 1e-3, 1e-9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -55,9 +55,9 @@ TEST_F(PlotTest, ItemsOfOneQuantityTypeShareAPanelLabelledWithItsUnit)
     EXPECT_EQ(count(s, "set ylabel 'temperature (K)'"), 1u) << s;
     EXPECT_EQ(count(s, "set ylabel 'heat flow (W)'"), 1u) << s;
     // a and c in the first panel, each with its name in the legend.
-    EXPECT_NE(s.find("using 1:2 with lines linewidth 2 title 'a', \\\n     '" + spec.curves[0].csv +
-                     "' using 1:4 with lines linewidth 2 title 'c'"),
-              std::string::npos)
+    EXPECT_NE(s.find("using 1:2 with lines linewidth 2 title 'a', \\\n     '" + spec.curves[0].csv
+                  + "' using 1:4 with lines linewidth 2 title 'c'"),
+        std::string::npos)
         << s;
     EXPECT_EQ(s.rfind("set xlabel '"), s.find("set xlabel '")) << "only the last panel names x";
     ASSERT_TRUE(!engine::plotSpec(spec)) << "gnuplot failed";
@@ -96,8 +96,8 @@ TEST_F(PlotTest, AFamilyHasOneCurvePerPointNamedByItsValues)
     spec.png = (dir_ / "family.png").string();
     spec.xColumn = "time";
     spec.xLabel = "time (s)";
-    spec.curves = {{write("p1.csv", "time,t\n0,1\n1,2\n"), "R1.K=1", ""},
-                   {write("p2.csv", "time,t\n0,1\n1,3\n"), "R1.K=2", ""}};
+    spec.curves = {
+        {write("p1.csv", "time,t\n0,1\n1,2\n"), "R1.K=1", ""}, {write("p2.csv", "time,t\n0,1\n1,3\n"), "R1.K=2", ""}};
     spec.items = {{"t", "TEMPERATURE", "K"}};
     const std::string s = engine::plotScript(spec);
     EXPECT_NE(s.find("title 'R1.K=1'"), std::string::npos) << s;

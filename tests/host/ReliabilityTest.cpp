@@ -85,7 +85,7 @@ struct Outcome {
 class Process {
 public:
     Process(const std::vector<std::string>& args, const fs::path& errFile, rlim_t fileLimit = RLIM_INFINITY,
-            const fs::path& outFile = "/dev/null", uid_t user = ::geteuid())
+        const fs::path& outFile = "/dev/null", uid_t user = ::geteuid())
         : errFile_(errFile)
     {
         pid_ = ::fork();
@@ -146,8 +146,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("domsim-reliability-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path()
+            / ("domsim-reliability-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         out_ = dir_ / "out";
@@ -177,7 +177,8 @@ protected:
         const fs::path listing = dir_ / "models.txt";
         if (Process({"--lib", DOMAINS_LIBRARY, "--list-models"}, dir_ / "stderr.txt", RLIM_INFINITY, listing)
                 .wait()
-                .status != 0)
+                .status
+            != 0)
             return false;
         const std::string all = "\n" + readFile(listing);
         for (const std::string& m : models)
@@ -207,7 +208,7 @@ TEST_F(Reliability, InputThatCannotRunSensiblyIsRefusedAtItsLine)
         {std::string(kRc) + ".tran 1m 1e12\n", "net.net:3:", "at least 1e+15 steps"},
         {std::string(kRc) + ".tran 1e167 1e170\n", "net.net:3:", "must lie between"},
         {std::string(kRc) + ".tran 1e-300 1e-297\n", "net.net:3:", "must lie between"},
-        {std::string(kRc) + ".options hmin=1e300\n.tran 1m 10m\n", "net.net:4:", "hmin=1e+300 (" },
+        {std::string(kRc) + ".options hmin=1e300\n.tran 1m 10m\n", "net.net:4:", "hmin=1e+300 ("},
         {std::string(kRc) + ".options hmin=2m\n.tran 1m 10m\n", "net.net:4:", "no step could respect both"},
         {"R1 RES t,x 0 R=1\n.op\n", "net.net:1:", "node name \"t,x\" holds a comma"},
         {"R,1 RES a 0 R=1\n.op\n", "net.net:1:", "element name \"R,1\" holds a comma"},
@@ -239,9 +240,9 @@ TEST_F(Reliability, AnHminLongerThanTstepIsSaidAndTaken)
 {
     const Outcome o = run(std::string(kRc) + ".options hmin=1u\n.tran 1n 1m 10u\n.print tran a\n");
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.err.find("net.net:4: hmin=1e-06 (" + (dir_ / "net.net").string() +
-                         ":3) is longer than TSTEP=1e-09: the first step is hmin"),
-              std::string::npos)
+    EXPECT_NE(o.err.find("net.net:4: hmin=1e-06 (" + (dir_ / "net.net").string()
+                  + ":3) is longer than TSTEP=1e-09: the first step is hmin"),
+        std::string::npos)
         << o.err;
     const Table t = readTable(out_ / "tran.csv");
     ASSERT_GT(t.rows.size(), 2u);
@@ -289,11 +290,12 @@ TEST_F(Reliability, AnUnwritableFolderIsNamed)
     const uid_t nobody = 65534;
     const fs::path net = write("net.net", std::string(kRc) + ".op\n");
     fs::create_directories(out_);
-    fs::permissions(out_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                              fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(out_,
+        fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec
+            | fs::perms::group_read | fs::perms::group_exec);
     fs::permissions(dir_, fs::perms::others_all, fs::perm_options::add);
     const Outcome o = Process({"--lib", TOY_LIBRARY, "-o", out_.string(), net.string()}, dir_ / "stderr.txt",
-                              RLIM_INFINITY, "/dev/null", ::geteuid() == 0 ? nobody : ::geteuid())
+        RLIM_INFINITY, "/dev/null", ::geteuid() == 0 ? nobody : ::geteuid())
                           .wait();
     fs::permissions(out_, fs::perms::owner_all);
     if (o.status == 126)
@@ -313,7 +315,7 @@ TEST_F(Reliability, RecordedValuesThatAreNotFiniteStopTheAnalysis)
         const Outcome o = run("P1 P a 0 VALUE=1e160\nW1 WM_HYD a 0 a b\nR1 RHYD b 0 K=1\n.op\n", DOMAINS_LIBRARY);
         EXPECT_EQ(o.status, 1) << o.err;
         EXPECT_NE(o.err.find("op analysis (" + (dir_ / "net.net").string() + ":4): W1.POWER is not finite (inf)"),
-                  std::string::npos)
+            std::string::npos)
             << o.err;
         const Table t = readTable(out_ / "op.partial.csv");
         EXPECT_EQ(t.header.size(), 7u);
@@ -325,7 +327,7 @@ TEST_F(Reliability, RecordedValuesThatAreNotFiniteStopTheAnalysis)
         // passes 1.34e154, at t = 21.4 ms.
         const Outcome o = run("P1 PSINE a 0 AMPL=1e155 FREQ=1 TPERIO=1\nW1 WM_HYD a 0 a b\nR1 RHYD b 0 K=1\n"
                               ".options fixedstep=1\n.tran 1m 1\n.print tran a W1.POWER\n",
-                              DOMAINS_LIBRARY);
+            DOMAINS_LIBRARY);
         EXPECT_EQ(o.status, 1) << o.err;
         EXPECT_NE(o.err.find("W1.POWER is not finite (inf) at time 0.022"), std::string::npos) << o.err;
         const Table t = readTable(out_ / "tran.partial.csv");
@@ -336,8 +338,8 @@ TEST_F(Reliability, RecordedValuesThatAreNotFiniteStopTheAnalysis)
         }
     }
     {
-        const Outcome o =
-            run("F1 MMF 0 a AC_MAG=1\nW1 WM_MAG a 0 a b\nR1 RMAG b 0 K=1\n.ac lin 2 1e307 1e308\n", DOMAINS_LIBRARY);
+        const Outcome o
+            = run("F1 MMF 0 a AC_MAG=1\nW1 WM_MAG a 0 a b\nR1 RMAG b 0 K=1\n.ac lin 2 1e307 1e308\n", DOMAINS_LIBRARY);
         EXPECT_EQ(o.status, 1) << o.err;
         EXPECT_NE(o.err.find("is not finite"), std::string::npos) << o.err;
         EXPECT_NE(o.err.find("at frequency 1e+307"), std::string::npos) << o.err;
@@ -346,8 +348,8 @@ TEST_F(Reliability, RecordedValuesThatAreNotFiniteStopTheAnalysis)
     }
     {
         // A frequency in the engine's own messages is a %g number too.
-        const Outcome o = run("H1 H 0 t AC_MAG=1\nC1 CTH t C_TH=1\nR1 RTH t 0 K=1\n.ac lin 1 1e308 1e308\n",
-                              DOMAINS_LIBRARY);
+        const Outcome o
+            = run("H1 H 0 t AC_MAG=1\nC1 CTH t C_TH=1\nR1 RTH t 0 K=1\n.ac lin 1 1e308 1e308\n", DOMAINS_LIBRARY);
         EXPECT_EQ(o.status, 1) << o.err;
         EXPECT_NE(o.err.find("at frequency 1e+308"), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find("0000000000"), std::string::npos) << o.err;
@@ -361,9 +363,9 @@ TEST_F(Reliability, AFileTheRunReadsIsNeverWrittenOver)
     const std::string net = std::string(kRc) + ".tran 10u 1m\n";
     write("final.net", net);
     {
-        const Outcome o =
-            Process({"--lib", TOY_LIBRARY, "-o", dir_.string(), (dir_ / "final.net").string()}, dir_ / "stderr.txt")
-                .wait();
+        const Outcome o
+            = Process({"--lib", TOY_LIBRARY, "-o", dir_.string(), (dir_ / "final.net").string()}, dir_ / "stderr.txt")
+                  .wait();
         EXPECT_EQ(o.status, 2) << o.err;
         EXPECT_NE(o.err.find("is read by this run and is also its result final.net"), std::string::npos) << o.err;
         EXPECT_EQ(readFile(dir_ / "final.net"), net);
@@ -389,8 +391,8 @@ TEST_F(Reliability, AFolderHoldsTheResultsOfOneRunAndSaysWhich)
     std::string manifest = readFile(out_ / "manifest.txt");
     EXPECT_NE(manifest.find("status: finished"), std::string::npos) << manifest;
     EXPECT_NE(manifest.find("netlist: " + (dir_ / "net.net").string()), std::string::npos) << manifest;
-    EXPECT_NE(manifest.find("tran (" + (dir_ / "net.net").string() + ":4): done; tran.csv final.net"),
-              std::string::npos)
+    EXPECT_NE(
+        manifest.find("tran (" + (dir_ / "net.net").string() + ":4): done; tran.csv final.net"), std::string::npos)
         << manifest;
 
     // Fails in the transient, after its operating point.

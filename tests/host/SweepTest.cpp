@@ -65,9 +65,9 @@ class SweepTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("domsim-sweep-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
+        dir_ = fs::temp_directory_path()
+            / ("domsim-sweep-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
+                + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -81,8 +81,8 @@ protected:
     {
         const fs::path net = dir_ / "rc.net";
         std::ofstream(net) << netlist;
-        const std::string cmd = std::string(DOMSIM) + " --lib " + DOMAINS_LIBRARY + " " + options + " -o " +
-                                (dir_ / "out").string() + " " + net.string() + " 2>" + (dir_ / "err.txt").string();
+        const std::string cmd = std::string(DOMSIM) + " --lib " + DOMAINS_LIBRARY + " " + options + " -o "
+            + (dir_ / "out").string() + " " + net.string() + " 2>" + (dir_ / "err.txt").string();
         const int raw = std::system(cmd.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -97,18 +97,17 @@ protected:
 
 // Heat flow Q into a thermal capacitance C with a resistance K to 293 K:
 // the temperature settles at 293 + Q·K with the time constant K·C.
-const char* kRc =
-    "H1 H   0 t   VALUE=10\n"
-    "C1 CTH t     C_TH=1e-3 T0=293\n"
-    "R1 RTH t amb K=2\n"
-    "T1 T   amb 0 VALUE=293\n";
+const char* kRc = "H1 H   0 t   VALUE=10\n"
+                  "C1 CTH t     C_TH=1e-3 T0=293\n"
+                  "R1 RTH t amb K=2\n"
+                  "T1 T   amb 0 VALUE=293\n";
 
 TEST_F(SweepTest, EachPointHasTheClosedFormOfItsResistance)
 {
     // Up to 2 ms, at most 10 us a step: the temperature at 2 ms is
     // 293 + 10 K (1 - exp(-2 ms / (K * 1 ms))).
-    const Outcome o = run(std::string(kRc) + ".step R1.K lin 0.5 2 0.5\n.op\n.tran 1u 2m 10u\n.print op t\n.print tran t\n",
-                          "-j 2");
+    const Outcome o = run(
+        std::string(kRc) + ".step R1.K lin 0.5 2 0.5\n.op\n.tran 1u 2m 10u\n.print op t\n.print tran t\n", "-j 2");
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<double> ks = {0.5, 1.0, 1.5, 2.0};
     const auto op = readCsv(out() / "sweep-op.csv");
@@ -137,8 +136,8 @@ TEST_F(SweepTest, EachPointHasTheClosedFormOfItsResistance)
 
 TEST_F(SweepTest, TwoStepLinesFormAGridTheFirstVaryingSlowest)
 {
-    const Outcome o =
-        run(std::string(kRc) + ".step H1.VALUE list 10 20\n.step R1.K list 1 2 3\n.op\n.print op t\n", "--plot");
+    const Outcome o
+        = run(std::string(kRc) + ".step H1.VALUE list 10 20\n.step R1.K list 1 2 3\n.op\n.print op t\n", "--plot");
     ASSERT_EQ(o.status, 0) << o.err;
     const auto op = readCsv(out() / "sweep-op.csv");
     ASSERT_EQ(op.size(), 7u);
@@ -181,9 +180,8 @@ TEST_F(SweepTest, PlanRunAndMergeApartGiveTheSameSummary)
     ASSERT_EQ(run(net, "--sweep-plan").status, 0);
     EXPECT_FALSE(fs::exists(out() / "step-0001" / "op.csv"));
     for (const char* p : {"step-0001", "step-0002"}) {
-        const std::string cmd = std::string(DOMSIM) + " -q --lib " + DOMAINS_LIBRARY + " --point " +
-                                (out() / p / "point.net").string() + " -o " + (out() / p).string() + " " +
-                                (dir_ / "rc.net").string();
+        const std::string cmd = std::string(DOMSIM) + " -q --lib " + DOMAINS_LIBRARY + " --point "
+            + (out() / p / "point.net").string() + " -o " + (out() / p).string() + " " + (dir_ / "rc.net").string();
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     ASSERT_EQ(run(net, "--sweep-merge").status, 0);
@@ -235,12 +233,12 @@ TEST_F(SweepTest, ASignalStopsTheSweepAndItsRunningPoints)
         const int fd = open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 2);
         execl(DOMSIM, DOMSIM, "-q", "--lib", DOMAINS_LIBRARY, "-j", "2", "-o", (dir_ / "out").c_str(), net.c_str(),
-              static_cast<char*>(nullptr));
+            static_cast<char*>(nullptr));
         _exit(127);
     }
     // Wait until both points have started writing, then stop the sweep.
-    for (int i = 0; i < 500 && !(fs::exists(out() / "step-0001" / "manifest.txt") &&
-                                 fs::exists(out() / "step-0002" / "manifest.txt"));
+    for (int i = 0; i < 500
+         && !(fs::exists(out() / "step-0001" / "manifest.txt") && fs::exists(out() / "step-0002" / "manifest.txt"));
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -17,7 +17,8 @@ std::string example(const char* name) { return std::string(EXAMPLES_DIR) + "/" +
 
 std::string scratch(const char* name) { return scratch_dir(std::string("examples_") + name) + "/out"; }
 
-TEST(AmsrunExamples, ComparatorOnASine) {
+TEST(AmsrunExamples, ComparatorOnASine)
+{
     const std::string out = scratch("comp_sine");
     const AmsrunResult r = run_amsrun_file(example("comp_sine.tb"), out, "-q");
     ASSERT_EQ(r.status, 0) << r.messages;
@@ -49,7 +50,8 @@ TEST(AmsrunExamples, ComparatorOnASine) {
     fs::remove_all(out);
 }
 
-TEST(AmsrunExamples, InverterTransientAndAc) {
+TEST(AmsrunExamples, InverterTransientAndAc)
+{
     const std::string out = scratch("neg_ramp");
     const AmsrunResult r = run_amsrun_file(example("neg_ramp.tb"), out, "-q");
     ASSERT_EQ(r.status, 0) << r.messages;
@@ -66,14 +68,16 @@ TEST(AmsrunExamples, InverterTransientAndAc) {
     Csv op;
     ASSERT_TRUE(read_csv(out + "/op.csv", op));
     ASSERT_EQ(op.rows.size(), 1u);
-    EXPECT_EQ(op.rows[0][static_cast<std::size_t>(op.find("N1.val"))], -op.rows[0][static_cast<std::size_t>(op.find("N1.input"))]);
+    EXPECT_EQ(op.rows[0][static_cast<std::size_t>(op.find("N1.val"))],
+        -op.rows[0][static_cast<std::size_t>(op.find("N1.input"))]);
     Csv tran;
     ASSERT_TRUE(read_csv(out + "/tran.csv", tran));
     EXPECT_GT(tran.rows.size(), 10u);
     fs::remove_all(out);
 }
 
-TEST(AmsrunExamples, ChainedPair) {
+TEST(AmsrunExamples, ChainedPair)
+{
     const std::string out = scratch("comp_neg_chain");
     const AmsrunResult r = run_amsrun_file(example("comp_neg_chain.tb"), out, "-q");
     ASSERT_EQ(r.status, 0) << r.messages;
@@ -82,8 +86,10 @@ TEST(AmsrunExamples, ChainedPair) {
     const auto comp = static_cast<std::size_t>(csv.find("U1.val")), neg = static_cast<std::size_t>(csv.find("U2.val"));
     std::vector<double> comp_changes, neg_changes;
     for (std::size_t k = 1; k < csv.rows.size(); ++k) {
-        if (csv.rows[k][comp] != csv.rows[k - 1][comp]) comp_changes.push_back(csv.rows[k][0]);
-        if (csv.rows[k][neg] != csv.rows[k - 1][neg]) neg_changes.push_back(csv.rows[k][0]);
+        if (csv.rows[k][comp] != csv.rows[k - 1][comp])
+            comp_changes.push_back(csv.rows[k][0]);
+        if (csv.rows[k][neg] != csv.rows[k - 1][neg])
+            neg_changes.push_back(csv.rows[k][0]);
     }
     ASSERT_EQ(comp_changes.size(), neg_changes.size());
     ASSERT_GE(comp_changes.size(), 4u);
@@ -93,8 +99,10 @@ TEST(AmsrunExamples, ChainedPair) {
     fs::remove_all(out);
 }
 
-TEST(AmsrunExamples, PlotsWhenAsked) {
-    if (std::system("command -v gnuplot >/dev/null 2>&1") != 0) GTEST_SKIP() << "gnuplot is not installed";
+TEST(AmsrunExamples, PlotsWhenAsked)
+{
+    if (std::system("command -v gnuplot >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gnuplot is not installed";
     const std::string out = scratch("plot");
     const AmsrunResult r = run_amsrun_file(example("comp_sine.tb"), out, "-q --plot");
     ASSERT_EQ(r.status, 0) << r.messages;
@@ -109,9 +117,10 @@ struct BadBench {
     const char* message;
 };
 
-class AmsrunRefuses : public ::testing::TestWithParam<BadBench> {};
+class AmsrunRefuses : public ::testing::TestWithParam<BadBench> { };
 
-TEST_P(AmsrunRefuses, NamingFileAndLine) {
+TEST_P(AmsrunRefuses, NamingFileAndLine)
+{
     const BadBench& c = GetParam();
     const AmsrunResult r = run_amsrun(c.text);
     EXPECT_EQ(r.status, 2) << r.messages;
@@ -122,14 +131,14 @@ TEST_P(AmsrunRefuses, NamingFileAndLine) {
 
 const std::string kTran = ".tran 1u 10u\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Benches, AmsrunRefuses,
+INSTANTIATE_TEST_SUITE_P(Benches, AmsrunRefuses,
     ::testing::Values(
         BadBench{"wrong_format_version", "* v2\n.unit " FAKE_UNIT_V2 "\n" + kTran, 2, "format 2.0 is not supported"},
-        BadBench{"missing_export", ".unit " FAKE_UNIT_NO_LOOKUP "\n" + kTran, 1, "lacks the export pkg_dllif_lookup_identifier"},
+        BadBench{"missing_export", ".unit " FAKE_UNIT_NO_LOOKUP "\n" + kTran, 1,
+            "lacks the export pkg_dllif_lookup_identifier"},
         BadBench{"foreign_dependency", ".unit " FAKE_UNIT_FOREIGN "\n" + kTran, 1, "needs package ieee.math_real"},
         BadBench{"port_names_disagree", ".unit " FAKE_UNIT_OTHER_PORTS "\nB1 buffer\n.source B1.input 1\n" + kTran, 2,
-                 "B1: unit buffer names its ports differently from its declarations"},
+            "B1: unit buffer names its ports differently from its declarations"},
         BadBench{"runtime_is_no_unit", ".unit " VHDLRUN_LIBRARY "\n" + kTran, 1, "is not a VHDL-AMS unit library"},
         BadBench{"no_such_unit", "U1 nosuch\n" + kTran, 1, "no unit library libnosuch.so"},
         BadBench{"unit_loaded_twice", ".unit comp\n.unit comp\n" + kTran, 2, "unit comp is loaded twice"},
@@ -140,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBench{"input_without_default", "N1 neg ts=1u\n" + kTran, 1, "N1.input (neg) has no default value"},
         BadBench{"source_on_output", "U1 comp\n.source U1.val const 1\n" + kTran, 2, "U1.val is an output"},
         BadBench{"driven_twice", "U1 comp\n.source U1.input 1\n.source U1.input sine 0 1 1k\n" + kTran, 3,
-                 "driven twice (first at"},
+            "driven twice (first at"},
         BadBench{"connect_backwards", "U1 comp\nN1 neg\n.connect N1.input U1.val\n" + kTran, 3, "is not an output"},
         BadBench{"unknown_port", "U1 comp\n.source U1.inp 1\n" + kTran, 2, "U1 (comp) has no port inp"},
         BadBench{"bad_waveform", "U1 comp\n.source U1.input square 1\n" + kTran, 2, "unknown waveform 'square'"},
@@ -148,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBench{"bad_tran", "U1 comp\n.tran 1u\n", 2, ".tran takes TSTEP TSTOP [TMAX]"},
         BadBench{"bad_number", "U1 comp\n.tran 1u 10x\n", 2, "TSTOP '10x' is not a number"},
         BadBench{"unknown_print", "U1 comp\n" + kTran + ".print tran U1.nothing\n", 3,
-                 "U1 (comp) has no port, quantity or signal nothing"},
+            "U1 (comp) has no port, quantity or signal nothing"},
         BadBench{"signal_in_ac", "U1 comp\n.ac dec 1 1 10\n.print ac U1.crossing\n", 3, "has no small-signal value"},
         BadBench{"unknown_option", ".options speed=1\nU1 comp\n" + kTran, 1, "unknown option speed"},
         BadBench{"unknown_statement", "U1 comp\n.tarn 1u 1m\n", 2, "unknown statement .tarn"},
@@ -158,23 +167,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The unit asserts with severity error from 3 us on: the analysis stops
 // there, keeping what it computed, and the run ends with status 1.
-TEST(AmsrunFails, KeepsThePartialResult) {
-    const AmsrunResult r = run_amsrun(".unit " FAKE_UNIT_ASSERT "\nB1 buffer\n.source B1.input sine 0 1 10k\n.tran 1u 10u\n");
+TEST(AmsrunFails, KeepsThePartialResult)
+{
+    const AmsrunResult r
+        = run_amsrun(".unit " FAKE_UNIT_ASSERT "\nB1 buffer\n.source B1.input sine 0 1 10k\n.tran 1u 10u\n");
     EXPECT_EQ(r.status, 1) << r.messages;
     EXPECT_NE(r.messages.find("bench.tb:4: error: .tran failed: assertion error in buffer: buffer overflow"),
-              std::string::npos)
+        std::string::npos)
         << r.messages;
     Csv csv;
     ASSERT_TRUE(read_csv(r.dir + "/out/tran.partial.csv", csv));
     EXPECT_FALSE(fs::exists(r.dir + "/out/tran.csv"));
     ASSERT_GE(csv.rows.size(), 3u);
     EXPECT_LT(csv.rows.back()[0], 3e-6);
-    for (const auto& row : csv.rows) EXPECT_NEAR(row[2], std::sin(2 * M_PI * 1e4 * row[0]), 1e-12);  // val = input
+    for (const auto& row : csv.rows)
+        EXPECT_NEAR(row[2], std::sin(2 * M_PI * 1e4 * row[0]), 1e-12);  // val = input
 }
 
 // Without generic ts the hold has period 0 and follows at every point;
 // a fake unit loaded by file runs beside the compiled ones.
-TEST(AmsrunRuns, PeriodZeroAndAFileUnit) {
+TEST(AmsrunRuns, PeriodZeroAndAFileUnit)
+{
     const AmsrunResult r = run_amsrun(
         ".unit " FAKE_UNIT "\nU1 comp\nB1 buffer\n.connect U1.val B1.input\n.source U1.input pwl 0 -1 10u 1\n"
         ".tran 1u 10u\n.print tran U1.input U1.val B1.val\n");
@@ -193,22 +206,26 @@ TEST(AmsrunRuns, PeriodZeroAndAFileUnit) {
 }
 
 // Standard output and exit status of an amsrun command line.
-std::pair<std::string, int> amsrun_output(const std::string& arguments) {
+std::pair<std::string, int> amsrun_output(const std::string& arguments)
+{
     std::string out;
     std::FILE* pipe = popen((std::string("'") + AMSRUN_PATH + "' " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return {"", -1};
+    if (!pipe)
+        return {"", -1};
     char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
     const int raw = pclose(pipe);
     return {out, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
-TEST(AmsrunCommandLine, Describe) {
+TEST(AmsrunCommandLine, Describe)
+{
     const auto [comp, comp_status] = amsrun_output("--describe comp");
     EXPECT_EQ(comp_status, 0);
-    for (const char* line : {"unit comp (", "format 1.9, compiled 2013-08-15 19:00:28 UTC", "uses std.standard",
-                             "architecture behav", "port val2 in, default -1", "port val out, default none",
-                             "generic ts : real, default 0"})
+    for (const char* line :
+        {"unit comp (", "format 1.9, compiled 2013-08-15 19:00:28 UTC", "uses std.standard", "architecture behav",
+            "port val2 in, default -1", "port val out, default none", "generic ts : real, default 0"})
         EXPECT_NE(comp.find(line), std::string::npos) << line << " in\n" << comp;
     const auto [neg, neg_status] = amsrun_output(std::string("--describe ") + VHDL_NEG_LIBRARY);
     EXPECT_EQ(neg_status, 0);
@@ -218,7 +235,8 @@ TEST(AmsrunCommandLine, Describe) {
     EXPECT_NE(v2.find("format 2.0 is not supported"), std::string::npos) << v2;
 }
 
-TEST(AmsrunCommandLine, Usage) {
+TEST(AmsrunCommandLine, Usage)
+{
     const std::string command = std::string("'") + AMSRUN_PATH + "' --frobnicate x.tb 2>/dev/null";
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 2);
@@ -234,7 +252,8 @@ using namespace runtimetest;
 
 // Inputs that are wrong in size rather than in form end with a message and
 // exit status 1 or 2, never with a crash or a run without end.
-TEST(AmsrunRefuses, Extremes) {
+TEST(AmsrunRefuses, Extremes)
+{
     struct Case {
         const char* label;
         std::string text;
@@ -244,10 +263,12 @@ TEST(AmsrunRefuses, Extremes) {
     const Case cases[] = {
         {"endless_tran", "U1 comp ts=1u\n.tran 1 1e300\n", 1, "would never end"},
         {"tiny_period", "U1 comp ts=1e-300\n.tran 1u 1m\n", 1, "too short for the smallest step"},
-        {"huge_sweep", "N1 neg\n.source N1.input 0 ac=1\n.ac dec 1000000 1 1e300\n", 2, "more than 1000000 frequencies"},
+        {"huge_sweep", "N1 neg\n.source N1.input 0 ac=1\n.ac dec 1000000 1 1e300\n", 2,
+            "more than 1000000 frequencies"},
         {"nan_generic", "U1 comp ts=nan\n.tran 1u 1m\n", 2, "takes a number"},
         {"binary_noise", std::string("\x01\x02\xff\xfe U1 \x7f comp\n\0\0\0.tran", 24), 2, "error"},
-        {"dense_pulse", "U1 comp ts=1u\n.source U1.input pulse -1 1 0 1e-300 1e-300 1e-300 1e-299\n.tran 1u 20u\n", 0, ""},
+        {"dense_pulse", "U1 comp ts=1u\n.source U1.input pulse -1 1 0 1e-300 1e-300 1e-300 1e-299\n.tran 1u 20u\n", 0,
+            ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

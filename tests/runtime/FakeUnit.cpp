@@ -27,8 +27,10 @@ const vhdl_package_reference* const dependencies[] = {&standard, nullptr};
 const vhdl_scope_record entity_scope = {1, "", "", 0};
 const vhdl_scope_record* const scopes[] = {&entity_scope, nullptr};
 const vhdl_type_record real_type = {"real", 0, {VHDL_TYPE_FLOATING, 1}, nullptr, &standard, 0, {309, 119}, 0};
-const vhdl_symbol_record input = {VHDL_SYMBOL_QUANTITY, "input", &real_type, nullptr, nullptr, 0, &entity_scope, 0, {303, 0}, 19};
-const vhdl_symbol_record val = {VHDL_SYMBOL_QUANTITY, "val", &real_type, nullptr, nullptr, 0, &entity_scope, 0, {305, 0}, 19};
+const vhdl_symbol_record input
+    = {VHDL_SYMBOL_QUANTITY, "input", &real_type, nullptr, nullptr, 0, &entity_scope, 0, {303, 0}, 19};
+const vhdl_symbol_record val
+    = {VHDL_SYMBOL_QUANTITY, "val", &real_type, nullptr, nullptr, 0, &entity_scope, 0, {305, 0}, 19};
 const vhdl_port_entry input_port = {&input, VHDL_MODE_IN};
 const vhdl_port_entry val_port = {&val, VHDL_MODE_OUT};
 const vhdl_port_entry* const ports[] = {&input_port, &val_port};
@@ -49,23 +51,25 @@ const char* const port_names[] = {"input", "val", nullptr};
 vhdl_lookup_entry entries[2];
 
 // Equation: val - input = 0.
-void setup(vhdl_analog_instance* instance, unsigned char mode) {
+void setup(vhdl_analog_instance* instance, unsigned char mode)
+{
     vhdl_equation* equation = get_equation_node(instance);
     vhdl_setup_jacobian_contribution(mode, equation, instance->nodes[1], 1, 1.0);
     vhdl_setup_jacobian_contribution(mode, equation, instance->nodes[0], 1, -1.0);
 }
 
-void evaluate(vhdl_analog_instance* instance, int flags) {
+void evaluate(vhdl_analog_instance* instance, int flags)
+{
 #ifdef FAKE_ASSERT_AT
     if (vhdl_get_analog_time() >= FAKE_ASSERT_AT)
         vhdl_report_assert("buffer overflow", "buffer", "", "", 0, 2, 0);
 #endif
     if (flags & VHDL_EVAL_FILL_RHS)
-        vhdl_fill_rhs_entry(instance->rhs[0], vhdl_get_analog_node_value(instance->nodes[1]) -
-                                                  vhdl_get_analog_node_value(instance->nodes[0]));
+        vhdl_fill_rhs_entry(instance->rhs[0],
+            vhdl_get_analog_node_value(instance->nodes[1]) - vhdl_get_analog_node_value(instance->nodes[0]));
 }
 
-void ac(vhdl_analog_instance*) {}
+void ac(vhdl_analog_instance*) { }
 
 }  // namespace
 
@@ -81,7 +85,8 @@ FAKE_EXPORT const vhdl_scope_record* const* pkg_dllif_get_local_scopes() { retur
 FAKE_EXPORT uint64_t pkg_dllif_get_compilation_time() { return 0x01CE99E9B4E3AD4FULL; }
 FAKE_EXPORT int pkg_dllif_get_major_version() { return FAKE_MAJOR; }
 FAKE_EXPORT int pkg_dllif_get_minor_version() { return FAKE_MINOR; }
-FAKE_EXPORT void pkg_dllif_get_all_declared(vhdl_unit_summary* summary) {
+FAKE_EXPORT void pkg_dllif_get_all_declared(vhdl_unit_summary* summary)
+{
     std::memset(summary, 0, sizeof *summary);
     summary->two = 2;
     summary->visible_count = 2;
@@ -91,23 +96,28 @@ FAKE_EXPORT void pkg_dllif_get_all_declared(vhdl_unit_summary* summary) {
 #endif
     summary->architectures = architectures;
 }
-FAKE_EXPORT const vhdl_lookup_entry* pkg_dllif_get_symbols_in_decl_order(int* count) {
+FAKE_EXPORT const vhdl_lookup_entry* pkg_dllif_get_symbols_in_decl_order(int* count)
+{
     *count = 0;
     return entries;
 }
 #ifndef FAKE_WITHOUT_LOOKUP
-FAKE_EXPORT void pkg_dllif_lookup_identifier(const char*, vhdl_lookup_result* result) {
+FAKE_EXPORT void pkg_dllif_lookup_identifier(const char*, vhdl_lookup_result* result)
+{
     result->count = 0;
     result->entries = entries;
 }
 #endif
 
 FAKE_EXPORT int elaborate(vhdl_scope* parent, const char*, vhdl_node* const* nodes, int count, const int*,
-                          const char* const** names, int, const char* const*, const int*, const void*) {
-    if (count != 2) return 0;
+    const char* const** names, int, const char* const*, const int*, const void*)
+{
+    if (count != 2)
+        return 0;
     *names = port_names;
     vhdl_analog_instance* instance = vhdl_new_analog_instance(2, 0, 0, parent, 0);
-    if (!instance) return 0;
+    if (!instance)
+        return 0;
     instance->setup = setup;
     instance->evaluate = evaluate;
     instance->ac = ac;

@@ -13,22 +13,27 @@ using vhdlrun::Simulator;
 using vhdlrun::Waveform;
 
 // The last row at or before t of a column.
-double last_at(const Trace& trace, std::size_t column, double t) {
+double last_at(const Trace& trace, std::size_t column, double t)
+{
     double v = std::nan("");
-    for (std::size_t k = 0; k < trace.rows.size() && trace.time[k] <= t; ++k) v = trace.rows[k][column];
+    for (std::size_t k = 0; k < trace.rows.size() && trace.time[k] <= t; ++k)
+        v = trace.rows[k][column];
     return v;
 }
 
 // The first row at t (to rounding), or NaN.
-double first_at(const Trace& trace, std::size_t column, double t) {
+double first_at(const Trace& trace, std::size_t column, double t)
+{
     for (std::size_t k = 0; k < trace.rows.size(); ++k)
-        if (std::fabs(trace.time[k] - t) <= 1e-12 * t) return trace.rows[k][column];
+        if (std::fabs(trace.time[k] - t) <= 1e-12 * t)
+            return trace.rows[k][column];
     return std::nan("");
 }
 
 // val = -input at each sample instant, held between instants; with period
 // 0 it follows at every point.
-TEST(NegTransient, FollowsItsInput) {
+TEST(NegTransient, FollowsItsInput)
+{
     for (double ts : {0.0, 0.25e-3, 0.1e-3}) {
         SCOPED_TRACE(ts);
         Simulator simulator;
@@ -39,7 +44,8 @@ TEST(NegTransient, FollowsItsInput) {
         const Trace trace = run_transient(simulator, 30e-6, 2e-3, {node_column(input), node_column(val)});
         ASSERT_GT(trace.rows.size(), 60u);
         for (std::size_t k = 0; k < trace.rows.size(); ++k) {
-            if (k + 1 < trace.rows.size() && trace.time[k + 1] == trace.time[k]) continue;
+            if (k + 1 < trace.rows.size() && trace.time[k + 1] == trace.time[k])
+                continue;
             const double t = trace.time[k];
             const double instant = ts > 0.0 ? std::floor(t / ts + 1e-9) * ts : t;
             EXPECT_NEAR(trace.rows[k][1], -ramp.value(instant), 1e-12) << "at " << t;
@@ -50,7 +56,8 @@ TEST(NegTransient, FollowsItsInput) {
 
 // The inverter is -1 at every frequency; the comparator passes val1 or val2
 // as its operating point's condition selects.
-TEST(SmallSignal, InverterAndComparator) {
+TEST(SmallSignal, InverterAndComparator)
+{
     {
         Simulator simulator;
         vhdl_node* input = simulator.new_port_node("N1.input", 0.0);
@@ -60,13 +67,13 @@ TEST(SmallSignal, InverterAndComparator) {
         vhdl_node* val = add_neg(simulator, "N1", input, 1e-3);
         std::string error;
         int points = 0;
-        ASSERT_TRUE(simulator.ac({1.0, 1e3, 1e6},
-                                 {},
-                                 [&](double, const std::vector<std::complex<double>>& x) {
-                                     ++points;
-                                     EXPECT_EQ(x[static_cast<std::size_t>(val->index)], std::complex<double>(-1.0, 0.0));
-                                 },
-                                 error))
+        ASSERT_TRUE(simulator.ac(
+            {1.0, 1e3, 1e6}, {},
+            [&](double, const std::vector<std::complex<double>>& x) {
+                ++points;
+                EXPECT_EQ(x[static_cast<std::size_t>(val->index)], std::complex<double>(-1.0, 0.0));
+            },
+            error))
             << error;
         EXPECT_EQ(points, 3);
         EXPECT_NEAR(val->dc_value, -0.7, 1e-12);
@@ -85,14 +92,14 @@ TEST(SmallSignal, InverterAndComparator) {
         simulator.drive(ports[2], val2);
         simulator.drive(ports[3], Waveform::constant(0.0));
         std::string error;
-        ASSERT_TRUE(simulator.elaborate("U1", comp_unit(), "", ports, {vhdlrun::GenericValue::real("ts", 1e-3)}, error));
-        ASSERT_TRUE(simulator.ac({10.0, 1e4},
-                                 {},
-                                 [&](double, const std::vector<std::complex<double>>& x) {
-                                     EXPECT_EQ(x[static_cast<std::size_t>(ports[4]->index)],
-                                               level < 0.0 ? val1.ac : val2.ac);
-                                 },
-                                 error))
+        ASSERT_TRUE(
+            simulator.elaborate("U1", comp_unit(), "", ports, {vhdlrun::GenericValue::real("ts", 1e-3)}, error));
+        ASSERT_TRUE(simulator.ac(
+            {10.0, 1e4}, {},
+            [&](double, const std::vector<std::complex<double>>& x) {
+                EXPECT_EQ(x[static_cast<std::size_t>(ports[4]->index)], level < 0.0 ? val1.ac : val2.ac);
+            },
+            error))
             << error;
         EXPECT_EQ(ports[4]->dc_value, level < 0.0 ? 1.0 : -1.0);
     }
@@ -103,13 +110,14 @@ struct ChainCase {
     double comp_ts, neg_ts;
 };
 
-class Chain : public ::testing::TestWithParam<ChainCase> {};
+class Chain : public ::testing::TestWithParam<ChainCase> { };
 
 // The inverter samples the comparator's output as it was just before each
 // of its own instants: where both sample at the same instant the pair's
 // output is the comparator's negated one sample later; with period 0 it
 // follows at once.
-TEST_P(Chain, InverterNegatesTheComparator) {
+TEST_P(Chain, InverterNegatesTheComparator)
+{
     const ChainCase& c = GetParam();
     Simulator simulator;
     const CompPorts comp = add_comp(simulator, "U1", {Waveform::Shape::Sine, {0.0, 1.0, 1e3}, {}}, 0.2, c.comp_ts);
@@ -118,7 +126,8 @@ TEST_P(Chain, InverterNegatesTheComparator) {
     ASSERT_GT(trace.changes(0).size(), 4u);
     ASSERT_EQ(trace.changes(1).size(), trace.changes(0).size());
     for (std::size_t k = 0; k < trace.rows.size(); ++k) {
-        if (k + 1 < trace.rows.size() && trace.time[k + 1] == trace.time[k]) continue;
+        if (k + 1 < trace.rows.size() && trace.time[k + 1] == trace.time[k])
+            continue;
         const double t = trace.time[k];
         double expected;
         if (c.neg_ts > 0.0) {
@@ -131,7 +140,8 @@ TEST_P(Chain, InverterNegatesTheComparator) {
         EXPECT_EQ(trace.rows[k][1], expected) << "at " << t;
     }
     if (c.comp_ts == c.neg_ts) {
-        for (double t : trace.changes(0)) EXPECT_EQ(last_at(trace, 1, t + c.neg_ts * (1 + 1e-9)), -last_at(trace, 0, t));
+        for (double t : trace.changes(0))
+            EXPECT_EQ(last_at(trace, 1, t + c.neg_ts * (1 + 1e-9)), -last_at(trace, 0, t));
         const std::vector<double> comp_changes = trace.changes(0), neg_changes = trace.changes(1);
         for (std::size_t k = 0; k < comp_changes.size(); ++k)
             EXPECT_NEAR(neg_changes[k] - comp_changes[k], c.neg_ts, c.neg_ts * 1e-9);
@@ -139,9 +149,8 @@ TEST_P(Chain, InverterNegatesTheComparator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, Chain,
-                         ::testing::Values(ChainCase{"equal", 50e-6, 50e-6}, ChainCase{"inverter_faster", 50e-6, 20e-6},
-                                           ChainCase{"inverter_slower", 30e-6, 70e-6},
-                                           ChainCase{"inverter_continuous", 50e-6, 0.0}),
-                         [](const auto& param_info) { return std::string(param_info.param.label); });
+    ::testing::Values(ChainCase{"equal", 50e-6, 50e-6}, ChainCase{"inverter_faster", 50e-6, 20e-6},
+        ChainCase{"inverter_slower", 30e-6, 70e-6}, ChainCase{"inverter_continuous", 50e-6, 0.0}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
 
 }  // namespace

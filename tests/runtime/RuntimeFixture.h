@@ -23,8 +23,8 @@ struct CompPorts {
 
 // Elaborates U<name> of comp with the input waveform, thres, and generic ts
 // (none when ts is negative); val1 1.0 and val2 -1.0.
-CompPorts add_comp(vhdlrun::Simulator& simulator, const std::string& name, const vhdlrun::Waveform& input,
-                   double thres, double ts);
+CompPorts add_comp(
+    vhdlrun::Simulator& simulator, const std::string& name, const vhdlrun::Waveform& input, double thres, double ts);
 // An inverter whose input is the given node (driven by someone else).
 vhdl_node* add_neg(vhdlrun::Simulator& simulator, const std::string& name, vhdl_node* input, double ts);
 
@@ -42,7 +42,7 @@ Column signal_column(const vhdlrun::Simulator& simulator, const std::string& ins
 
 // Runs a transient; fails the test when the analysis fails.
 Trace run_transient(vhdlrun::Simulator& simulator, double tstep, double tstop, const std::vector<Column>& columns,
-                    const vhdlrun::SolverOptions& options = {});
+    const vhdlrun::SolverOptions& options = {});
 
 // amsrun on a test bench text written to a fresh folder.
 struct AmsrunResult {
@@ -53,8 +53,8 @@ struct AmsrunResult {
 AmsrunResult run_amsrun(const std::string& bench_text, const std::string& extra_arguments = "");
 // A fresh folder of this test program's scratch space, removed when it ends.
 std::string scratch_dir(const std::string& name);
-AmsrunResult run_amsrun_file(const std::string& bench_path, const std::string& out_dir,
-                             const std::string& extra_arguments = "");
+AmsrunResult run_amsrun_file(
+    const std::string& bench_path, const std::string& out_dir, const std::string& extra_arguments = "");
 
 // A CSV file: header and rows of numbers (the reader every test uses).
 using Csv = testing_support::CsvTable;

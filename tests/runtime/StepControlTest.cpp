@@ -24,14 +24,18 @@ struct Log {
 Log* log_ = nullptr;
 
 // Equation x - 1 = 0.
-void setup(vhdl_analog_instance* instance, unsigned char mode) {
+void setup(vhdl_analog_instance* instance, unsigned char mode)
+{
     vhdl_setup_jacobian_contribution(mode, get_equation_node(instance), instance->nodes[0], 1, 1.0);
 }
-void evaluate(vhdl_analog_instance* instance, int flags) {
-    if (flags & VHDL_EVAL_FILL_RHS) vhdl_fill_rhs_entry(instance->rhs[0], vhdl_get_analog_node_value(instance->nodes[0]) - 1.0);
+void evaluate(vhdl_analog_instance* instance, int flags)
+{
+    if (flags & VHDL_EVAL_FILL_RHS)
+        vhdl_fill_rhs_entry(instance->rhs[0], vhdl_get_analog_node_value(instance->nodes[0]) - 1.0);
 }
 // Steps longer than 3 us are rejected with proposals that shrink by thirds.
-int step_check(vhdl_analog_instance*, double step, double, double* proposed) {
+int step_check(vhdl_analog_instance*, double step, double, double* proposed)
+{
     log_->tries.push_back(step);
     if (step <= 3e-6) {
         log_->proposals.push_back(0.0);
@@ -41,7 +45,8 @@ int step_check(vhdl_analog_instance*, double step, double, double* proposed) {
     log_->proposals.push_back(*proposed);
     return 0;
 }
-void accepted(vhdl_analog_instance* instance) {
+void accepted(vhdl_analog_instance* instance)
+{
     log_->accepted_at.push_back(vhdl_get_analog_time());
     int64_t saved = 0;
     std::memcpy(&saved, instance->saved_state, sizeof saved);
@@ -50,7 +55,8 @@ void accepted(vhdl_analog_instance* instance) {
     std::memcpy(instance->state, &log_->counter, sizeof log_->counter);
 }
 
-TEST(StepControl, RejectedStepsAndAcceptedPoints) {
+TEST(StepControl, RejectedStepsAndAcceptedPoints)
+{
     Log log;
     log_ = &log;
     Simulator simulator;
@@ -63,8 +69,8 @@ TEST(StepControl, RejectedStepsAndAcceptedPoints) {
     instance->accepted = accepted;
     instance->nodes[0] = x;
     std::string error;
-    ASSERT_TRUE(simulator.transient(10e-6, 100e-6, 10e-6, {},
-                                    [&](double) { EXPECT_EQ(x->value, 1.0); }, error))
+    ASSERT_TRUE(simulator.transient(
+        10e-6, 100e-6, 10e-6, {}, [&](double) { EXPECT_EQ(x->value, 1.0); }, error))
         << error;
     log_ = nullptr;
 
@@ -95,7 +101,8 @@ namespace {
 
 // A hold with a delay holds the quiescent value until its first instant,
 // then samples at delay + k * period.
-TEST(ZeroOrderHold, DelayAndPeriod) {
+TEST(ZeroOrderHold, DelayAndPeriod)
+{
     struct Case {
         double period, delay;
     };
@@ -111,15 +118,17 @@ TEST(ZeroOrderHold, DelayAndPeriod) {
         std::vector<double> times, values;
         std::string error;
         ASSERT_TRUE(simulator.add_hold(hold, error)) << error;
-        ASSERT_TRUE(simulator.transient(0.07e-3, 4e-3, 0.07e-3, {},
-                                        [&](double t) {
-                                            times.push_back(t);
-                                            values.push_back(hold->value);
-                                        },
-                                        error))
+        ASSERT_TRUE(simulator.transient(
+            0.07e-3, 4e-3, 0.07e-3, {},
+            [&](double t) {
+                times.push_back(t);
+                values.push_back(hold->value);
+            },
+            error))
             << error;
         for (std::size_t k = 0; k < times.size(); ++k) {
-            if (k + 1 < times.size() && times[k + 1] == times[k]) continue;
+            if (k + 1 < times.size() && times[k + 1] == times[k])
+                continue;
             const double t = times[k];
             const double instant = t < c.delay ? 0.0 : c.delay + std::floor((t - c.delay) / c.period + 1e-9) * c.period;
             EXPECT_NEAR(values[k], ramp.value(instant), 1e-12) << "at " << t;

@@ -14,7 +14,8 @@ namespace {
 using namespace runtimetest;
 using vhdlrun::UnitLibrary;
 
-TEST(UnitLibraryRead, Comp) {
+TEST(UnitLibraryRead, Comp)
+{
     const vhdlrun::UnitInfo& info = comp_unit().info();
     EXPECT_EQ(info.name, "comp");
     EXPECT_EQ(info.major, 1);
@@ -28,11 +29,8 @@ TEST(UnitLibraryRead, Comp) {
         bool has_default;
         double initial;
     };
-    const Port expected[] = {{"input", VHDL_MODE_IN, true, 0.0},
-                             {"val1", VHDL_MODE_IN, true, 1.0},
-                             {"val2", VHDL_MODE_IN, true, -1.0},
-                             {"thres", VHDL_MODE_IN, true, 0.0},
-                             {"val", VHDL_MODE_OUT, false, 0.0}};
+    const Port expected[] = {{"input", VHDL_MODE_IN, true, 0.0}, {"val1", VHDL_MODE_IN, true, 1.0},
+        {"val2", VHDL_MODE_IN, true, -1.0}, {"thres", VHDL_MODE_IN, true, 0.0}, {"val", VHDL_MODE_OUT, false, 0.0}};
     ASSERT_EQ(info.ports.size(), std::size(expected));
     for (std::size_t k = 0; k < info.ports.size(); ++k) {
         SCOPED_TRACE(expected[k].name);
@@ -54,7 +52,8 @@ TEST(UnitLibraryRead, Comp) {
     EXPECT_TRUE(comp_unit().lookup("crossing").empty());
 }
 
-TEST(UnitLibraryRead, Neg) {
+TEST(UnitLibraryRead, Neg)
+{
     const vhdlrun::UnitInfo& info = neg_unit().info();
     EXPECT_EQ(info.name, "neg");
     EXPECT_EQ(vhdlrun::format_filetime(info.compiled), "2013-08-15 19:00:25 UTC");
@@ -64,8 +63,10 @@ TEST(UnitLibraryRead, Neg) {
     EXPECT_EQ(info.ports[1].mode, VHDL_MODE_OUT);
 }
 
-TEST(UnitLibraryRefused, WithAReason) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("unit_library_test_" + std::to_string(getpid()));
+TEST(UnitLibraryRefused, WithAReason)
+{
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("unit_library_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string text_file = (dir / "libnotes.so").string();
     std::ofstream(text_file) << "not a library\n";
@@ -94,7 +95,8 @@ TEST(UnitLibraryRefused, WithAReason) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(UnitLibraryRead, FakeBufferLoads) {
+TEST(UnitLibraryRead, FakeBufferLoads)
+{
     std::string error;
     const auto library = UnitLibrary::open(FAKE_UNIT, error);
     ASSERT_NE(library, nullptr) << error;
@@ -104,7 +106,8 @@ TEST(UnitLibraryRead, FakeBufferLoads) {
 // The runtime passes every generic as one 8-byte word of its declared type;
 // a value of another size, or a generic the unit lacks, is refused before
 // the unit sees it.
-TEST(Elaboration, GenericsThatDoNotFit) {
+TEST(Elaboration, GenericsThatDoNotFit)
+{
     struct Case {
         const char* label;
         vhdlrun::GenericValue generic;
@@ -119,7 +122,8 @@ TEST(Elaboration, GenericsThatDoNotFit) {
         SCOPED_TRACE(c.label);
         vhdlrun::Simulator simulator;
         std::vector<vhdl_node*> ports;
-        for (int k = 0; k < 5; ++k) ports.push_back(simulator.new_port_node("p", 0.0));
+        for (int k = 0; k < 5; ++k)
+            ports.push_back(simulator.new_port_node("p", 0.0));
         std::string error;
         EXPECT_FALSE(simulator.elaborate("U1", comp_unit(), "", ports, {c.generic}, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -129,7 +133,8 @@ TEST(Elaboration, GenericsThatDoNotFit) {
 
 // Architectures are passed as written: the unit builds "behav" and the
 // empty name and refuses others with its assertion.
-TEST(Elaboration, Architectures) {
+TEST(Elaboration, Architectures)
+{
     for (const char* architecture : {"", "behav", "rtl"}) {
         SCOPED_TRACE(architecture);
         vhdlrun::Simulator simulator;

@@ -17,8 +17,8 @@ inline hostlink::Decl Pin(const char* name, const char* nature)
 
 // A parameter or output with a unit and quantity type; the info text (in
 // language 1033) only when info is given.
-inline hostlink::Decl Described(hostlink::DeclKind kind, const char* name, double def, const char* info,
-                                const char* unit, const char* type)
+inline hostlink::Decl Described(
+    hostlink::DeclKind kind, const char* name, double def, const char* info, const char* unit, const char* type)
 {
     hostlink::Decl d;
     d.kind = kind;

@@ -110,8 +110,8 @@ struct DomsimOutcome {
 inline DomsimOutcome runDomsim(const std::string& program, const std::string& args, const std::filesystem::path& dir)
 {
     const std::filesystem::path err = dir / "stderr.txt";
-    const std::string cmd =
-        shellQuoted(program) + " " + args + " >" + shellQuoted(dir / "stdout.txt") + " 2>" + shellQuoted(err);
+    const std::string cmd
+        = shellQuoted(program) + " " + args + " >" + shellQuoted(dir / "stdout.txt") + " 2>" + shellQuoted(err);
     const int raw = std::system(cmd.c_str());
     DomsimOutcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -126,9 +126,9 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("domsim-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path()
+            / ("domsim-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-"
+                + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -173,8 +173,8 @@ protected:
     int runInto(const std::string& folder, const std::string& text, const std::string& name = "net.net")
     {
         const std::filesystem::path netlist = write(name, text);
-        return domsim((quiet_ ? "-q " : "") + std::string("-o ") + shellQuoted(dir_ / folder) + " " +
-                      shellQuoted(netlist));
+        return domsim(
+            (quiet_ ? "-q " : "") + std::string("-o ") + shellQuoted(dir_ / folder) + " " + shellQuoted(netlist));
     }
     std::filesystem::path out() const { return dir_ / "out"; }
     // An analysis's result, out/ANALYSIS.csv ("tran", "op", "ac", "tran.partial").

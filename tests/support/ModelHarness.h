@@ -17,8 +17,7 @@ namespace testing_support {
 
 class ModelHarness {
 public:
-    explicit ModelHarness(const std::string& model, eAnlsType analysis = ANLS_TRANSIENT,
-                          const std::string& name = "X1")
+    explicit ModelHarness(const std::string& model, eAnlsType analysis = ANLS_TRANSIENT, const std::string& name = "X1")
         : inst_(std::make_unique<hostlink::Instance>(ctx, model, name))
     {
         ctx.analysis = analysis;

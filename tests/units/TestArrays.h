@@ -15,16 +15,19 @@ class TestArray {
 public:
     // A growable array holding words (ascending 1 to n, or descending n downto 1)
     // with the given capacity (at least the length).
-    static std::unique_ptr<TestArray> growable(const std::vector<uint64_t>& words, bool ascending = true,
-                                               uint32_t capacity = 0);
+    static std::unique_ptr<TestArray> growable(
+        const std::vector<uint64_t>& words, bool ascending = true, uint32_t capacity = 0);
     static std::unique_ptr<TestArray> fixed(const std::vector<uint64_t>& words, bool ascending = true);
-    static std::unique_ptr<TestArray> line(const std::string& text, uint32_t capacity = 0) {
+    static std::unique_ptr<TestArray> line(const std::string& text, uint32_t capacity = 0)
+    {
         return growable(chars(text), true, capacity);
     }
     static std::vector<uint64_t> chars(const std::string& text) { return {text.begin(), text.end()}; }
 
-    ~TestArray() {
-        if (value.storage) std::free(storage.words);
+    ~TestArray()
+    {
+        if (value.storage)
+            std::free(storage.words);
     }
     TestArray(const TestArray&) = delete;
     TestArray& operator=(const TestArray&) = delete;
@@ -32,7 +35,7 @@ public:
     vhdlunit::ArrayValue* get() { return &value; }
     uint64_t length() const;
     std::vector<uint64_t> positions() const;  // every element, in position order
-    std::string text() const;                  // characters up to the first zero
+    std::string text() const;                 // characters up to the first zero
 
     vhdlunit::RangeRecord range{};
     vhdlunit::ElementType element{0, 8};

@@ -11,7 +11,7 @@
 namespace unittest {
 
 using Elaborate = int (*)(vhdl_scope*, const char*, vhdl_node* const*, int, const int*, const char* const**, int,
-                          const char* const*, const int*, const void*);
+    const char* const*, const int*, const void*);
 
 class UnitLibrary {
 public:
@@ -23,7 +23,8 @@ public:
     bool loaded() const { return handle_ != nullptr; }
     void* symbol(const char* name) const;
     template <typename F>
-    F function(const char* name) const {
+    F function(const char* name) const
+    {
         return reinterpret_cast<F>(symbol(name));
     }
     Elaborate elaborate() const { return function<Elaborate>("elaborate"); }
@@ -63,7 +64,7 @@ inline constexpr int kCompCodes[5] = {1, 1, 1, 1, 3};
 inline constexpr int kNegCodes[2] = {1, 3};
 
 // elaborate of comp with the right ports: "behav", the given generics.
-int elaborate_comp(vhdlrun::Design& design, const CompPorts& ports, const Generics& generics = {},
-                   const char* architecture = "behav");
+int elaborate_comp(
+    vhdlrun::Design& design, const CompPorts& ports, const Generics& generics = {}, const char* architecture = "behav");
 
 }  // namespace unittest

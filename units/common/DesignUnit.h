@@ -168,34 +168,38 @@ static_assert(sizeof(ArchitectureRecord) == 16 && sizeof(ArchitectureDeclaration
 static_assert(sizeof(UnitRecord) == 64 && sizeof(UnitSummary) == 13 * 8);
 static_assert(sizeof(LookupEntry) == 16 && sizeof(LookupResult) == 16);
 
-constexpr ExpressionRecord real_literal(const TypeRecord* type, double value, uint32_t line,
-                                        uint32_t column, uint32_t serial) {
+constexpr ExpressionRecord real_literal(
+    const TypeRecord* type, double value, uint32_t line, uint32_t column, uint32_t serial)
+{
     return {type, nullptr, {0, kRealLiteral}, std::bit_cast<uint64_t>(value), {line, column}, 0, {0, serial}, 0};
 }
 
-constexpr ExpressionRecord integer_literal(const TypeRecord* type, int64_t value, uint32_t line,
-                                           uint32_t column, uint32_t serial) {
+constexpr ExpressionRecord integer_literal(
+    const TypeRecord* type, int64_t value, uint32_t line, uint32_t column, uint32_t serial)
+{
     return {type, nullptr, {0, kIntegerLiteral}, std::bit_cast<uint64_t>(value), {line, column}, 0, {0, serial}, 0};
 }
 
 // A range over two contiguous bound records (left, right).
-constexpr ExpressionRecord range_of(const ExpressionRecord* bounds, uint32_t serial) {
+constexpr ExpressionRecord range_of(const ExpressionRecord* bounds, uint32_t serial)
+{
     return {nullptr, bounds, {2, kRange}, 0, {0, 0}, 0, {0, serial}, 0};
 }
 
-constexpr ExpressionRecord conversion(const TypeRecord* type, const ExpressionRecord* operand, uint32_t line,
-                                      uint32_t column, uint32_t serial) {
+constexpr ExpressionRecord conversion(
+    const TypeRecord* type, const ExpressionRecord* operand, uint32_t line, uint32_t column, uint32_t serial)
+{
     return {type, operand, {1, kConversion}, 0, {line, column}, 0, {0, serial}, 0};
 }
 
 extern const QuantityInfo quantity_info;
 
 // A declaration; its flags and quantity info follow from its kind and initial value.
-constexpr SymbolRecord symbol(uint64_t kind, const char* name, const TypeRecord* type,
-                              const ExpressionRecord* initial, const ScopeRecord* scope, uint32_t serial,
-                              uint32_t index, uint64_t class_code) {
-    return {kind,  name,  type, initial, kind == kQuantity ? &quantity_info : nullptr, initial ? kHasDefault : 0,
-            scope, 0,     {serial, index}, class_code};
+constexpr SymbolRecord symbol(uint64_t kind, const char* name, const TypeRecord* type, const ExpressionRecord* initial,
+    const ScopeRecord* scope, uint32_t serial, uint32_t index, uint64_t class_code)
+{
+    return {kind, name, type, initial, kind == kQuantity ? &quantity_info : nullptr, initial ? kHasDefault : 0, scope,
+        0, {serial, index}, class_code};
 }
 
 }  // namespace vhdlunit

@@ -36,26 +36,34 @@ int pkg_dllif_get_major_version() noexcept { return kMajorVersion; }
 
 int pkg_dllif_get_minor_version() noexcept { return kMinorVersion; }
 
-void pkg_dllif_get_all_declared(UnitSummary* summary) noexcept {
-    if (!summary) return;
-    *summary = UnitSummary{2, this_unit.visible_count, 0, {1, 1}, 0, 0, this_unit.visible, {0, 0, 0, 0},
-                           this_unit.unit, this_unit.unit->architectures};
+void pkg_dllif_get_all_declared(UnitSummary* summary) noexcept
+{
+    if (!summary)
+        return;
+    *summary = UnitSummary{2, this_unit.visible_count, 0, {1, 1}, 0, 0, this_unit.visible, {0, 0, 0, 0}, this_unit.unit,
+        this_unit.unit->architectures};
 }
 
-const LookupEntry* pkg_dllif_get_symbols_in_decl_order(int* count) noexcept {
-    if (count) *count = 2;
+const LookupEntry* pkg_dllif_get_symbols_in_decl_order(int* count) noexcept
+{
+    if (count)
+        *count = 2;
     return this_unit.declaration_order;
 }
 
 // The unit name matches exactly (case-sensitive); then every visible
 // declaration of that name, as long as the buffer has room.
-void pkg_dllif_lookup_identifier(const char* name, LookupResult* result) noexcept {
-    if (!result) return;
+void pkg_dllif_lookup_identifier(const char* name, LookupResult* result) noexcept
+{
+    if (!result)
+        return;
     result->count = 0;
     result->entries = lookup_entries;
-    if (!name) return;
+    if (!name)
+        return;
     constexpr uint32_t capacity = sizeof lookup_entries / sizeof lookup_entries[0];
-    if (std::strcmp(name, this_unit.name) == 0) lookup_entries[result->count++] = {kTagUnit, 0, this_unit.unit};
+    if (std::strcmp(name, this_unit.name) == 0)
+        lookup_entries[result->count++] = {kTagUnit, 0, this_unit.unit};
     for (const SymbolRecord* const* symbol = this_unit.visible; *symbol && result->count < capacity; ++symbol)
         if (std::strcmp(name, (*symbol)->name) == 0)
             lookup_entries[result->count++] = {kTagDeclaration, 0, *symbol};

@@ -5,18 +5,23 @@
 
 namespace vhdlunit {
 
-bool build_generic_map(GenericMap& map, int count, const char* const* names, const int* sizes,
-                       const void* data) {
+bool build_generic_map(GenericMap& map, int count, const char* const* names, const int* sizes, const void* data)
+{
     map.clear();
-    if (count < 0) return false;
-    if (count == 0) return true;
-    if (!names || !sizes) return false;
+    if (count < 0)
+        return false;
+    if (count == 0)
+        return true;
+    if (!names || !sizes)
+        return false;
     std::size_t total = 0;
     for (int i = 0; i < count; ++i) {
-        if (!names[i] || sizes[i] < 0 || sizes[i] > kMaxGenericBytes) return false;
+        if (!names[i] || sizes[i] < 0 || sizes[i] > kMaxGenericBytes)
+            return false;
         total += static_cast<std::size_t>(sizes[i]);
     }
-    if (total > 0 && !data) return false;
+    if (total > 0 && !data)
+        return false;
 
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::size_t offset = 0;
@@ -24,7 +29,8 @@ bool build_generic_map(GenericMap& map, int count, const char* const* names, con
         const auto size = static_cast<std::size_t>(sizes[i]);
         GenericValue value;
         value.buffer.assign(size < 8 ? 8 : size, 0);
-        if (size > 0) std::memcpy(value.buffer.data(), bytes + offset, size);
+        if (size > 0)
+            std::memcpy(value.buffer.data(), bytes + offset, size);
         value.size = sizes[i];
         offset += size;
         map.insert_or_assign(names[i], std::move(value));
@@ -32,20 +38,26 @@ bool build_generic_map(GenericMap& map, int count, const char* const* names, con
     return true;
 }
 
-const void* generic_lookup_sized(const GenericMap* map, const char* name, const void* default_value,
-                                 int* size) {
-    if (size) *size = 0;
-    if (!map || !name) return default_value;
+const void* generic_lookup_sized(const GenericMap* map, const char* name, const void* default_value, int* size)
+{
+    if (size)
+        *size = 0;
+    if (!map || !name)
+        return default_value;
     const auto found = map->find(name);
-    if (found == map->end()) return default_value;
-    if (size) *size = found->second.size;
+    if (found == map->end())
+        return default_value;
+    if (size)
+        *size = found->second.size;
     return found->second.buffer.data();
 }
 
-double generic_real(const GenericMap& map, const char* name, double fallback) {
+double generic_real(const GenericMap& map, const char* name, double fallback)
+{
     int size = 0;
     const void* buffer = generic_lookup_sized(&map, name, nullptr, &size);
-    if (!buffer) return fallback;
+    if (!buffer)
+        return fallback;
     double value = 0.0;
     std::memcpy(&value, buffer, sizeof value);
     return value;

@@ -17,8 +17,8 @@ constinit const ExpressionRecord real_range = range_of(real_bounds, 307);
 constinit const RangeDefinition real_definition = {&real_range, 0};
 }  // namespace
 
-constinit const TypeRecord real_type = {
-    "real", 0, {kFloatingClass, 1}, &real_definition, &standard_package, 0, {309, 119}, 0};
+constinit const TypeRecord real_type
+    = {"real", 0, {kFloatingClass, 1}, &real_definition, &standard_package, 0, {309, 119}, 0};
 
 constinit const ScopeRecord entity_scope = {1, "", "", 0};
 constinit const ScopeRecord architecture_scope = {2, "", "", 0};

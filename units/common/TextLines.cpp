@@ -21,10 +21,13 @@ struct TextBuffer {
 };
 TextBuffer text_buffer;
 
-bool reserve_text(std::size_t size) {
-    if (size <= text_buffer.size) return true;
+bool reserve_text(std::size_t size)
+{
+    if (size <= text_buffer.size)
+        return true;
     char* grown = static_cast<char*>(std::realloc(text_buffer.bytes, size));
-    if (!grown) return false;
+    if (!grown)
+        return false;
     text_buffer.bytes = grown;
     text_buffer.size = size;
     return true;
@@ -33,40 +36,54 @@ bool reserve_text(std::size_t size) {
 char character_at(const ArrayView& view, uint64_t k) { return static_cast<char>(*element_at(view, k) & 0xff); }
 
 // Positions before the line's first zero element.
-uint64_t content_length(const ArrayView& line) {
+uint64_t content_length(const ArrayView& line)
+{
     uint64_t k = 0;
-    while (k < line.length && character_at(line, k) != '\0') ++k;
+    while (k < line.length && character_at(line, k) != '\0')
+        ++k;
     return k;
 }
 
 // Appends count characters, char_at(i) giving the i-th, padded to width.
 template <typename CharAt>
-void write_padded(ArrayValue* line, uint64_t count, CharAt char_at, uint64_t justified, int64_t width) {
+void write_padded(ArrayValue* line, uint64_t count, CharAt char_at, uint64_t justified, int64_t width)
+{
     ArrayView view;
-    if (!view_array(line, view)) return;
+    if (!view_array(line, view))
+        return;
     const uint64_t start = content_length(view);
-    const uint64_t padding =
-        width > 0 && static_cast<uint64_t>(width) > count ? static_cast<uint64_t>(width) - count : 0;
-    if (count > kMaxArrayWords || padding > kMaxArrayWords) return;
+    const uint64_t padding
+        = width > 0 && static_cast<uint64_t>(width) > count ? static_cast<uint64_t>(width) - count : 0;
+    if (count > kMaxArrayWords || padding > kMaxArrayWords)
+        return;
     const uint64_t end = start + padding + count;  // the zero element goes here
-    if (!ensure_length(line, end + 1) || !view_array(line, view)) return;
+    if (!ensure_length(line, end + 1) || !view_array(line, view))
+        return;
     uint64_t k = start;
     if (justified)
-        for (uint64_t i = 0; i < padding; ++i) *element_at(view, k++) = ' ';
-    for (uint64_t i = 0; i < count; ++i) *element_at(view, k++) = static_cast<unsigned char>(char_at(i));
+        for (uint64_t i = 0; i < padding; ++i)
+            *element_at(view, k++) = ' ';
+    for (uint64_t i = 0; i < count; ++i)
+        *element_at(view, k++) = static_cast<unsigned char>(char_at(i));
     if (!justified)
-        for (uint64_t i = 0; i < padding; ++i) *element_at(view, k++) = ' ';
+        for (uint64_t i = 0; i < padding; ++i)
+            *element_at(view, k++) = ' ';
     *element_at(view, k) = 0;
 }
 
 // Removes the first count characters of the line's content.
-void remove_front(ArrayValue* line, uint64_t count) {
+void remove_front(ArrayValue* line, uint64_t count)
+{
     ArrayView view;
-    if (!view_array(line, view)) return;
+    if (!view_array(line, view))
+        return;
     const uint64_t length = content_length(view);
-    if (count > length) count = length;
-    for (uint64_t k = count; k < length; ++k) *element_at(view, k - count) = *element_at(view, k);
-    if (length - count < view.length) *element_at(view, length - count) = 0;
+    if (count > length)
+        count = length;
+    for (uint64_t k = count; k < length; ++k)
+        *element_at(view, k - count) = *element_at(view, k);
+    if (length - count < view.length)
+        *element_at(view, length - count) = 0;
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -76,8 +93,8 @@ struct TimeUnit {
     double seconds;
 };
 
-constexpr TimeUnit kWrittenUnits[] = {{"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9}, {"us", 1e-6},
-                                      {"ms", 0.001}, {"sec", 1.0},  {"min", 60.0}, {"hr", 3600.0}};
+constexpr TimeUnit kWrittenUnits[] = {{"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9}, {"us", 1e-6}, {"ms", 0.001},
+    {"sec", 1.0}, {"min", 60.0}, {"hr", 3600.0}};
 
 // The time unit at the start of text, checked in the order fs, ps, ns, us,
 // ms (two characters), sec, min (three), hr (two) and ignoring case; a text
@@ -88,52 +105,66 @@ struct ReadUnit {
     double seconds;
 };
 
-constexpr ReadUnit kReadUnits[] = {{"fs", 2, 1e-15}, {"ps", 2, 1e-12}, {"ns", 2, 1e-9},  {"us", 2, 1e-6},
-                                   {"ms", 2, 0.001}, {"sec", 3, 1.0},  {"min", 3, 60.0}, {"hr", 2, 3600.0}};
+constexpr ReadUnit kReadUnits[] = {{"fs", 2, 1e-15}, {"ps", 2, 1e-12}, {"ns", 2, 1e-9}, {"us", 2, 1e-6},
+    {"ms", 2, 0.001}, {"sec", 3, 1.0}, {"min", 3, 60.0}, {"hr", 2, 3600.0}};
 
-ReadUnit read_unit(const char* text) {
+ReadUnit read_unit(const char* text)
+{
     for (const ReadUnit& unit : kReadUnits)
-        if (strncasecmp(text, unit.name, unit.length) == 0) return unit;
+        if (strncasecmp(text, unit.name, unit.length) == 0)
+            return unit;
     return {"", 0, 0.0};
 }
 
 }  // namespace
 
-const char* array_to_text(const ArrayValue* array, int count) {
+const char* array_to_text(const ArrayValue* array, int count)
+{
     ArrayView view;
-    if (!view_array(array, view)) return "";
-    const uint64_t n =
-        count > 0 && static_cast<uint64_t>(count) <= view.length ? static_cast<uint64_t>(count) + 1 : view.length + 1;
-    if (!reserve_text(n)) return "";
+    if (!view_array(array, view))
+        return "";
+    const uint64_t n
+        = count > 0 && static_cast<uint64_t>(count) <= view.length ? static_cast<uint64_t>(count) + 1 : view.length + 1;
+    if (!reserve_text(n))
+        return "";
     char* out = text_buffer.bytes;
     for (uint64_t k = 0; k + 1 < n; ++k) {
         out[k] = character_at(view, k);
-        if (out[k] == '\0') break;
+        if (out[k] == '\0')
+            break;
     }
     out[n - 1] = '\0';
     return out;
 }
 
-void line_write_text(ArrayValue* line, const char* text, uint64_t justified, int64_t width) {
+void line_write_text(ArrayValue* line, const char* text, uint64_t justified, int64_t width)
+{
     const uint64_t count = text ? std::strlen(text) : 0;
-    write_padded(line, count, [text](uint64_t i) { return text[i]; }, justified, width);
+    write_padded(
+        line, count, [text](uint64_t i) { return text[i]; }, justified, width);
 }
 
-void line_write_string(ArrayValue* line, const ArrayValue* characters, uint64_t justified, int64_t width) {
+void line_write_string(ArrayValue* line, const ArrayValue* characters, uint64_t justified, int64_t width)
+{
     line_write_text(line, array_to_text(characters, -1), justified, width);
 }
 
-void line_write_bits(ArrayValue* line, const ArrayValue* bits, uint64_t justified, int64_t width) {
+void line_write_bits(ArrayValue* line, const ArrayValue* bits, uint64_t justified, int64_t width)
+{
     ArrayView view;
-    if (!view_array(bits, view)) return;
+    if (!view_array(bits, view))
+        return;
     // Bits that live in the line's own storage would move while the line grows.
-    if (bits->storage && line && bits->storage == line->storage) return;
-    write_padded(line, view.length, [&view](uint64_t i) { return *element_at(view, i) ? '1' : '0'; }, justified,
-                 width);
+    if (bits->storage && line && bits->storage == line->storage)
+        return;
+    write_padded(
+        line, view.length, [&view](uint64_t i) { return *element_at(view, i) ? '1' : '0'; }, justified, width);
 }
 
-void line_write_time(ArrayValue* line, double value, uint64_t justified, int64_t width, double unit) {
-    if (unit == 0.0) unit = 1e-9;
+void line_write_time(ArrayValue* line, double value, uint64_t justified, int64_t width, double unit)
+{
+    if (unit == 0.0)
+        unit = 1e-9;
     const char* name = "";
     for (const TimeUnit& known : kWrittenUnits) {
         if (reals_close(unit, known.seconds)) {
@@ -146,39 +177,53 @@ void line_write_time(ArrayValue* line, double value, uint64_t justified, int64_t
     line_write_text(line, text, justified, width);
 }
 
-int line_read_bits(ArrayValue* line, ArrayValue* bits) {
+int line_read_bits(ArrayValue* line, ArrayValue* bits)
+{
     ArrayView view;
-    if (!view_array(line, view) || !view_array(bits, view)) return 0;
+    if (!view_array(line, view) || !view_array(bits, view))
+        return 0;
     const char* text = array_to_text(line, -1);
     std::size_t i = 0;
-    while (is_blank(text[i])) ++i;
+    while (is_blank(text[i]))
+        ++i;
     std::size_t count = 0;
-    while (text[i + count] == '0' || text[i + count] == '1') ++count;
-    if (count == 0) return 0;
-    if (bits->storage && bits->storage == line->storage) return 0;
-    if (!ensure_length(bits, count) || !view_array(bits, view)) return 0;
-    for (std::size_t k = 0; k < count; ++k) *element_at(view, k) = text[i + k] == '1' ? 1 : 0;
+    while (text[i + count] == '0' || text[i + count] == '1')
+        ++count;
+    if (count == 0)
+        return 0;
+    if (bits->storage && bits->storage == line->storage)
+        return 0;
+    if (!ensure_length(bits, count) || !view_array(bits, view))
+        return 0;
+    for (std::size_t k = 0; k < count; ++k)
+        *element_at(view, k) = text[i + k] == '1' ? 1 : 0;
     remove_front(line, i + count);
     return 1;
 }
 
-int line_read_time(ArrayValue* line, double* value) {
+int line_read_time(ArrayValue* line, double* value)
+{
     ArrayView view;
-    if (!value || !view_array(line, view)) return 0;
+    if (!value || !view_array(line, view))
+        return 0;
     const char* text = array_to_text(line, -1);
     char* end = nullptr;
     const double number = std::strtod(text, &end);
-    if (end == text) return 0;
+    if (end == text)
+        return 0;
     std::size_t i = static_cast<std::size_t>(end - text);
-    while (is_blank(text[i])) ++i;
+    while (is_blank(text[i]))
+        ++i;
     const ReadUnit unit = read_unit(text + i);
     *value = unit.seconds * number;
     remove_front(line, i + unit.length);
     return 1;
 }
 
-bool reals_close(double a, double b) {
-    if (b == 0.0) return a == 0.0;
+bool reals_close(double a, double b)
+{
+    if (b == 0.0)
+        return a == 0.0;
     return std::fabs(a - b) / std::fabs(b) < 1e-6;
 }
 

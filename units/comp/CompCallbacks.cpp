@@ -12,57 +12,69 @@ namespace {
 
 Data& data_of(const vhdl_analog_instance* instance) { return *static_cast<Data*>(instance->data); }
 State& state_of(const vhdl_analog_instance* instance) { return *static_cast<State*>(instance->state); }
-const State& saved_of(const vhdl_analog_instance* instance) {
+const State& saved_of(const vhdl_analog_instance* instance)
+{
     return *static_cast<const State*>(instance->saved_state);
 }
 
-double value(const vhdl_analog_instance* instance, Node node) {
+double value(const vhdl_analog_instance* instance, Node node)
+{
     return vhdl_get_analog_node_value(instance->nodes[node]);
 }
 
-double dc_value(const vhdl_analog_instance* instance, Node node) {
+double dc_value(const vhdl_analog_instance* instance, Node node)
+{
     return vhdl_get_analog_node_DC_value(instance->nodes[node]);
 }
 
 // "crossing and thres > input": a crossing of 1 (true) asks the comparison,
 // which is false when unordered; any other value is the condition itself.
 template <typename Read>
-bool condition(const vhdl_analog_instance* instance, Read read) {
+bool condition(const vhdl_analog_instance* instance, Read read)
+{
     const int64_t crossing = vhdl_get_signal_value_for_analog(data_of(instance).crossing);
-    if (crossing == 1) return read(instance, kThres) > read(instance, kInput);
+    if (crossing == 1)
+        return read(instance, kThres) > read(instance, kInput);
     return crossing != 0;
 }
 
 }  // namespace
 
-void setup(vhdl_analog_instance* instance, unsigned char mode) {
+void setup(vhdl_analog_instance* instance, unsigned char mode)
+{
     vhdl_node* const* nodes = instance->nodes;
     vhdl_equation* choice = get_equation_node(instance);
-    if (!choice) return;
+    if (!choice)
+        return;
     vhdl_setup_jacobian_contribution(mode, choice, nodes[kTempVal], 1, 1.0);
     vhdl_setup_jacobian_contribution(mode, choice, nodes[kVal1], 0, 0.0);
     vhdl_setup_jacobian_contribution(mode, choice, nodes[kVal2], 0, 0.0);
     vhdl_equation* output = get_equation_node(instance);
-    if (!output) return;
+    if (!output)
+        return;
     vhdl_setup_jacobian_contribution(mode, output, nodes[kVal], 1, 1.0);
     vhdl_setup_jacobian_contribution(mode, output, nodes[kHold], 1, -1.0);
 }
 
-void evaluate(vhdl_analog_instance* instance, int flags) {
+void evaluate(vhdl_analog_instance* instance, int flags)
+{
     const bool chooses_val1 = condition(instance, value);
     state_of(instance).condition = chooses_val1 ? 1 : 0;
     const bool fill = (flags & VHDL_EVAL_FILL_RHS) && instance->rhs;
     if (fill)
-        vhdl_fill_rhs_entry(instance->rhs[0], value(instance, kTempVal) - value(instance, chooses_val1 ? kVal1 : kVal2));
+        vhdl_fill_rhs_entry(
+            instance->rhs[0], value(instance, kTempVal) - value(instance, chooses_val1 ? kVal1 : kVal2));
     if (flags & VHDL_EVAL_UPDATE_JACOBIAN) {
         vhdl_update_jacobian_entry(chooses_val1 ? -1.0 : 0.0);  // d/d val1
         vhdl_update_jacobian_entry(chooses_val1 ? 0.0 : -1.0);  // d/d val2
     }
-    if (fill) vhdl_fill_rhs_entry(instance->rhs[1], value(instance, kVal) - value(instance, kHold));
+    if (fill)
+        vhdl_fill_rhs_entry(instance->rhs[1], value(instance, kVal) - value(instance, kHold));
 }
 
 // Small-signal entries follow the condition at the DC operating point.
-void ac(vhdl_analog_instance* instance) {
+void ac(vhdl_analog_instance* instance)
+{
     const bool chooses_val1 = condition(instance, dc_value);
     vhdl_update_jacobian_entry_complex(chooses_val1 ? -1.0 : 0.0, 0.0);
     vhdl_update_jacobian_entry_complex(chooses_val1 ? 0.0 : -1.0, 0.0);
@@ -71,13 +83,15 @@ void ac(vhdl_analog_instance* instance) {
 // Accepts a step without a sign change of input - thres, or whose linearly
 // interpolated crossing lies within tolerance of its end; otherwise proposes
 // the step that ends at the crossing (a rising one a little before it).
-int step_check(vhdl_analog_instance* instance, double step, double tolerance, double* proposed_step) {
+int step_check(vhdl_analog_instance* instance, double step, double tolerance, double* proposed_step)
+{
     State& state = state_of(instance);
     const double saved = saved_of(instance).difference;
     const double difference = value(instance, kInput) - value(instance, kThres);
     state.difference = difference;
     state.flags = static_cast<uint8_t>(state.flags & ~kPending);
-    if ((difference > 0.0) == (saved > 0.0)) return 1;
+    if ((difference > 0.0) == (saved > 0.0))
+        return 1;
 
     state.flags = static_cast<uint8_t>(state.flags | kPending);
     double to_end = difference / (difference - saved) * step;  // from the crossing to the step's end
@@ -88,18 +102,23 @@ int step_check(vhdl_analog_instance* instance, double step, double tolerance, do
         // proposal passes it by less than the tolerance instead.
         const double margin = tolerance * 1e-4;
         to_end += margin;
-        if (step - to_end < margin) to_end -= tolerance;
+        if (step - to_end < margin)
+            to_end -= tolerance;
     }
-    if (to_end <= tolerance) return 1;
+    if (to_end <= tolerance)
+        return 1;
     double proposal = step - to_end;
-    if (!(proposal < DBL_MAX)) proposal = DBL_MAX;
-    if (proposed_step) *proposed_step = proposal;
+    if (!(proposal < DBL_MAX))
+        proposal = DBL_MAX;
+    if (proposed_step)
+        *proposed_step = proposal;
     return 0;
 }
 
 // Commits a pending crossing: flips the above state and posts it on above's
 // driver at the accepted time; reports a change of the if condition.
-void accepted(vhdl_analog_instance* instance) {
+void accepted(vhdl_analog_instance* instance)
+{
     const int64_t now = vhdl_double_to_dig_time(vhdl_get_analog_time());
     State& state = state_of(instance);
     if (state.flags & kPending) {
@@ -111,7 +130,8 @@ void accepted(vhdl_analog_instance* instance) {
             vhdl_merge_transaction_list(above->driver, &transaction, 1, now, nullptr);
         }
     }
-    if (saved_of(instance).condition != state.condition) vhdl_set_analog_if_condition_changed();
+    if (saved_of(instance).condition != state.condition)
+        vhdl_set_analog_if_condition_changed();
 }
 
 }  // namespace comp

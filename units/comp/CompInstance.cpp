@@ -15,9 +15,11 @@ constexpr int kPortCodes[] = {1, 1, 1, 1, 3};
 constinit const char* const port_names[] = {"input", "val1", "val2", "thres", "val", nullptr};
 
 // A boolean signal starting false.
-vhdl_signal* new_boolean_signal(const char* name, vhdl_scope* parent) {
+vhdl_signal* new_boolean_signal(const char* name, vhdl_scope* parent)
+{
     vhdl_signal* signal = vhdl_new_signal(1, name, parent);
-    if (!signal) return nullptr;
+    if (!signal)
+        return nullptr;
     signal->has_initial = 1;
     signal->value = 0;
     signal->last_event = 0;
@@ -27,35 +29,43 @@ vhdl_signal* new_boolean_signal(const char* name, vhdl_scope* parent) {
 // Port k of elaborate is input, val1, val2, thres, val.
 enum Port { kPortInput, kPortVal1, kPortVal2, kPortThres, kPortVal };
 
-bool build(const InstanceRequest& request) {
+bool build(const InstanceRequest& request)
+{
     vhdl_scope* parent = request.parent;
     const double ts = generic_real(*request.generics, "ts", 0.0);
 
     vhdl_node* temp_val = vhdl_new_node(0, "temp_val", parent, 1);
-    if (!temp_val) return false;
+    if (!temp_val)
+        return false;
     vhdl_set_analog_node_value(temp_val, 0.0);
     vhdl_signal* crossing = new_boolean_signal("crossing", parent);
-    if (!crossing) return false;
+    if (!crossing)
+        return false;
     vhdl_signal* above = new_boolean_signal("input_attr_above1", parent);
-    if (!above) return false;
+    if (!above)
+        return false;
     vhdl_add_new_driver_to_signal(above);
     vhdl_node* hold = vhdl_create_quantity_zoh(temp_val, parent, ts, 0.0);
-    if (!hold) return false;
+    if (!hold)
+        return false;
 
     vhdl_process* p1 = vhdl_new_process_instance(1, 1, 0, 0);
-    if (!p1 || !p1->signals || !p1->drivers) return false;
+    if (!p1 || !p1->signals || !p1->drivers)
+        return false;
     p1->body = assign_crossing;
     p1->signals[0] = above;
     vhdl_add_new_driver_to_signal(crossing);
     p1->drivers[0] = crossing->driver;
     vhdl_add_instance_to_signal(above, p1);
     vhdl_process* p2 = vhdl_new_process_instance(0, 0, 0, 0);
-    if (!p2) return false;
+    if (!p2)
+        return false;
     p2->body = break_on_crossing;
     vhdl_add_instance_to_signal(crossing, p2);
 
     vhdl_analog_instance* instance = vhdl_new_analog_instance(kNodeCount, sizeof(Data), sizeof(State), parent, 0);
-    if (!instance || !instance->nodes || !instance->data || !instance->state || !instance->saved_state) return false;
+    if (!instance || !instance->nodes || !instance->data || !instance->state || !instance->saved_state)
+        return false;
     instance->setup = setup;
     instance->evaluate = evaluate;
     instance->ac = ac;
@@ -91,8 +101,7 @@ bool build(const InstanceRequest& request) {
 namespace vhdlunit {
 
 // Compiled 2013-08-15 19:00:28.1572687 UTC.
-constinit const UnitDescription this_unit = {
-    "comp", 0x01CE99E9B4E3AD4FULL, &comp::unit_record, comp::visible, 6, comp::declaration_order,
-    5,      comp::kPortCodes,      comp::port_names,   comp::build};
+constinit const UnitDescription this_unit = {"comp", 0x01CE99E9B4E3AD4FULL, &comp::unit_record, comp::visible, 6,
+    comp::declaration_order, 5, comp::kPortCodes, comp::port_names, comp::build};
 
 }  // namespace vhdlunit

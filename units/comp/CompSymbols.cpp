@@ -14,8 +14,8 @@ extern const TypeRecord integer_type;
 
 constinit const EnumerationLiteral boolean_literals[2] = {{"false", {0, 0}, {0, 0}}, {"true", {0, 1}, {0, 0}}};
 constinit const EnumerationDefinition boolean_definition = {{1, 2}, boolean_literals};
-constinit const TypeRecord boolean_type = {
-    "boolean", 0, {kEnumerationClass, 1}, &boolean_definition, &standard_package, 0, {337, 123}, 0};
+constinit const TypeRecord boolean_type
+    = {"boolean", 0, {kEnumerationClass, 1}, &boolean_definition, &standard_package, 0, {337, 123}, 0};
 
 constinit const ExpressionRecord integer_bounds[2] = {
     integer_literal(&integer_type, -2147483648LL, 0, 0, 347),
@@ -23,8 +23,8 @@ constinit const ExpressionRecord integer_bounds[2] = {
 };
 constinit const ExpressionRecord integer_range = range_of(integer_bounds, 351);
 constinit const RangeDefinition integer_definition = {&integer_range, 0};
-constinit const TypeRecord integer_type = {
-    "integer", 0, {kIntegerClass, 1}, &integer_definition, &standard_package, 0, {353, 109}, 0};
+constinit const TypeRecord integer_type
+    = {"integer", 0, {kIntegerClass, 1}, &integer_definition, &standard_package, 0, {353, 109}, 0};
 
 constinit const ExpressionRecord input_default = real_literal(&real_type, 0.0, 27, 38, 311);
 constinit const ExpressionRecord val1_default = real_literal(&real_type, 1.0, 28, 37, 315);
@@ -37,16 +37,21 @@ constinit const ExpressionRecord crossing_initial = conversion(&boolean_type, &f
 
 constexpr uint64_t kPortClass = 19, kGenericClass = 13, kFreeQuantityClass = 12, kSignalClass = 10;
 
-constinit const SymbolRecord input = symbol(kQuantity, "input", &real_type, &input_default, &entity_scope, 313, 0, kPortClass);
-constinit const SymbolRecord val1 = symbol(kQuantity, "val1", &real_type, &val1_default, &entity_scope, 317, 0, kPortClass);
-constinit const SymbolRecord val2 = symbol(kQuantity, "val2", &real_type, &val2_default, &entity_scope, 321, 0, kPortClass);
-constinit const SymbolRecord thres = symbol(kQuantity, "thres", &real_type, &thres_default, &entity_scope, 325, 0, kPortClass);
+constinit const SymbolRecord input
+    = symbol(kQuantity, "input", &real_type, &input_default, &entity_scope, 313, 0, kPortClass);
+constinit const SymbolRecord val1
+    = symbol(kQuantity, "val1", &real_type, &val1_default, &entity_scope, 317, 0, kPortClass);
+constinit const SymbolRecord val2
+    = symbol(kQuantity, "val2", &real_type, &val2_default, &entity_scope, 321, 0, kPortClass);
+constinit const SymbolRecord thres
+    = symbol(kQuantity, "thres", &real_type, &thres_default, &entity_scope, 325, 0, kPortClass);
 constinit const SymbolRecord val = symbol(kQuantity, "val", &real_type, nullptr, &entity_scope, 327, 0, kPortClass);
-constinit const SymbolRecord ts = symbol(kGenericConstant, "ts", &real_type, &ts_default, &entity_scope, 331, 1, kGenericClass);
-constinit const SymbolRecord temp_val =
-    symbol(kQuantity, "temp_val", &real_type, &temp_val_initial, &architecture_scope, 335, 2, kFreeQuantityClass);
-constinit const SymbolRecord crossing =
-    symbol(kSignal, "crossing", &boolean_type, &crossing_initial, &architecture_scope, 343, 3, kSignalClass);
+constinit const SymbolRecord ts
+    = symbol(kGenericConstant, "ts", &real_type, &ts_default, &entity_scope, 331, 1, kGenericClass);
+constinit const SymbolRecord temp_val
+    = symbol(kQuantity, "temp_val", &real_type, &temp_val_initial, &architecture_scope, 335, 2, kFreeQuantityClass);
+constinit const SymbolRecord crossing
+    = symbol(kSignal, "crossing", &boolean_type, &crossing_initial, &architecture_scope, 343, 3, kSignalClass);
 
 constinit const PortEntry input_port = {&input, kModeIn};
 constinit const PortEntry val1_port = {&val1, kModeIn};

@@ -16,18 +16,22 @@ constinit const char* const port_names[] = {"input", "val", nullptr};
 // Port k of elaborate is input, val.
 enum Port { kPortInput, kPortVal };
 
-bool build(const InstanceRequest& request) {
+bool build(const InstanceRequest& request)
+{
     vhdl_scope* parent = request.parent;
     const double ts = generic_real(*request.generics, "ts", 0.0);
 
     vhdl_node* temp_val = vhdl_new_node(0, "temp_val", parent, 1);
-    if (!temp_val) return false;
+    if (!temp_val)
+        return false;
     vhdl_set_analog_node_value(temp_val, 0.0);
     vhdl_node* hold = vhdl_create_quantity_zoh(temp_val, parent, ts, 0.0);
-    if (!hold) return false;
+    if (!hold)
+        return false;
 
     vhdl_analog_instance* instance = vhdl_new_analog_instance(kNodeCount, sizeof(Data), 0, parent, 0);
-    if (!instance || !instance->nodes || !instance->data) return false;
+    if (!instance || !instance->nodes || !instance->data)
+        return false;
     instance->setup = setup;
     instance->evaluate = evaluate;
     instance->ac = ac;
@@ -48,8 +52,7 @@ bool build(const InstanceRequest& request) {
 namespace vhdlunit {
 
 // Compiled 2013-08-15 19:00:25.9990529 UTC.
-constinit const UnitDescription this_unit = {
-    "neg", 0x01CE99E9B39A5C01ULL, &neg::unit_record, neg::visible, 3, neg::declaration_order,
-    2,     neg::kPortCodes,       neg::port_names,   neg::build};
+constinit const UnitDescription this_unit = {"neg", 0x01CE99E9B39A5C01ULL, &neg::unit_record, neg::visible, 3,
+    neg::declaration_order, 2, neg::kPortCodes, neg::port_names, neg::build};
 
 }  // namespace vhdlunit

@@ -16,9 +16,10 @@ constexpr uint64_t kPortClass = 20, kGenericClass = 13, kFreeQuantityClass = 12;
 
 constinit const SymbolRecord input = symbol(kQuantity, "input", &real_type, nullptr, &entity_scope, 311, 0, kPortClass);
 constinit const SymbolRecord val = symbol(kQuantity, "val", &real_type, nullptr, &entity_scope, 313, 0, kPortClass);
-constinit const SymbolRecord ts = symbol(kGenericConstant, "ts", &real_type, &ts_default, &entity_scope, 317, 1, kGenericClass);
-constinit const SymbolRecord temp_val =
-    symbol(kQuantity, "temp_val", &real_type, &temp_val_initial, &architecture_scope, 321, 2, kFreeQuantityClass);
+constinit const SymbolRecord ts
+    = symbol(kGenericConstant, "ts", &real_type, &ts_default, &entity_scope, 317, 1, kGenericClass);
+constinit const SymbolRecord temp_val
+    = symbol(kQuantity, "temp_val", &real_type, &temp_val_initial, &architecture_scope, 321, 2, kFreeQuantityClass);
 
 constinit const PortEntry input_port = {&input, kModeIn};
 constinit const PortEntry val_port = {&val, kModeOut};

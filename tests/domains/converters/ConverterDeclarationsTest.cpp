@@ -40,17 +40,18 @@ TEST(ConverterDeclarations, EveryConverterInOrder)
         std::vector<Decl> decls;
     } cases[] = {
         {"ELTOMAG",
-         {Pin("N1", "ELECTRICAL"), Pin("N2", "ELECTRICAL"), Pin("MAG1", "MAGNETIC"), Pin("MAG2", "MAGNETIC"),
-          Param("R", 1e-6, "Resistance", "Ohm", "RESISTANCE"), Turns(),
-          Param("FLUX0", 0.0, "Magnetic Flux", "Vs", "MAGNETIC_FLUX"), Out("V", "Voltage", "V", "VOLTAGE"),
-          Out("I", "Current", "A", "MMF"), Out("MV", "Magnetic Voltage", "A", "MMF"),
-          Out("FLUX", "Magnetic Flux", "Vs", "MAGNETIC_FLUX")}},
+            {Pin("N1", "ELECTRICAL"), Pin("N2", "ELECTRICAL"), Pin("MAG1", "MAGNETIC"), Pin("MAG2", "MAGNETIC"),
+                Param("R", 1e-6, "Resistance", "Ohm", "RESISTANCE"), Turns(),
+                Param("FLUX0", 0.0, "Magnetic Flux", "Vs", "MAGNETIC_FLUX"), Out("V", "Voltage", "V", "VOLTAGE"),
+                Out("I", "Current", "A", "MMF"), Out("MV", "Magnetic Voltage", "A", "MMF"),
+                Out("FLUX", "Magnetic Flux", "Vs", "MAGNETIC_FLUX")}},
         {"TRB_TR",
-         {Pin("TRB1", "TRANSLATIONAL"), Pin("TR1", "TRANSLATIONAL_V"), Out("S", "Displacement", "m", "LENGTH"),
-          Out("F", "Force", "N", "FORCE"), Out("V", "Velocity", "m/s", "VELOCITY")}},
+            {Pin("TRB1", "TRANSLATIONAL"), Pin("TR1", "TRANSLATIONAL_V"), Out("S", "Displacement", "m", "LENGTH"),
+                Out("F", "Force", "N", "FORCE"), Out("V", "Velocity", "m/s", "VELOCITY")}},
         {"ROTB_ROT",
-         {Pin("ROTB1", "ROTATIONAL"), Pin("ROT1", "ROTATIONAL_V"), Out("PHI", "Angle", "rad", "ANGLE"),
-          Out("TORQUE", "Torque", "Nm", "TORQUE"), Out("OMEGA", "Angular Velocity", "rad/s", "ANGULAR_VELOCITY")}},
+            {Pin("ROTB1", "ROTATIONAL"), Pin("ROT1", "ROTATIONAL_V"), Out("PHI", "Angle", "rad", "ANGLE"),
+                Out("TORQUE", "Torque", "Nm", "TORQUE"),
+                Out("OMEGA", "Angular Velocity", "rad/s", "ANGULAR_VELOCITY")}},
         {"D2D", {Pin("N1", ""), Pin("N2", ""), Text("NATURE_1"), Text("NATURE_2")}},
     };
     for (const auto& c : cases) {

@@ -34,7 +34,7 @@ TEST_F(Converters, CoilCurrentRisesWithItsTimeConstantAndPowerBalances)
                   ".options reltol=1e-6\n"
                   ".tran 10u 25m 100u\n"
                   ".print tran K1.V K1.I K1.MV K1.FLUX W1.POWER\n"),
-              0)
+        0)
         << err_;
     const Csv t = result("tran");
     ASSERT_GT(t.rows.size(), 100u);
@@ -65,7 +65,7 @@ TEST_F(Converters, PositionVelocityConverterDifferentiatesThePosition)
                   ".ac lin 3 1 3\n"
                   ".print tran C1.S C1.V C1.F C2.OMEGA\n"
                   ".print ac C1.V C1.S\n"),
-              0)
+        0)
         << err_;
     const Csv t = result("tran");
     for (size_t r = 10; r < t.rows.size(); ++r) {
@@ -99,7 +99,7 @@ TEST_F(Converters, PositionVelocityConvertersHoldTheVelocityAtZeroInDc)
                   ".op\n"
                   ".ac lin 2 1 2\n"
                   ".print op C1.S C1.V C1.F C2.OMEGA C2.PHI\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_EQ(op.at(0, "C1.S"), 0.5);
@@ -117,7 +117,7 @@ TEST_F(Converters, DomainConnectorRefusesTwoMechanicalNatures)
                   "J1 D2D a b NATURE_1=TRANSLATIONAL_V NATURE_2=TRANSLATIONAL\n"
                   "S1 SM_TRB b 0\n"
                   ".op\n"),
-              1);
+        1);
     EXPECT_NE(err_.find("This combination of Natures is not allowed."), std::string::npos) << err_;
 }
 
@@ -131,7 +131,7 @@ TEST_F(Converters, DomainConnectorJoinsOtherNatures)
                   "R1 RHYD h 0 K=2\n"
                   ".op\n"
                   ".print op R1.P R1.Q T1.H\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "R1.P"), 300.0, 1e-9);

@@ -33,7 +33,7 @@ TEST_F(Network, ThermalCapacitanceChargedByAConstantHeatFlow)
                   "H1 H 0 n VALUE=5\n"
                   ".tran 0.01 1\n"
                   ".print tran C1.T C1.H\n"),
-              0)
+        0)
         << err_;
     const Csv tran = result("tran");
     ASSERT_FALSE(tran.rows.empty());
@@ -62,7 +62,7 @@ TEST_F(Network, ThermalLadderStepResponse)
                   ".options reltol=1e-6 method=trap\n"
                   ".tran 1m 4 10m\n"
                   ".print tran C1.T C2.T M2.T\n"),
-              0)
+        0)
         << err_;
     const Csv tran = result("tran");
     ASSERT_GT(tran.rows.size(), 100u);
@@ -98,7 +98,7 @@ TEST_F(Network, ThermalMetersReadFlowAndTemperature)
                   ".print op F1.H M1.T R1.H\n"
                   ".print tran F1.H M1.T\n"
                   ".print ac F1.H M1.T\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "F1.H"), 5.0, 1e-12);
@@ -121,7 +121,7 @@ TEST_F(Network, ThermalLadderTransferFunction)
                   "C2 CTH n2 C_TH=3\n"
                   ".ac dec 5 0.01 10\n"
                   ".print ac C2.T C1.H\n"),
-              0)
+        0)
         << err_;
     const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 16u);
@@ -149,7 +149,7 @@ TEST_F(Network, ReluctanceCarriesTheFluxOfItsMagneticVoltage)
                   ".tran 1m 5m\n"
                   ".print op R1.FLUX R1.MV F1.FLUX V1.MV\n"
                   ".print tran R1.FLUX F1.FLUX\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "R1.FLUX"), 0.001, 1e-15);
@@ -170,7 +170,7 @@ TEST_F(Network, PipeInertanceStartsAtItsInitialFlow)
                   ".options reltol=1e-6 method=trap\n"
                   ".tran 1m 2 5m\n"
                   ".print tran L1.Q L1.P R1.Q\n"),
-              0)
+        0)
         << err_;
     const Csv tran = result("tran");
     const double L = 0.001 * 900.0 / (0.01 * 0.01 * kPi / 4.0);
@@ -194,7 +194,7 @@ TEST_F(Network, VolumeDrainedThroughTheLowPressureLimit)
                   ".options hmin=1e-9 trace=1\n"
                   ".tran 10m 1.5 50m\n"
                   ".print tran V1.P V1.Q V1.CHARGE\n"),
-              0)
+        0)
         << err_;
     const Csv tran = result("tran");
     const double C = 1e-13, Q = 1e-8;
@@ -270,7 +270,7 @@ TEST_F(Network, HydraulicPowerMeterAndItsLinearisation)
                   ".ac lin 2 1 10\n"
                   ".print op W1.P W1.Q W1.POWER M1.P Q1.Q\n"
                   ".print ac W1.POWER W1.Q W1.P\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "W1.P"), 2e5, 1e-6);
@@ -299,7 +299,7 @@ TEST_F(Network, MagneticPowerMeterInDcAndAc)
                   ".ac lin 3 1 3\n"
                   ".print op W1.MV W1.dFLUX W1.POWER R1.FLUX\n"
                   ".print ac W1.MV W1.dFLUX W1.POWER\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "W1.MV"), 2.0, 1e-12);

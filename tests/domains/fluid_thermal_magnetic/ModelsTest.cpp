@@ -201,8 +201,8 @@ struct HandOverCase {
     const char* model;
     const char* param;
     double dcValue, acValue;
-    const char* output;    // AC output to check
-    CComplex expected;     // from the DC value
+    const char* output;  // AC output to check
+    CComplex expected;   // from the DC value
 };
 
 TEST(DcHandOver, AcUsesTheValuesOfTheEndOfDcEvenAfterAParameterChanged)
@@ -239,8 +239,7 @@ TEST(DcHandOver, AcUsesTheValuesOfTheEndOfDcEvenAfterAParameterChanged)
         if (m == "LHYD")
             h.xc[2] = CComplex(0.0, -1.0);  // X0/P
         ASSERT_EQ(h.simulate(), 1);
-        EXPECT_TRUE(Near(h.outC(c.output), c.expected))
-            << h.outC(c.output).re << "+j" << h.outC(c.output).im;
+        EXPECT_TRUE(Near(h.outC(c.output), c.expected)) << h.outC(c.output).re << "+j" << h.outC(c.output).im;
         if (m == "RTH" || m == "RMAG") {
             // The stamp and the parameter node hold the handed-over resistance.
             EXPECT_TRUE(Near(h.entryC(0, 0), CComplex(1.0 / c.dcValue)));
@@ -285,9 +284,15 @@ struct BadValue {
 TEST(ElementValues, ZeroOrInfiniteElementValuesAreReportedNotStamped)
 {
     const BadValue cases[] = {
-        {"RTH", ANLS_TRANSIENT, "K", 0.0},  {"RTH", ANLS_DC, "K", 0.0},     {"RMAG", ANLS_DC, "K", 0.0},
-        {"CTH", ANLS_TRANSIENT, "C_TH", 0.0}, {"CTH", ANLS_DC, "C_TH", 0.0}, {"LHYD", ANLS_DC, "LEN", 0.0},
-        {"LHYD", ANLS_DC, "RHO", 0.0},      {"LHYD", ANLS_DC, "DIA", 0.0},  {"RHYD", ANLS_DC, "K", INFINITY},
+        {"RTH", ANLS_TRANSIENT, "K", 0.0},
+        {"RTH", ANLS_DC, "K", 0.0},
+        {"RMAG", ANLS_DC, "K", 0.0},
+        {"CTH", ANLS_TRANSIENT, "C_TH", 0.0},
+        {"CTH", ANLS_DC, "C_TH", 0.0},
+        {"LHYD", ANLS_DC, "LEN", 0.0},
+        {"LHYD", ANLS_DC, "RHO", 0.0},
+        {"LHYD", ANLS_DC, "DIA", 0.0},
+        {"RHYD", ANLS_DC, "K", INFINITY},
     };
     for (const BadValue& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.param + " analysis " + std::to_string(c.analysis));

@@ -23,7 +23,7 @@ struct KernelUse {
     const char* closeDC;
     const char* dcSimulate;
     const char* validate;  // transient validate: "" Validate_BASIC, "=" Validate_<model>, or a kernel's
-    bool saves;        // has SaveInitVal_<model>
+    bool saves;            // has SaveInitVal_<model>
 };
 
 const std::map<std::string, KernelUse> kKernels = {
@@ -33,61 +33,72 @@ const std::map<std::string, KernelUse> kKernels = {
     {"PM", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
     {"QM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"WM_HYD",
-     {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "",
-      false}},
-    {"RTH", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "Initialize_BASIC_R_AC"}, "Close_BASIC_R_DC", "=", "",
-             false}},
+        {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "",
+            false}},
+    {"RTH",
+        {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "Initialize_BASIC_R_AC"}, "Close_BASIC_R_DC", "=", "", false}},
     {"CTH", {{"Initialize_BASIC_C2", "Initialize_BASIC_C2_DC", "Initialize_BASIC_C2_AC"}, "=", "=", "", true}},
     {"THM", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
     {"HFM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
-    {"RMAG", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "Initialize_BASIC_R_AC"}, "Close_BASIC_R_DC", "=", "",
-              false}},
+    {"RMAG",
+        {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "Initialize_BASIC_R_AC"}, "Close_BASIC_R_DC", "=", "", false}},
     {"VM_MAG", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
     {"FLUXM", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"WM_MAG",
-     {{"Initialize_BASIC_DWM2", "Initialize_BASIC_DWM2", "Initialize_BASIC_DWM2_AC"}, "Close_BASIC_DWM2_DC", "T", "", false}},
+        {{"Initialize_BASIC_DWM2", "Initialize_BASIC_DWM2", "Initialize_BASIC_DWM2_AC"}, "Close_BASIC_DWM2_DC", "T", "",
+            false}},
     {"DAMP_TR", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
     {"DAMP_ROT", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
     {"MASS_TR", {{"=", "=", "="}, "=", "=", "", true}},
     {"MASS_ROT", {{"=", "=", "="}, "=", "=", "", true}},
     {"SPRING_TR",
-     {{"Initialize_BASIC_SPRING_V", "Initialize_BASIC_SPRING_V_DC", "Initialize_BASIC_SPRING_V_AC"}, "=", "=", "",
-      true}},
+        {{"Initialize_BASIC_SPRING_V", "Initialize_BASIC_SPRING_V_DC", "Initialize_BASIC_SPRING_V_AC"}, "=", "=", "",
+            true}},
     {"SPRING_ROT",
-     {{"Initialize_BASIC_SPRING_V", "Initialize_BASIC_SPRING_V_DC", "Initialize_BASIC_SPRING_V_AC"}, "=", "=", "",
-      true}},
+        {{"Initialize_BASIC_SPRING_V", "Initialize_BASIC_SPRING_V_DC", "Initialize_BASIC_SPRING_V_AC"}, "=", "=", "",
+            true}},
     {"LIMIT_TR",
-     {{"Initialize_BASIC_LIMIT2", "Initialize_BASIC_LIMIT2_DC", "Initialize_BASIC_LIMIT2_AC"}, "Close_BASIC_LIMIT2_DC",
-      "=", "Validate_BASIC_LIMIT2", true}},
+        {{"Initialize_BASIC_LIMIT2", "Initialize_BASIC_LIMIT2_DC", "Initialize_BASIC_LIMIT2_AC"},
+            "Close_BASIC_LIMIT2_DC", "=", "Validate_BASIC_LIMIT2", true}},
     {"LIMIT_ROT",
-     {{"Initialize_BASIC_LIMIT2", "Initialize_BASIC_LIMIT2_DC", "Initialize_BASIC_LIMIT2_AC"}, "Close_BASIC_LIMIT2_DC",
-      "=", "Validate_BASIC_LIMIT2", true}},
+        {{"Initialize_BASIC_LIMIT2", "Initialize_BASIC_LIMIT2_DC", "Initialize_BASIC_LIMIT2_AC"},
+            "Close_BASIC_LIMIT2_DC", "=", "Validate_BASIC_LIMIT2", true}},
     {"SPRING_TRB", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
     {"DAMP_TRB", {{"Initialize_BASIC_C", "Initialize_BASIC_C_DC", "="}, "=", "=", "", false}},
     {"MASS_TRB", {{"=", "=", "="}, "=", "=", "", true}},
-    {"LIMIT_TRB", {{"Initialize_BASIC_LIMIT", "Initialize_BASIC_LIMIT_DC", "="}, "=", "=", "Validate_BASIC_LIMIT", false}},
+    {"LIMIT_TRB",
+        {{"Initialize_BASIC_LIMIT", "Initialize_BASIC_LIMIT_DC", "="}, "=", "=", "Validate_BASIC_LIMIT", false}},
     {"SPACER_TRB", {{"Initialize_ACROSS", "Initialize_ACROSS_DC", "Initialize_ACROSS_AC"}, "=", "=", "", false}},
     {"SPRING_ROTB", {{"Initialize_BASIC_R", "Initialize_BASIC_R_DC", "="}, "=", "=", "", false}},
     {"DAMP_ROTB", {{"Initialize_BASIC_C", "Initialize_BASIC_C_DC", "="}, "=", "=", "", false}},
     {"MASS_ROTB", {{"=", "=", "="}, "=", "=", "", true}},
-    {"LIMIT_ROTB", {{"Initialize_BASIC_LIMIT", "Initialize_BASIC_LIMIT_DC", "="}, "=", "=", "Validate_BASIC_LIMIT", false}},
+    {"LIMIT_ROTB",
+        {{"Initialize_BASIC_LIMIT", "Initialize_BASIC_LIMIT_DC", "="}, "=", "=", "Validate_BASIC_LIMIT", false}},
     {"SPACER_ROTB", {{"Initialize_ACROSS", "Initialize_ACROSS_DC", "Initialize_ACROSS_AC"}, "=", "=", "", false}},
     {"VM_TR", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
     {"FM_TR", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"SM_TR", {{"Initialize_BASIC_IVM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "=", "=", "", false}},
-    {"WM_TR", {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "", false}},
+    {"WM_TR",
+        {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "",
+            false}},
     {"VM_ROT", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
     {"FM_ROT", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"SM_ROT", {{"Initialize_BASIC_IVM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "=", "=", "", false}},
-    {"WM_ROT", {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "", false}},
+    {"WM_ROT",
+        {{"Initialize_BASIC_WM", "Initialize_BASIC_WM", "Initialize_BASIC_WM_AC"}, "Close_BASIC_WM_DC", "T", "",
+            false}},
     {"SM_TRB", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
     {"FM_TRB", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"VM_TRB", {{"Initialize_BASIC_DVM", "Initialize_BASIC_DVM", "Initialize_BASIC_DVM"}, "", "=", "", false}},
-    {"WM_TRB", {{"Initialize_BASIC_DWM", "Initialize_BASIC_DWM", "Initialize_BASIC_DWM_AC"}, "Close_BASIC_DWM_DC", "=", "", false}},
+    {"WM_TRB",
+        {{"Initialize_BASIC_DWM", "Initialize_BASIC_DWM", "Initialize_BASIC_DWM_AC"}, "Close_BASIC_DWM_DC", "=", "",
+            false}},
     {"SM_ROTB", {{"Initialize_BASIC_VM", "Initialize_BASIC_VM", "Initialize_BASIC_VM"}, "", "T", "", false}},
     {"FM_ROTB", {{"Initialize_BASIC_AM", "Initialize_BASIC_AM", "Initialize_BASIC_AM_AC"}, "", "T", "", false}},
     {"VM_ROTB", {{"Initialize_BASIC_DVM", "Initialize_BASIC_DVM", "Initialize_BASIC_DVM"}, "", "=", "", false}},
-    {"WM_ROTB", {{"Initialize_BASIC_DWM", "Initialize_BASIC_DWM", "Initialize_BASIC_DWM_AC"}, "Close_BASIC_DWM_DC", "=", "", false}},
+    {"WM_ROTB",
+        {{"Initialize_BASIC_DWM", "Initialize_BASIC_DWM", "Initialize_BASIC_DWM_AC"}, "Close_BASIC_DWM_DC", "=", "",
+            false}},
     {"ELTOMAG", {{"=", "=", "="}, "=", "=", "", true}},
     {"TRB_TR", {{"=", "=", "="}, "=", "=", "", false}},
     {"ROTB_ROT", {{"=", "=", "="}, "=", "=", "", false}},
@@ -147,12 +158,12 @@ bool FollowsTheNamingRule(const std::string& fn, const std::string& stage, const
     // starts (the kind of a source).
     for (size_t n = model.size(); n > 0; --n)
         if (StartsWith(rest, model.substr(0, n)) && (rest.size() == n || rest[n] == '_'))
-            return n == model.size() || model.compare(n, std::string::npos, "PULSE") == 0 ||
-                   model.compare(n, std::string::npos, "TRIANG") == 0 ||
-                   model.compare(n, std::string::npos, "TRAPEZ") == 0 ||
-                   model.compare(n, std::string::npos, "SINE") == 0 ||
-                   model.compare(n, std::string::npos, "ST_RISE") == 0 ||
-                   model.compare(n, std::string::npos, "ST_FALL") == 0;
+            return n == model.size() || model.compare(n, std::string::npos, "PULSE") == 0
+                || model.compare(n, std::string::npos, "TRIANG") == 0
+                || model.compare(n, std::string::npos, "TRAPEZ") == 0
+                || model.compare(n, std::string::npos, "SINE") == 0
+                || model.compare(n, std::string::npos, "ST_RISE") == 0
+                || model.compare(n, std::string::npos, "ST_FALL") == 0;
     return false;
 }
 
@@ -169,9 +180,7 @@ TEST_F(BindingRules, EveryBoundFunctionOfTheCatalogueFollowsTheNamingRules)
             ++bound;
             EXPECT_EQ(NameOf(reinterpret_cast<void*>(inst->prepareFn())), "Prepare_" + model);
             const std::pair<const char*, UMODFct> stages[] = {{"Initialize", inst->initializeFn()},
-                                                              {"Simulate", inst->simulateFn()},
-                                                              {"Validate", inst->validateFn()},
-                                                              {"Close", inst->closeFn()}};
+                {"Simulate", inst->simulateFn()}, {"Validate", inst->validateFn()}, {"Close", inst->closeFn()}};
             for (const auto& [stage, fn] : stages) {
                 const std::string name = NameOf(reinterpret_cast<void*>(fn));
                 EXPECT_TRUE(FollowsTheNamingRule(name, stage, model)) << stage << ": '" << name << "'";

@@ -16,9 +16,13 @@ TEST(AcrossKernel, TransientStampIntegratesTheAcrossQuantity)
     h.set("VALUE", 5.0);
     ASSERT_EQ(h.initialize(), 1);
     EXPECT_EQ(h.inst().varCount(), 4);
-    struct Cell { int r, c; double v; long kind; };
+    struct Cell {
+        int r, c;
+        double v;
+        long kind;
+    };
     for (const Cell& e : {Cell{0, 2, 1, 0}, Cell{1, 2, -1, 0}, Cell{2, 0, 1, 0}, Cell{2, 1, -1, 0}, Cell{3, 0, 1, 0},
-                          Cell{3, 1, -1, 0}}) {
+             Cell{3, 1, -1, 0}}) {
         EXPECT_EQ(h.entry(e.r, e.c), e.v) << e.r << "," << e.c;
         EXPECT_EQ(h.kind(e.r, e.c), e.kind) << e.r << "," << e.c;
     }

@@ -97,8 +97,8 @@ TEST_F(LimitStops, UndampedStopReturnsTheSpeedAndContactStartsWithinTheMinimumSt
     // The step that crossed the limit at full width was rejected by the stop.
     bool rejectedCrossing = false;
     for (const Step& s : Trace())
-        if (!s.accepted && s.reason == "rejected by L1" && s.end - s.width < contact && s.end > contact &&
-            s.width > hmin * 1.001)
+        if (!s.accepted && s.reason == "rejected by L1" && s.end - s.width < contact && s.end > contact
+            && s.width > hmin * 1.001)
             rejectedCrossing = true;
     EXPECT_TRUE(rejectedCrossing);
 
@@ -151,7 +151,7 @@ TEST_F(LimitStops, ReversedLimitsLetTheUpperStopActBetweenThem)
                   ".options reltol=1e-6 abstol=1e-12\n"
                   ".tran 0.1m 0.03 0.1m\n"
                   ".print tran M1.V L1.S L1.F\n"),
-              0)
+        0)
         << stderr_;
     const Csv t = Out("tran.csv");
     const double quarter = kPi / 200;  // reaches "SUL" after a quarter period
@@ -181,7 +181,7 @@ TEST_F(LimitStops, DcSolvesBetweenTheLimitsAndInContact)
                   ".op\n"
                   ".print op L1.F L1.V L1.S B1.F B1.V\n",
                   "between"),
-              0)
+        0)
         << stderr_;
     const Csv op = Out("op.csv", "between");
     EXPECT_EQ(op.at(0, "L1.F"), 0.0);
@@ -213,7 +213,7 @@ TEST_F(LimitStops, DcSolvesBetweenTheLimitsAndInContact)
                   ".op\n"
                   ".print op L1.S L1.F K1.F\n",
                   "contact"),
-              0)
+        0)
         << stderr_;
     const Csv c = Out("op.csv", "contact");
     const double s = 15.0 / 110.0;
@@ -233,7 +233,7 @@ TEST_F(LimitStops, PositionForceStopBouncesAMassAsItsTwinDoes)
                   ".tran 1m 0.3 1m\n"
                   ".print tran M1.V M1.S L1.S L1.F\n",
                   "b"),
-              0)
+        0)
         << stderr_;
     const Csv v = Out("tran.csv", "v"), b = Out("tran.csv", "b");
     EXPECT_NEAR(b.at(0, "M1.V"), 1.0, 1e-9);

@@ -66,9 +66,9 @@ TEST(PositionLimitKernel, ForceLawFollowsTheContactStateOfTheLastValidate)
     const struct {
         double flag, x0, f, k;
     } cases[] = {
-        {0, 2.5, 0.0, 0.0},                     // free: no force even beyond the limit
-        {1, 2.5, 0.5 * 100 + 4 * 3, 100},      // upper stop
-        {2, -1.0, -0.5 * 100 + 4 * 3, 100},    // lower stop: damping acts in either direction
+        {0, 2.5, 0.0, 0.0},                  // free: no force even beyond the limit
+        {1, 2.5, 0.5 * 100 + 4 * 3, 100},    // upper stop
+        {2, -1.0, -0.5 * 100 + 4 * 3, 100},  // lower stop: damping acts in either direction
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
@@ -81,8 +81,9 @@ TEST(PositionLimitKernel, ForceLawFollowsTheContactStateOfTheLastValidate)
         h.at(0.1, 1e-3, 1e3);
         ASSERT_EQ(h.simulate(), 1);
         const double d = c.k == 0 ? 0.0 : 3.0;
-        ExpectEntries(h, {{0, 0, c.k}, {0, 1, -c.k}, {1, 0, -c.k}, {1, 1, c.k}, {0, 2, d}, {1, 2, -d},
-                          {2, 0, 1e3}, {2, 1, -1e3}, {2, 2, -1}});
+        ExpectEntries(h,
+            {{0, 0, c.k}, {0, 1, -c.k}, {1, 0, -c.k}, {1, 1, c.k}, {0, 2, d}, {1, 2, -d}, {2, 0, 1e3}, {2, 1, -1e3},
+                {2, 2, -1}});
         EXPECT_DOUBLE_EQ(h.rhs(0), -c.f);
         EXPECT_DOUBLE_EQ(h.rhs(1), c.f);
         EXPECT_EQ(h.rhs(2), 0.0);
@@ -115,15 +116,15 @@ TEST(PositionLimitKernel, CrossingRejectsTheStepAndAsksForTheMinimumStep)
         double old, s;
         bool crossing;
     } cases[] = {
-        {1.0, 2.1, true},    // over the upper limit
-        {2.1, 1.9, true},    // back under it
-        {0.0, -0.6, true},   // under the lower limit
-        {-0.6, 0.0, true},   // back over it
-        {-0.6, 2.1, true},   // over both
-        {1.0, 2.0, false},   // reaching a limit exactly
-        {2.0, 1.0, false},   // and going back
-        {2.1, 2.5, false},   // staying beyond
-        {0.0, 1.0, false},   // staying between
+        {1.0, 2.1, true},   // over the upper limit
+        {2.1, 1.9, true},   // back under it
+        {0.0, -0.6, true},  // under the lower limit
+        {-0.6, 0.0, true},  // back over it
+        {-0.6, 2.1, true},  // over both
+        {1.0, 2.0, false},  // reaching a limit exactly
+        {2.0, 1.0, false},  // and going back
+        {2.1, 2.5, false},  // staying beyond
+        {0.0, 1.0, false},  // staying between
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.old) + " -> " + std::to_string(c.s));
@@ -164,9 +165,14 @@ TEST(PositionLimitKernel, ValidateSwitchesAndRemembersThePosition)
     const struct {
         double upper, lower, s, flag;
     } cases[] = {
-        {2, -0.5, 2.5, 1}, {2, -0.5, -1, 2}, {2, -0.5, 2, 0}, {2, -0.5, -0.5, 0}, {2, -0.5, 0.3, 0},
+        {2, -0.5, 2.5, 1},
+        {2, -0.5, -1, 2},
+        {2, -0.5, 2, 0},
+        {2, -0.5, -0.5, 0},
+        {2, -0.5, 0.3, 0},
         {-1, 1, 0, 1},  // reversed limits: the upper stop has precedence
-        {-1, 1, 5, 1}, {-1, 1, -5, 2},
+        {-1, 1, 5, 1},
+        {-1, 1, -5, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.upper) + " " + std::to_string(c.lower) + " " + std::to_string(c.s));
@@ -189,7 +195,10 @@ TEST(PositionLimitKernel, DcDecidesContactFromTheIterate)
     const struct {
         double upper, lower, s, f, k;
     } cases[] = {
-        {2, -0.5, 2.5, 50, 100}, {2, -0.5, -1, -50, 100}, {2, -0.5, 1, 0, 0}, {-1, 1, 0, 100, 100},
+        {2, -0.5, 2.5, 50, 100},
+        {2, -0.5, -1, -50, 100},
+        {2, -0.5, 1, 0, 0},
+        {-1, 1, 0, 100, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.s);
@@ -301,7 +310,10 @@ TEST(VelocityLimitKernel, DcContactWithTheLowerStopTestedLast)
     const struct {
         double upper, lower, s, f, k;
     } cases[] = {
-        {2, -0.5, 2.5, 50, 100}, {2, -0.5, -1, -50, 100}, {2, -0.5, 1, 0, 0}, {-1, 1, 0, -100, 100},
+        {2, -0.5, 2.5, 50, 100},
+        {2, -0.5, -1, -50, 100},
+        {2, -0.5, 1, 0, 0},
+        {-1, 1, 0, -100, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.s);

@@ -34,48 +34,33 @@ struct Twin {
 
 Twin Translation(bool positionForce)
 {
-    return {positionForce ? "TRB" : "TR",
-            positionForce ? "TRB1" : "TR1",
-            positionForce ? "TRB2" : "TR2",
-            positionForce ? "TRANSLATIONAL" : "TRANSLATIONAL_V",
-            Out("S", "Displacement", "m", "LENGTH"),
-            Out("F", "Force", "N", "FORCE"),
-            Out("V", "Velocity", "m/s", "VELOCITY"),
-            Out("ACC", "Acceleration", "m/s\\2super\\", "TRANSLATIONAL_ACCELERATION"),
-            Param("M", 1, "Mass", "kg", "MASS"),
-            Param("S0", 0, "Initial Position", "m", "LENGTH"),
-            Param("V0", 0, "Initial Velocity", "m/s", "VELOCITY"),
-            Param("C", 1, "Spring Rate", "N/m", "STIFFNESS"),
-            Param("DAMPING", 1, "Damping Coefficient", "Ns/m", "DAMPING"),
-            Param("SUL", 1, "Upper Position Limit", "m", "LENGTH"),
-            Param("SLL", 0, "Lower Position Limit", "m", "LENGTH"),
-            Param("LEN", 0, "Length", "m", "LENGTH"),
-            Out("S", "Position", "m", "LENGTH"),
-            {positionForce ? "TRBV1" : "TRV1", positionForce ? "TRBV2" : "TRV2", positionForce ? "TRBF1" : "TRF1",
-             positionForce ? "TRBF2" : "TRF2"}};
+    return {positionForce ? "TRB" : "TR", positionForce ? "TRB1" : "TR1", positionForce ? "TRB2" : "TR2",
+        positionForce ? "TRANSLATIONAL" : "TRANSLATIONAL_V", Out("S", "Displacement", "m", "LENGTH"),
+        Out("F", "Force", "N", "FORCE"), Out("V", "Velocity", "m/s", "VELOCITY"),
+        Out("ACC", "Acceleration", "m/s\\2super\\", "TRANSLATIONAL_ACCELERATION"), Param("M", 1, "Mass", "kg", "MASS"),
+        Param("S0", 0, "Initial Position", "m", "LENGTH"), Param("V0", 0, "Initial Velocity", "m/s", "VELOCITY"),
+        Param("C", 1, "Spring Rate", "N/m", "STIFFNESS"), Param("DAMPING", 1, "Damping Coefficient", "Ns/m", "DAMPING"),
+        Param("SUL", 1, "Upper Position Limit", "m", "LENGTH"), Param("SLL", 0, "Lower Position Limit", "m", "LENGTH"),
+        Param("LEN", 0, "Length", "m", "LENGTH"), Out("S", "Position", "m", "LENGTH"),
+        {positionForce ? "TRBV1" : "TRV1", positionForce ? "TRBV2" : "TRV2", positionForce ? "TRBF1" : "TRF1",
+            positionForce ? "TRBF2" : "TRF2"}};
 }
 
 Twin Rotation(bool positionForce)
 {
-    return {positionForce ? "ROTB" : "ROT",
-            positionForce ? "ROTB1" : "ROT1",
-            positionForce ? "ROTB2" : "ROT2",
-            positionForce ? "ROTATIONAL" : "ROTATIONAL_V",
-            Out("PHI", "Angle", "rad", "ANGLE"),
-            Out("TORQUE", "Torque", "Nm", "TORQUE"),
-            Out("OMEGA", "Angular Velocity", "rad/s", "ANGULAR_VELOCITY"),
-            Out("ACC", "Acceleration", "rad/s\\2super\\", "ANGULAR_ACCELERATION"),
-            Param("J", 1, "Mass Moment of Inertia", "kg m\\2super\\", "MOMENT_INERTIA"),
-            Param("PHI0", 0, "Initial Angle", "rad", "ANGLE"),
-            Param("OMEGA0", 0, "Initial Angular Velocity", "rad/s", "ANGULAR_VELOCITY"),
-            Param("C", 1, "Spring Rate", "Nm/rad", "ANGULAR_STIFFNESS"),
-            Param("DAMPING", 1, "Damping Coefficient", "Nms/rad", "ANGULAR_DAMPING"),
-            Param("PHIUL", 1, "Upper Angle Limit", "rad", "ANGLE"),
-            Param("PHILL", 0, "Lower Angle Limit", "rad", "ANGLE"),
-            Param("LEN", 0, "Length", "rad", "ANGLE"),
-            Out("PHI", "Angle", "rad", "ANGLE"),
-            {positionForce ? "ROTBV1" : "ROTV1", positionForce ? "ROTBV2" : "ROTV2", positionForce ? "ROTBM1" : "ROTM1",
-             positionForce ? "ROTBM2" : "ROTM2"}};
+    return {positionForce ? "ROTB" : "ROT", positionForce ? "ROTB1" : "ROT1", positionForce ? "ROTB2" : "ROT2",
+        positionForce ? "ROTATIONAL" : "ROTATIONAL_V", Out("PHI", "Angle", "rad", "ANGLE"),
+        Out("TORQUE", "Torque", "Nm", "TORQUE"), Out("OMEGA", "Angular Velocity", "rad/s", "ANGULAR_VELOCITY"),
+        Out("ACC", "Acceleration", "rad/s\\2super\\", "ANGULAR_ACCELERATION"),
+        Param("J", 1, "Mass Moment of Inertia", "kg m\\2super\\", "MOMENT_INERTIA"),
+        Param("PHI0", 0, "Initial Angle", "rad", "ANGLE"),
+        Param("OMEGA0", 0, "Initial Angular Velocity", "rad/s", "ANGULAR_VELOCITY"),
+        Param("C", 1, "Spring Rate", "Nm/rad", "ANGULAR_STIFFNESS"),
+        Param("DAMPING", 1, "Damping Coefficient", "Nms/rad", "ANGULAR_DAMPING"),
+        Param("PHIUL", 1, "Upper Angle Limit", "rad", "ANGLE"), Param("PHILL", 0, "Lower Angle Limit", "rad", "ANGLE"),
+        Param("LEN", 0, "Length", "rad", "ANGLE"), Out("PHI", "Angle", "rad", "ANGLE"),
+        {positionForce ? "ROTBV1" : "ROTV1", positionForce ? "ROTBV2" : "ROTV2", positionForce ? "ROTBM1" : "ROTM1",
+            positionForce ? "ROTBM2" : "ROTM2"}};
 }
 
 struct ModelDecls {
@@ -99,25 +84,28 @@ std::vector<ModelDecls> Catalogued()
         all.push_back({"SPRING_" + k, With({p1, p2, t.c, t.s, t.f, t.v}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
         all.push_back({"DAMP_" + k, With({p1, p2, t.damping, t.s, t.v, t.f}, {"ACROSS", "THROUGH", "DACROSS"})});
         all.push_back({"MASS_" + k,
-                       With({p1, t.mass, t.s0, t.v0, t.s, t.f, t.v, t.acc}, {"ACROSS", "THROUGH", "DACROSS", "DDACROSS"})});
-        all.push_back({"LIMIT_" + k, With({p1, p2, t.c, t.damping, t.upper, t.lower, t.s, t.f, t.v},
-                                          {"ACROSS", "THROUGH", "DACROSS", "ACROSS_OLD", "FLAG", "UL", "LL"})});
-        all.push_back({"SPACER_" + k, With({p1, p2, t.len, t.s, t.f, t.v}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
+            With({p1, t.mass, t.s0, t.v0, t.s, t.f, t.v, t.acc}, {"ACROSS", "THROUGH", "DACROSS", "DDACROSS"})});
+        all.push_back({"LIMIT_" + k,
+            With({p1, p2, t.c, t.damping, t.upper, t.lower, t.s, t.f, t.v},
+                {"ACROSS", "THROUGH", "DACROSS", "ACROSS_OLD", "FLAG", "UL", "LL"})});
+        all.push_back(
+            {"SPACER_" + k, With({p1, p2, t.len, t.s, t.f, t.v}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
     }
     for (const Twin& t : {Translation(false), Rotation(false)}) {
         const std::string k = t.suffix;
         const Decl p1 = Pin(t.pin1, t.nature), p2 = Pin(t.pin2, t.nature);
         const bool rotation = k == "ROT";
         all.push_back({"MASS_" + k,
-                       With({p1, t.mass, t.s0, t.v0, t.s, t.f, t.v, t.acc}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
+            With({p1, t.mass, t.s0, t.v0, t.s, t.f, t.v, t.acc}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
         // The rotational spring declares its rate first.
-        all.push_back({"SPRING_" + k, With(rotation ? std::vector<Decl>{p1, p2, t.c, t.s0, t.s, t.f, t.v}
-                                                    : std::vector<Decl>{p1, p2, t.s0, t.c, t.s, t.f, t.v},
-                                           {"ACROSS", "THROUGH", "IACROSS"})});
+        all.push_back({"SPRING_" + k,
+            With(rotation ? std::vector<Decl>{p1, p2, t.c, t.s0, t.s, t.f, t.v}
+                          : std::vector<Decl>{p1, p2, t.s0, t.c, t.s, t.f, t.v},
+                {"ACROSS", "THROUGH", "IACROSS"})});
         all.push_back({"DAMP_" + k, With({p1, p2, t.damping, t.v, t.f}, {"ACROSS", "THROUGH", "DACROSS", "IACROSS"})});
         all.push_back({std::string("LIMIT_") + t.suffix,
-                       With({p1, p2, t.c, t.damping, t.upper, t.lower, t.s0, t.s, t.f, t.v},
-                            {"IACROSS", "THROUGH", "ACROSS", "IACROSS_OLD", "FLAG", "UL", "LL"})});
+            With({p1, p2, t.c, t.damping, t.upper, t.lower, t.s0, t.s, t.f, t.v},
+                {"IACROSS", "THROUGH", "ACROSS", "IACROSS_OLD", "FLAG", "UL", "LL"})});
     }
     return all;
 }
@@ -193,8 +181,8 @@ TEST(MechanicsDeclarations, VelocityForceSpacerExportsDeclareALink)
         const char* model;
         UMODFct prepare;
         Twin twin;
-    } cases[] = {{"SPACER_TR", Prepare_SPACER_TR, Translation(false)},
-                 {"SPACER_ROT", Prepare_SPACER_ROT, Rotation(false)}};
+    } cases[]
+        = {{"SPACER_TR", Prepare_SPACER_TR, Translation(false)}, {"SPACER_ROT", Prepare_SPACER_ROT, Rotation(false)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         EXPECT_FALSE(ModelHarness(c.model).bound());
@@ -204,8 +192,9 @@ TEST(MechanicsDeclarations, VelocityForceSpacerExportsDeclareALink)
         EXPECT_EQ(c.prepare(&in), 1);
         EXPECT_EQ(in.endPrepare(), "");
         const Twin& t = c.twin;
-        ExpectDecls(in.schema().decls, With({Pin(t.pin1, t.nature), Pin(t.pin2, t.nature), t.len, t.s, t.f, t.v},
-                                            {"IACROSS", "THROUGH", "ACROSS"}));
+        ExpectDecls(in.schema().decls,
+            With({Pin(t.pin1, t.nature), Pin(t.pin2, t.nature), t.len, t.s, t.f, t.v},
+                {"IACROSS", "THROUGH", "ACROSS"}));
     }
 }
 

@@ -23,7 +23,7 @@ TEST_F(Meters, PositionMeterIntegratesTheVelocityFromItsInitialValue)
                   "V2 V_ROT r 0 VALUE=3\n"
                   ".tran 10m 1\n"
                   ".print tran SM1.S SM2.PHI\n"),
-              0)
+        0)
         << err_;
     const Csv t = result("tran");
     // The operating point is a backward-Euler step of 1 ns (TSTOP 1e-9)
@@ -43,18 +43,18 @@ TEST_F(Meters, PositionMeterReadsZeroInDcAndWarnsOncePerInstance)
                   "V2 V_ROT r 0 VALUE=1\n"
                   ".op\n"
                   ".print op SM1.S SM2.PHI\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_EQ(op.at(0, "SM1.S"), 0.0);
     EXPECT_EQ(op.at(0, "SM2.PHI"), 0.0);
     EXPECT_EQ(occurrences("SM1- Warning: DC-Position information is undefined in velocity-force domain. Use "
-                    "position-force domain"),
-              1u)
+                          "position-force domain"),
+        1u)
         << err_;
     EXPECT_EQ(occurrences("SM2- Warning: DC-Position information is undefined in velocity-torque domain. Use "
-                    "position-force domain"),
-              1u)
+                          "position-force domain"),
+        1u)
         << err_;
 }
 
@@ -71,7 +71,7 @@ TEST_F(Meters, ForceAndPowerMetersReadAcrossTimesThrough)
                   ".ac lin 2 1 2\n"
                   ".print op F1.F W1.V W1.F W1.POWER B1.F\n"
                   ".print ac W1.V W1.F W1.POWER\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "F1.F"), 6.0, 1e-12);

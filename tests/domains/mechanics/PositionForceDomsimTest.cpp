@@ -122,7 +122,7 @@ TEST_F(PositionForce, SpacerHoldsItsLengthAndCarriesTheForce)
                   ".ac lin 3 1 3\n"
                   ".print ac D1.S D1.F K1.F\n",
                   "spacer"),
-              0)
+        0)
         << stderr_;
     const Csv t = Out("tran.csv", "spacer");
     for (size_t r = 0; r < t.rows.size(); ++r) {
@@ -157,7 +157,7 @@ TEST_F(PositionForce, MassStartsAtItsInitialPositionAndVelocity)
                   ".tran 1m 1 10m\n"
                   ".print tran M1.S M1.V M1.ACC M1.F\n",
                   "free"),
-              0)
+        0)
         << stderr_;
     const Csv t = Out("tran.csv", "free");
     EXPECT_NEAR(t.at(0, "M1.V"), 2.0, 1e-9);
@@ -178,15 +178,15 @@ TEST_F(PositionForce, MassWithoutInitialPositionHoldsItsPinWithAReaction)
     for (const char* v0 : {"", " V0=3"}) {
         SCOPED_TRACE(v0);
         const std::string out = *v0 == '\0' ? "plain" : "v0";
-        ASSERT_EQ(Run(std::string("M1 MASS_TRB a M=1") + v0 +
-                          "\n"
-                          "K1 SPRING_TRB a 0 C=100\n"
-                          "F1 F_TRB 0 a VALUE=2\n"
-                          ".options reltol=1e-6 abstol=1e-12\n"
-                          ".tran 1m 1 1m\n"
-                          ".print tran M1.S M1.V K1.F\n",
+        ASSERT_EQ(Run(std::string("M1 MASS_TRB a M=1") + v0
+                          + "\n"
+                            "K1 SPRING_TRB a 0 C=100\n"
+                            "F1 F_TRB 0 a VALUE=2\n"
+                            ".options reltol=1e-6 abstol=1e-12\n"
+                            ".tran 1m 1 1m\n"
+                            ".print tran M1.S M1.V K1.F\n",
                       out),
-                  0)
+            0)
             << stderr_;
         const Csv t = Out("tran.csv", out);
         EXPECT_EQ(t.at(0, "M1.S"), 0.0);
@@ -204,22 +204,21 @@ TEST_F(PositionForce, RotationalTwinsMatchTheTranslationalOnes)
 {
     const std::string tail = ".tran 1m 0.5 1m\n";
     ASSERT_EQ(Run("M1 MASS_TRB a M=2 S0=0.1 V0=1\nK1 SPRING_TRB a b C=50\nB1 DAMP_TRB a b DAMPING=3\n"
-                  "D1 SPACER_TRB b c LEN=0.1\nL1 LIMIT_TRB c 0 C=1e3 DAMPING=1 SUL=0.05 SLL=-0.05\n" +
-                      tail + ".print tran M1.S M1.V K1.F B1.F D1.F L1.F L1.S\n",
+                  "D1 SPACER_TRB b c LEN=0.1\nL1 LIMIT_TRB c 0 C=1e3 DAMPING=1 SUL=0.05 SLL=-0.05\n"
+                      + tail + ".print tran M1.S M1.V K1.F B1.F D1.F L1.F L1.S\n",
                   "tr"),
-              0)
+        0)
         << stderr_;
     ASSERT_EQ(Run("M1 MASS_ROTB a J=2 PHI0=0.1 OMEGA0=1\nK1 SPRING_ROTB a b C=50\nB1 DAMP_ROTB a b DAMPING=3\n"
-                  "D1 SPACER_ROTB b c LEN=0.1\nL1 LIMIT_ROTB c 0 C=1e3 DAMPING=1 PHIUL=0.05 PHILL=-0.05\n" +
-                      tail + ".print tran M1.PHI M1.OMEGA K1.TORQUE B1.TORQUE D1.TORQUE L1.TORQUE L1.PHI\n",
+                  "D1 SPACER_ROTB b c LEN=0.1\nL1 LIMIT_ROTB c 0 C=1e3 DAMPING=1 PHIUL=0.05 PHILL=-0.05\n"
+                      + tail + ".print tran M1.PHI M1.OMEGA K1.TORQUE B1.TORQUE D1.TORQUE L1.TORQUE L1.PHI\n",
                   "rot"),
-              0)
+        0)
         << stderr_;
     const Csv tr = Out("tran.csv", "tr"), rot = Out("tran.csv", "rot");
     ASSERT_EQ(tr.rows.size(), rot.rows.size());
-    const std::pair<const char*, const char*> columns[] = {
-        {"M1.S", "M1.PHI"},      {"M1.V", "M1.OMEGA"},      {"K1.F", "K1.TORQUE"}, {"B1.F", "B1.TORQUE"},
-        {"D1.F", "D1.TORQUE"},   {"L1.F", "L1.TORQUE"},     {"L1.S", "L1.PHI"}};
+    const std::pair<const char*, const char*> columns[] = {{"M1.S", "M1.PHI"}, {"M1.V", "M1.OMEGA"},
+        {"K1.F", "K1.TORQUE"}, {"B1.F", "B1.TORQUE"}, {"D1.F", "D1.TORQUE"}, {"L1.F", "L1.TORQUE"}, {"L1.S", "L1.PHI"}};
     for (size_t r = 0; r < tr.rows.size(); ++r)
         for (const auto& [t, q] : columns)
             ASSERT_EQ(tr.at(r, t), rot.at(r, q)) << t << " row " << r;

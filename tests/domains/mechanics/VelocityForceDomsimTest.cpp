@@ -25,11 +25,13 @@ TEST_F(Mechanics, UndampedOscillatorKeepsItsPeriodAndEnergy)
 {
     const double c = 4 * kPi * kPi;
     ASSERT_EQ(run("M1 MASS_TR a M=1 V0=1\n"
-                  "K1 SPRING_TR a 0 C=" + std::to_string(c) + " S0=0\n"
-                  ".options method=trap reltol=1e-6 abstol=1e-12\n"
-                  ".tran 1m 10 1m\n"
-                  ".print tran M1.V K1.S K1.F\n"),
-              0)
+                  "K1 SPRING_TR a 0 C="
+                  + std::to_string(c)
+                  + " S0=0\n"
+                    ".options method=trap reltol=1e-6 abstol=1e-12\n"
+                    ".tran 1m 10 1m\n"
+                    ".print tran M1.V K1.S K1.F\n"),
+        0)
         << err_;
     const Csv t = result("tran");
     ASSERT_GT(t.rows.size(), 100u);
@@ -54,12 +56,16 @@ TEST_F(Mechanics, DampedOscillatorDecaysAtTheClosedFormRate)
 {
     const double c = 4 * kPi * kPi, b = 0.4;
     ASSERT_EQ(run("M1 MASS_TR a M=1 V0=1\n"
-                  "K1 SPRING_TR a 0 C=" + std::to_string(c) + " S0=0\n"
-                  "B1 DAMP_TR a 0 DAMPING=" + std::to_string(b) + "\n"
-                  ".options reltol=1e-6 abstol=1e-12\n"
-                  ".tran 1m 5 1m\n"
-                  ".print tran M1.V K1.S\n"),
-              0)
+                  "K1 SPRING_TR a 0 C="
+                  + std::to_string(c)
+                  + " S0=0\n"
+                    "B1 DAMP_TR a 0 DAMPING="
+                  + std::to_string(b)
+                  + "\n"
+                    ".options reltol=1e-6 abstol=1e-12\n"
+                    ".tran 1m 5 1m\n"
+                    ".print tran M1.V K1.S\n"),
+        0)
         << err_;
     const Csv t = result("tran");
     const double alpha = b / 2, wd = std::sqrt(c - alpha * alpha);
@@ -77,7 +83,7 @@ TEST_F(Mechanics, ConstantForceAcceleratesAFreeMassLinearly)
                   "F1 F_TR 0 a VALUE=3\n"
                   ".tran 1m 1\n"
                   ".print tran M1.V M1.S M1.F M1.ACC\n"),
-              0)
+        0)
         << err_;
     const Csv t = result("tran");
     ASSERT_GT(t.rows.size(), 10u);
@@ -105,7 +111,7 @@ TEST_F(Mechanics, AcVelocityIsTheClosedFormTransferFunction)
                   "B1 DAMP_TR a 0 DAMPING=3\n"
                   ".ac dec 10 0.1 100\n"
                   ".print ac M1.V K1.F B1.F M1.F\n"),
-              0)
+        0)
         << err_;
     const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 31u);
@@ -133,7 +139,7 @@ TEST_F(Mechanics, DcRestsTheMassAndHandsOverToAc)
                   ".ac lin 3 1 3\n"
                   ".print op M1.F M1.S M1.V K1.V\n"
                   ".print ac B1.F B1.V\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_EQ(op.at(0, "M1.F"), 0.0);
@@ -154,7 +160,7 @@ TEST_F(Mechanics, SpringBetweenDifferentVelocitiesHasNoDcSolution)
                   "V2 V_TR b 0 VALUE=2\n"
                   "K1 SPRING_TR a b C=10\n"
                   ".op\n"),
-              1);
+        1);
     EXPECT_NE(err_.find("K1"), std::string::npos) << err_;
 }
 
@@ -171,10 +177,11 @@ TEST_F(Mechanics, RunContinuedFromFinalNetReproducesOneRun)
     EXPECT_NE(final.find(".set M1 S0="), std::string::npos) << final;
     EXPECT_NE(final.find("V0="), std::string::npos) << final;
     EXPECT_NE(final.find(".set K1 S0="), std::string::npos) << final;
-    ASSERT_EQ(runInto("rest", network + ".include " + (dir_ / "half" / "final.net").string() +
-                                  "\n.tran 1m 0.5 1m\n.print tran M1.V M1.S K1.S\n",
-                      "rest.net"),
-              0)
+    ASSERT_EQ(runInto("rest",
+                  network + ".include " + (dir_ / "half" / "final.net").string()
+                      + "\n.tran 1m 0.5 1m\n.print tran M1.V M1.S K1.S\n",
+                  "rest.net"),
+        0)
         << err_;
     const Csv whole = resultOf("whole", "tran"), rest = resultOf("rest", "tran");
     EXPECT_NEAR(rest.last("M1.V"), whole.last("M1.V"), 1e-4);
@@ -212,7 +219,7 @@ TEST_F(Mechanics, RotationalTwinsMatchTheTranslationalOnes)
                   "B2 DAMP_TR b 0 DAMPING=0.4\n"
                   ".tran 1m 2 1m\n"
                   ".print tran M1.OMEGA K1.PHI B1.TORQUE M2.V K2.S B2.F\n"),
-              0)
+        0)
         << err_;
     const Csv t = result("tran");
     for (size_t r = 0; r < t.rows.size(); ++r) {

@@ -34,20 +34,11 @@ struct Formulation {
     Quantity position, force, velocity, initial;
 };
 
-const Formulation kTranslation{"TRB1",
-                               "TRB2",
-                               "TRANSLATIONAL",
-                               {"S", "Displacement", "m", "LENGTH"},
-                               {"F", "Force", "N", "FORCE"},
-                               {"V", "Velocity", "m/s", "VELOCITY"},
-                               {"S0", "Initial Position", "m", "LENGTH"}};
-const Formulation kRotation{"ROTB1",
-                            "ROTB2",
-                            "ROTATIONAL",
-                            {"PHI", "Angle", "rad", "ANGLE"},
-                            {"TORQUE", "Torque", "Nm", "TORQUE"},
-                            {"OMEGA", "Angular Velocity", "rad/s", "ANGULAR_VELOCITY"},
-                            {"PHI0", "Initial Angle", "rad", "ANGLE"}};
+const Formulation kTranslation{"TRB1", "TRB2", "TRANSLATIONAL", {"S", "Displacement", "m", "LENGTH"},
+    {"F", "Force", "N", "FORCE"}, {"V", "Velocity", "m/s", "VELOCITY"}, {"S0", "Initial Position", "m", "LENGTH"}};
+const Formulation kRotation{"ROTB1", "ROTB2", "ROTATIONAL", {"PHI", "Angle", "rad", "ANGLE"},
+    {"TORQUE", "Torque", "Nm", "TORQUE"}, {"OMEGA", "Angular Velocity", "rad/s", "ANGULAR_VELOCITY"},
+    {"PHI0", "Initial Angle", "rad", "ANGLE"}};
 
 enum Imposes { Position, Force, Velocity };
 
@@ -92,7 +83,7 @@ std::vector<Decl> Expected(const KindRow& k, const std::string& suffix)
     if (suffix != "TRAPEZ")
         e.push_back(Plain("FREQ", 50));
     for (const Decl& d : {Plain("TPERIO", 0.02), Plain("AMPL", 326), Plain("PHASE", 0), Plain("PERIO", 1),
-                          Plain("OFF", 0), Plain("TDELAY", 0)})
+             Plain("OFF", 0), Plain("TDELAY", 0)})
         e.push_back(d);
     if (suffix == "SINE")
         e.push_back(Plain("DAMPING", 0));

@@ -17,9 +17,9 @@ using cplx = std::complex<double>;
 using Csv = testing_support::CsvTable;
 constexpr double kPi = 3.14159265358979323846;
 
-const std::string kWarning =
-    "- WARNING: The displacement-force domain does not support non-zero velocity values in DC-simulation. "
-    "Please use velocity-force domain!";
+const std::string kWarning
+    = "- WARNING: The displacement-force domain does not support non-zero velocity values in DC-simulation. "
+      "Please use velocity-force domain!";
 
 using PositionSources = testing_support::NetlistRun;
 
@@ -35,7 +35,7 @@ TEST_F(PositionSources, VelocitySourceMovesFromItsInitialPosition)
                   ".tran 10m 1\n"
                   ".print op V1.S V1.V V1.F\n"
                   ".print tran V1.S V1.V V1.F a\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "V1.S"), 0.1, 1e-12);
@@ -68,7 +68,7 @@ TEST_F(PositionSources, SineVelocityIntegratesToThePosition)
     ASSERT_EQ(run("V1 V_TRBSINE a 0 OFF=0.5 AMPL=2 FREQ=5 TPERIO=0.2 S0=0.1\n"
                   ".tran 1m 0.4 1m\n"
                   ".print tran V1.S V1.V\n"),
-              0)
+        0)
         << err_;
     const Csv tran = result("tran");
     ASSERT_GT(tran.rows.size(), 300u);
@@ -109,7 +109,7 @@ TEST_F(PositionSources, AngularVelocitySourceInAc)
     ASSERT_EQ(run("W1 V_ROTB r 0 AC_MAG=1 VALUE=0\n"
                   ".ac dec 5 1 1k\n"
                   ".print ac W1.OMEGA W1.PHI W1.TORQUE r\n"),
-              0)
+        0)
         << err_;
     const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 16u);
@@ -134,7 +134,7 @@ TEST_F(PositionSources, DisplacementSourceShowsItsDerivative)
                   ".tran 1m 0.4 1m\n"
                   ".print op S1.S S1.V S2.S S2.V\n"
                   ".print tran S1.S S1.V S2.V\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_EQ(op.at(0, "S1.S"), 0.5) << "a waveform source is at its offset in DC";

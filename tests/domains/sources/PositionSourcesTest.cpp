@@ -11,9 +11,9 @@ namespace {
 
 using testing_support::ModelHarness;
 
-const char* const kDcWarning =
-    "- WARNING: The displacement-force domain does not support non-zero velocity values in DC-simulation. "
-    "Please use velocity-force domain!";
+const char* const kDcWarning
+    = "- WARNING: The displacement-force domain does not support non-zero velocity values in DC-simulation. "
+      "Please use velocity-force domain!";
 
 TEST(DAcrossKernel, InitializeDeclaresJacobianOnlyEntriesAndTheStartingState)
 {
@@ -170,10 +170,14 @@ TEST(DAcrossKernel, DcWarnsOfANonzeroVelocityOnly)
         double value;
         bool warns;
     } cases[] = {
-        {"V_TRB", "VALUE", 2.0, true},      {"V_TRB", "VALUE", 0.0, false},
-        {"V_ROTB", "VALUE", -1.0, true},    {"V_ROTB", "VALUE", 0.0, false},
-        {"V_TRBSINE", "OFF", 0.0, false},   {"V_TRBSINE", "OFF", 0.5, true},
-        {"V_ROTBTRAPEZ", "OFF", 1e-9, true}, {"V_ROTBST_FALL", "OFF", 0.0, false},
+        {"V_TRB", "VALUE", 2.0, true},
+        {"V_TRB", "VALUE", 0.0, false},
+        {"V_ROTB", "VALUE", -1.0, true},
+        {"V_ROTB", "VALUE", 0.0, false},
+        {"V_TRBSINE", "OFF", 0.0, false},
+        {"V_TRBSINE", "OFF", 0.5, true},
+        {"V_ROTBTRAPEZ", "OFF", 1e-9, true},
+        {"V_ROTBST_FALL", "OFF", 0.0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.parameter + "=" + std::to_string(c.value));

@@ -57,9 +57,9 @@ const KindRow kKinds[] = {
     {"V_TR", "TR1", "TR2", "TRANSLATIONAL_V", F, V, 1, 1, "Magnitude of V (AC)", "Phase shift of V (AC)"},
     {"F_TR", "TR1", "TR2", "TRANSLATIONAL_V", F, V, 0, 1, "Magnitude of F (AC)", "Phase shift of F (AC)"},
     {"V_ROT", "ROT1", "ROT2", "ROTATIONAL_V", TORQUE, OMEGA, 1, 1, "Magnitude of OMEGA (AC)",
-     "Phase shift of OMEGA (AC)"},
+        "Phase shift of OMEGA (AC)"},
     {"F_ROT", "ROT1", "ROT2", "ROTATIONAL_V", TORQUE, OMEGA, 0, 1, "Magnitude of TORQUE (AC)",
-     "Phase shift of TORQUE (AC)"},
+        "Phase shift of TORQUE (AC)"},
 };
 
 std::vector<Decl> Expected(const KindRow& k, const std::string& suffix)
@@ -85,7 +85,7 @@ std::vector<Decl> Expected(const KindRow& k, const std::string& suffix)
     if (suffix != "TRAPEZ")
         e.push_back(Plain("FREQ", 50));
     for (Decl d : {Plain("TPERIO", 0.02), Plain("AMPL", 326), Plain("PHASE", 0), Plain("PERIO", 1), Plain("OFF", 0),
-                   Plain("TDELAY", 0)})
+             Plain("TDELAY", 0)})
         e.push_back(d);
     if (suffix == "SINE")
         e.push_back(Plain("DAMPING", 0));

@@ -35,13 +35,16 @@ struct PeriodCase {
 // A hydraulic resistance loads each source; every netlist runs 50 ms.
 const PeriodCase kCases[] = {
     {"60 Hz sine, default TPERIO", "V1 PSINE a 0 FREQ=60 AMPL=1",
-     "V1: TPERIO = 0.02 s is not a whole number of periods 1/FREQ = 0.0166667 s; the waveform restarts every TPERIO"},
+        "V1: TPERIO = 0.02 s is not a whole number of periods 1/FREQ = 0.0166667 s; the waveform restarts every "
+        "TPERIO"},
     {"pulse shorter than one period", "V1 PPULSE a 0 FREQ=30",
-     "V1: TPERIO = 0.02 s is not a whole number of periods 1/FREQ = 0.0333333 s; the waveform restarts every TPERIO"},
+        "V1: TPERIO = 0.02 s is not a whole number of periods 1/FREQ = 0.0333333 s; the waveform restarts every "
+        "TPERIO"},
     {"triangle, 1.5 periods", "V1 PTRIANG a 0 FREQ=75 TPERIO=20m",
-     "V1: TPERIO = 0.02 s is not a whole number of periods 1/FREQ = 0.0133333 s; the waveform restarts every TPERIO"},
+        "V1: TPERIO = 0.02 s is not a whole number of periods 1/FREQ = 0.0133333 s; the waveform restarts every "
+        "TPERIO"},
     {"ramp, 2.5 periods", "V1 PST_RISE a 0 FREQ=250 TPERIO=0.01",
-     "V1: TPERIO = 0.01 s is not a whole number of periods 1/FREQ = 0.004 s; the waveform restarts every TPERIO"},
+        "V1: TPERIO = 0.01 s is not a whole number of periods 1/FREQ = 0.004 s; the waveform restarts every TPERIO"},
     {"default 50 Hz, one period", "V1 PSINE a 0", ""},
     {"two whole periods", "V1 PSINE a 0 FREQ=100", ""},
     {"three whole periods, inexact in binary", "V1 PST_FALL a 0 FREQ=30 TPERIO=0.1", ""},
@@ -70,7 +73,7 @@ TEST_F(WaveformPeriod, NamesEveryInstanceOnce)
     ASSERT_EQ(run("VA PSINE a 0 FREQ=60\nRA RHYD a 0 K=1e-3\n"
                   "VB QSINE b 0 FREQ=70\nRB RHYD b 0 K=1e-3\n"
                   ".tran 1m 50m\n.tran 1m 30m\n"),
-              0)
+        0)
         << err_;
     EXPECT_EQ(Count("TPERIO = 0.02 s"), 2u) << err_;
     EXPECT_EQ(Count("VA: TPERIO = 0.02 s is not a whole number of periods 1/FREQ = 0.0166667 s"), 1u) << err_;
@@ -81,8 +84,7 @@ TEST_F(WaveformPeriod, NamesEveryInstanceOnce)
 // sin(2π·60·fmod(t, 0.02)), jumping back to 0 at each restart.
 TEST_F(WaveformPeriod, TheWaveformStillRestartsEveryTperio)
 {
-    ASSERT_EQ(run("V1 PSINE a 0 FREQ=60 AMPL=2\nR1 RHYD a 0 K=1e-3\n.tran 0.5m 70m\n.print tran V1.P\n"), 0)
-        << err_;
+    ASSERT_EQ(run("V1 PSINE a 0 FREQ=60 AMPL=2\nR1 RHYD a 0 K=1e-3\n.tran 0.5m 70m\n.print tran V1.P\n"), 0) << err_;
     const testing_support::CsvTable tran = result("tran");
     ASSERT_GT(tran.rows.size(), 100u);
     size_t compared = 0;

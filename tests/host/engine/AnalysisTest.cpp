@@ -66,7 +66,7 @@ TEST_F(Dc, ConnectorTakesPinNaturesFromItsTextParameters)
 {
     ASSERT_EQ(run("V1 VSRC a 0 V=3\nK1 CONN a t NATURE_1=ELECTRICAL NATURE_2=THERMAL\nR2 RTHT t 0 R=3\n"
                   ".op\n.print op t R2.I\n"),
-              0)
+        0)
         << err_;
     EXPECT_NEAR(result("op").at(0, "R2.I"), 1.0, 1e-12);
 }
@@ -101,9 +101,10 @@ TEST_F(Tran, RcChargingFollowsTheExponentialWithEveryMethod)
     for (const char* method : {"be", "trap", "gear2"}) {
         SCOPED_TRACE(method);
         const double tol = std::string(method) == "be" ? 5e-3 : 1e-3;
-        ASSERT_EQ(run(std::string("V1 VSRC in 0 V=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n.options reltol=1e-4 method=") +
-                      method + "\n.tran 1u 5m 1m\n.print tran out C1.I R1.I\n"),
-                  0)
+        ASSERT_EQ(
+            run(std::string("V1 VSRC in 0 V=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n.options reltol=1e-4 method=")
+                + method + "\n.tran 1u 5m 1m\n.print tran out C1.I R1.I\n"),
+            0)
             << err_;
         const Csv tr = result("tran");
         const std::vector<double> t = tr.column("time");
@@ -138,8 +139,8 @@ TEST_F(Tran, FinalNetContinuesARunWhereItEnded)
     ASSERT_TRUE(exists("final.net"));
     // The next run writes its own final.net: it starts from a copy of this one.
     std::filesystem::copy_file(dir_ / "out" / "final.net", dir_ / "start.net");
-    const std::string next = "R1 RES a 0 R=1k\nC1 CAPG a C=1u V0=2\n.include " + (dir_ / "start.net").string() +
-                             "\n.tran 10u 1m\n.print tran a\n";
+    const std::string next = "R1 RES a 0 R=1k\nC1 CAPG a C=1u V0=2\n.include " + (dir_ / "start.net").string()
+        + "\n.tran 10u 1m\n.print tran a\n";
     ASSERT_EQ(run(next, "next.net"), 0) << err_;
     EXPECT_NEAR(result("tran").at(0, "a"), end, 1e-6);
     EXPECT_NEAR(end, 2.0 * std::exp(-1.0), 2e-3);
@@ -149,7 +150,7 @@ TEST_F(Tran, SineSourceLandsOnEveryHalfPeriod)
 {
     ASSERT_EQ(run("V1 VSRC in 0 V=0 AMPL=1 FREQ=1k\nR1 RES in out R=1k\nC1 CAPG out C=0.1u\n"
                   ".tran 0.03m 3m 0.35m\n.print tran in\n"),
-              0)
+        0)
         << err_;
     const Csv tr = result("tran");
     const std::vector<double> t = tr.column("time");
@@ -164,8 +165,8 @@ TEST_F(Tran, SineSourceLandsOnEveryHalfPeriod)
 
 TEST_F(Tran, RejectedStepsCrossTheEventWithTheSmallestStep)
 {
-    ASSERT_EQ(run("V1 VSRC a 0 V=1\nR1 RES a b\nX1 REJ b TSW=0.7m\n.options hmin=1n\n.tran 0.1m 2m 0.5m\n.print tran b\n"),
-              0)
+    ASSERT_EQ(
+        run("V1 VSRC a 0 V=1\nR1 RES a b\nX1 REJ b TSW=0.7m\n.options hmin=1n\n.tran 0.1m 2m 0.5m\n.print tran b\n"), 0)
         << err_;
     const Csv tr = result("tran");
     const std::vector<double> t = tr.column("time");
@@ -196,9 +197,9 @@ TEST_F(Tran, RetryAtTheMinimumStepIsTakenWhateverTheRoundingOfTheTime)
     ASSERT_GT(tsw, 0.0) << "no time whose rounding lengthens the minimum step";
     char net[256];
     std::snprintf(net, sizeof net,
-                  "V1 VSRC a 0 V=1\nR1 RES a b\nX1 REJ b TSW=%.17g\n.options fixedstep=1 hmin=1n\n"
-                  ".tran 0.1 1 0.1\n.print tran b\n",
-                  tsw);
+        "V1 VSRC a 0 V=1\nR1 RES a b\nX1 REJ b TSW=%.17g\n.options fixedstep=1 hmin=1n\n"
+        ".tran 0.1 1 0.1\n.print tran b\n",
+        tsw);
     ASSERT_EQ(run(net), 0) << err_;
     const Csv tran = result("tran");
     const std::vector<double> times = tran.column("time");
@@ -239,7 +240,7 @@ TEST_F(Tran, FixedStepsAfterARejectionApproachTheEventInsteadOfCrossingItAgain)
     // halve the distance to the rejected time, as with step control.
     ASSERT_EQ(run("V1 VSRC a 0 V=1\nR1 RES a b\nX1 REJ b TSW=0.7m\n.options fixedstep=1 hmin=1n\n"
                   ".tran 0.1m 2m 0.1m\n.print tran b\n"),
-              0)
+        0)
         << err_;
     const std::vector<double> t = result("tran").column("time");
     EXPECT_LE(t.size(), 21u + 40u);  // TMAX steps and one bisection down to hmin
@@ -255,7 +256,7 @@ TEST_F(Tran, FixedStepTakesTmaxSteps)
 {
     ASSERT_EQ(run("V1 VSRC in 0 V=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n.options fixedstep=1\n"
                   ".tran 0.1m 2m 0.1m\n.print tran out\n"),
-              0)
+        0)
         << err_;
     const Csv tr = result("tran");
     const std::vector<double> t = tr.column("time");
@@ -279,7 +280,7 @@ TEST_F(Ac, RcLowPassMatchesItsTransferFunction)
 {
     ASSERT_EQ(run("V1 VSRC in 0 V=1 ACMAG=1\nR1 RES in out R=1k\nC1 CAPG out C=1u\n.ac dec 5 10 100k\n"
                   ".print ac out C1.I\n"),
-              0)
+        0)
         << err_;
     const Csv ac = result("ac");
     const std::vector<double> f = ac.column("freq");
@@ -341,10 +342,10 @@ TEST_F(Failures, FaultsNameTimeAndInstanceAndKeepTheRowsBefore)
         std::vector<std::string> said;  // parts of the message
     } cases[] = {
         {"a model function returning 0", "V1 VSRC a 0 V=1\nR1 RES a 0\nB1 BAD a T=1m\n.tran 0.1m 2m\n.print tran a\n",
-         {"simulate function of B1 (BAD) failed", "at time 0.001"}},
+            {"simulate function of B1 (BAD) failed", "at time 0.001"}},
         {"no convergence down to the smallest step",
-         "V1 VSRC a 0 V=1\nR1 RES a b\nF1 FLIP b T=1m\n.options hmin=1n\n.tran 0.1m 2m\n.print tran b\n",
-         {"no convergence at time 0.001", "with the smallest step 1e-09", "node b", "F1"}},
+            "V1 VSRC a 0 V=1\nR1 RES a b\nF1 FLIP b T=1m\n.options hmin=1n\n.tran 0.1m 2m\n.print tran b\n",
+            {"no convergence at time 0.001", "with the smallest step 1e-09", "node b", "F1"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

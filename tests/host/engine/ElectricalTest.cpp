@@ -32,7 +32,7 @@ double peak(const Csv& csv, const std::string& name)
 // A recorded item over time, linear between the recorded points.
 class Record {
 public:
-    Record(const Csv& csv, const std::string& name) : time_(csv.column("time")), v_(csv.column(name)) {}
+    Record(const Csv& csv, const std::string& name) : time_(csv.column("time")), v_(csv.column(name)) { }
     double at(double t) const
     {
         const auto hi = std::lower_bound(time_.begin(), time_.end(), t);
@@ -69,7 +69,7 @@ TEST_F(Electrical, DcDividerAndCurrentSourceFollowOhmsLaw)
                   "R4 m2 0 1meg\n"
                   "C1 mid 0 1u\n"
                   ".op\n.print op mid x V1.I R1.I R1.V I1.I I1.V L1.I C1.I C1.V\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     const double parallel = 2e3 * 1e6 / (2e3 + 1e6);
@@ -84,7 +84,7 @@ TEST_F(Electrical, DcDividerAndCurrentSourceFollowOhmsLaw)
     EXPECT_NEAR(op.at(0, "I1.I"), 1e-3, 0.0);
     EXPECT_NEAR(op.at(0, "I1.V"), -3.0, 1e-12);
     EXPECT_NEAR(op.at(0, "L1.I"), mid / 1e6, 1e-18);  // a short in DC
-    EXPECT_EQ(op.at(0, "C1.I"), 0.0);                  // open in DC
+    EXPECT_EQ(op.at(0, "C1.I"), 0.0);                 // open in DC
     EXPECT_NEAR(op.at(0, "C1.V"), mid, 1e-12);
 }
 
@@ -92,7 +92,7 @@ TEST_F(Electrical, DcValueOfAWaveformSourceIsItsValueAtZeroUnlessGiven)
 {
     ASSERT_EQ(run("V1 a 0 SIN(1 2 1k 0 0 30)\nR1 a 0 1\nV2 b 0 DC 4 PULSE(0 1)\nR2 b 0 1\n"
                   "V3 c 0 PWL(0 -2 1 3)\nR3 c 0 1\n.op\n.print op a b c\n"),
-              0)
+        0)
         << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "a"), 2.0, 1e-12);  // 1 + 2 sin(30 degrees)
@@ -107,7 +107,7 @@ TEST_F(Electrical, RcChargesWithItsTimeConstant)
 {
     ASSERT_EQ(run("V1 in 0 2\nR1 in out 1k\nC1 out 0 1u IC=-1\n"
                   ".options reltol=1e-6\n.tran 1u 5m 20u\n.print tran out C1.I R1.I\n"),
-              0)
+        0)
         << err_;
     const Csv tran = result("tran");
     ASSERT_GT(tran.rows.size(), 200u);
@@ -152,7 +152,7 @@ TEST_F(Electrical, RlCurrentBuildsWithLOverR)
 {
     ASSERT_EQ(run("V1 in 0 5\nR1 in a 10\nL1 a 0 10m IC=0\n"
                   ".options reltol=1e-6\n.tran 1u 5m 20u\n.print tran L1.I L1.V a\n"),
-              0)
+        0)
         << err_;
     const Csv tran = result("tran");
     for (size_t r = 0; r < tran.rows.size(); ++r) {
@@ -173,7 +173,7 @@ TEST_F(Electrical, WaveformSourcesLandOnTheirCorners)
                   "I1 0 w PWL(0 0 0.3m 2 1.7m 2 2.9m -1)\nR2 w 0 1\n"
                   "V3 s 0 SIN(1 3 1k 0.25m 100 45)\nR3 s 0 1\n"
                   ".tran 10u 5m 0.1m\n.print tran p w s\n"),
-              0)
+        0)
         << err_;
     const Csv tran = result("tran");
     for (double corner : {1e-3, 1.1e-3, 1.6e-3, 1.8e-3, 3e-3, 3.1e-3, 3.6e-3, 3.8e-3, 0.3e-3, 1.7e-3, 2.9e-3, 0.25e-3})
@@ -187,9 +187,9 @@ TEST_F(Electrical, WaveformSourcesLandOnTheirCorners)
         EXPECT_NEAR(tran.at(r, "p"), p, 1e-9) << "at " << t;
         const double w = t < 0.3e-3 ? 2 * t / 0.3e-3 : t < 1.7e-3 ? 2 : t < 2.9e-3 ? 2 - 3 * (t - 1.7e-3) / 1.2e-3 : -1;
         EXPECT_NEAR(tran.at(r, "w"), w, 1e-9) << "at " << t;
-        const double s = t <= 0.25e-3 ? 1 + 3 * std::sin(kPi / 4)
-                                      : 1 + 3 * std::exp(-100 * (t - 0.25e-3)) *
-                                                std::sin(2 * kPi * 1e3 * (t - 0.25e-3) + kPi / 4);
+        const double s = t <= 0.25e-3
+            ? 1 + 3 * std::sin(kPi / 4)
+            : 1 + 3 * std::exp(-100 * (t - 0.25e-3)) * std::sin(2 * kPi * 1e3 * (t - 0.25e-3) + kPi / 4);
         EXPECT_NEAR(tran.at(r, "s"), s, 1e-9) << "at " << t;
     }
 }
@@ -216,7 +216,7 @@ TEST_F(Electrical, SetChangesTheValuesOfAnElementLine)
 {
     ASSERT_EQ(run("V1 in 0 PULSE(0 1 1m 1u 1u 1m)\nR1 in a 1k\nR2 a 0 1k\n"
                   ".set R2 R=3k\n.set V1 V2=4 TD=0\n.tran 10u 0.5m\n.print tran a\n"),
-              0)
+        0)
         << err_;
     EXPECT_NEAR(result("tran").last("a"), 3.0, 1e-9);
 }
@@ -229,7 +229,7 @@ TEST_F(Electrical, AcOfAnRcLowPassIsItsTransferFunction)
 {
     ASSERT_EQ(run("V1 in 0 AC 2 90\nR1 in out 1k\nC1 out 0 1u\nI1 0 x AC 1m\nL1 x 0 10m\n"
                   ".ac dec 7 1 1meg\n.print ac out V1.I x L1.V\n"),
-              0)
+        0)
         << err_;
     const Csv ac = result("ac");
     ASSERT_EQ(ac.rows.size(), 43u);
@@ -333,7 +333,7 @@ TEST_F(Electrical, CoilImpedanceInAcIsItsWindingResistanceAndInductance)
 {
     ASSERT_EQ(run("V1 in 0 AC 1\nX1 ELTOMAG in 0 a 0 R=10 W=100\nK1 RMAG a 0 K=1e6\n"
                   ".ac dec 5 10 100k\n.print ac X1.I\n"),
-              0)
+        0)
         << err_;
     const Csv ac = result("ac");
     for (size_t row = 0; row < ac.rows.size(); ++row) {
@@ -390,20 +390,22 @@ TEST_F(Electrical, SeriesRlcAgreesWithNgspice)
                                 "R1 in a 10\n"
                                 "L1 a b 10m\n"
                                 "C1 b 0 1u\n";
-    write("rlc.cir", "series RLC\n" + circuit +
-                         ".options reltol=1e-9 abstol=1e-15 vntol=1e-12 chgtol=1e-20\n"
-                         ".control\nset wr_singlescale\nset wr_vecnames\nset numdgt=15\n"
-                         "tran 0.02u 1m 0 0.02u\nwrdata tran.txt v(b) i(v1)\n"
-                         "ac dec 10 10 100k\nwrdata ac.txt v(b) i(v1)\n"
-                         ".endc\n.end\n");
-    const std::string command = "cd " + testing_support::shellQuoted(dir_) + " && " +
-                                testing_support::shellQuoted(ngspice) + " -b rlc.cir >ngspice.log 2>&1";
+    write("rlc.cir",
+        "series RLC\n" + circuit
+            + ".options reltol=1e-9 abstol=1e-15 vntol=1e-12 chgtol=1e-20\n"
+              ".control\nset wr_singlescale\nset wr_vecnames\nset numdgt=15\n"
+              "tran 0.02u 1m 0 0.02u\nwrdata tran.txt v(b) i(v1)\n"
+              "ac dec 10 10 100k\nwrdata ac.txt v(b) i(v1)\n"
+              ".endc\n.end\n");
+    const std::string command = "cd " + testing_support::shellQuoted(dir_) + " && "
+        + testing_support::shellQuoted(ngspice) + " -b rlc.cir >ngspice.log 2>&1";
     // ngspice -b ends with status 1 after a .control block: its files tell.
     (void)std::system(command.c_str());
     ASSERT_TRUE(std::filesystem::exists(dir_ / "ac.txt")) << testing_support::readText(dir_ / "ngspice.log");
-    ASSERT_EQ(run(circuit + ".options reltol=1e-9 abstol=1e-15 fixedstep=1\n.tran 0.02u 1m 0.02u\n.ac dec 10 10 100k\n"
-                            ".print tran b V1.I\n.print ac b V1.I\n"),
-              0)
+    ASSERT_EQ(run(circuit
+                  + ".options reltol=1e-9 abstol=1e-15 fixedstep=1\n.tran 0.02u 1m 0.02u\n.ac dec 10 10 100k\n"
+                    ".print tran b V1.I\n.print ac b V1.I\n"),
+        0)
         << err_;
 
     const auto ngTran = readColumns(dir_ / "tran.txt");

@@ -122,8 +122,7 @@ TEST(ElectricalWaveform, ParametersThatCannotMakeTheWaveformAreNamed)
         {Shape::Pwl, {0, 0, 1, 2, 1, 3}, "PWL times must increase: T3 = 1 after T2 = 1"},
     };
     for (const Case& c : cases) {
-        const std::string why =
-            engine::electrical::waveProblem(c.shape, c.p.data(), static_cast<int>(c.p.size() / 2));
+        const std::string why = engine::electrical::waveProblem(c.shape, c.p.data(), static_cast<int>(c.p.size() / 2));
         if (*c.problem == '\0')
             EXPECT_EQ(why, "");
         else
@@ -133,9 +132,8 @@ TEST(ElectricalWaveform, ParametersThatCannotMakeTheWaveformAreNamed)
 
 TEST(ElectricalModel, NamesOfTheElementsReadBack)
 {
-    const Kind kinds[] = {{'R', Shape::None, 0}, {'C', Shape::None, 0},  {'L', Shape::None, 0},
-                          {'V', Shape::None, 0}, {'I', Shape::Pulse, 0}, {'V', Shape::Sin, 0},
-                          {'V', Shape::Pwl, 3},  {'I', Shape::Pwl, 1000}};
+    const Kind kinds[] = {{'R', Shape::None, 0}, {'C', Shape::None, 0}, {'L', Shape::None, 0}, {'V', Shape::None, 0},
+        {'I', Shape::Pulse, 0}, {'V', Shape::Sin, 0}, {'V', Shape::Pwl, 3}, {'I', Shape::Pwl, 1000}};
     for (const Kind& k : kinds) {
         const std::string name = engine::electrical::modelName(k);
         Kind back;
@@ -145,7 +143,7 @@ TEST(ElectricalModel, NamesOfTheElementsReadBack)
         EXPECT_EQ(back.points, k.points) << name;
     }
     for (const char* wrong : {"R", "RMAG", "native", "native X", "native R PULSE", "native V PWL", "native V PWL 0",
-                              "native V PWL 03", "native V PWL 1001", "native V SINE"}) {
+             "native V PWL 03", "native V PWL 1001", "native V SINE"}) {
         Kind k;
         EXPECT_FALSE(engine::electrical::kindOf(wrong, k)) << wrong;
     }

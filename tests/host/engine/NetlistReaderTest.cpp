@@ -15,9 +15,9 @@ TEST(Number, ScaleSuffixesAndPlainForms)
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"1", 1},       {"2.5m", 2.5e-3}, {"1e-3", 1e-3}, {"10k", 1e4},  {"1meg", 1e6}, {"1MEG", 1e6},
-                 {"3G", 3e9},    {"2t", 2e12},     {"4u", 4e-6},   {"5n", 5e-9},  {"6p", 6e-12}, {"7f", 7e-15},
-                 {"-1.5", -1.5}, {"+2", 2},        {"10kOhm", 1e4}, {"2.5ms", 2.5e-3}, {".5", 0.5}};
+    } cases[] = {{"1", 1}, {"2.5m", 2.5e-3}, {"1e-3", 1e-3}, {"10k", 1e4}, {"1meg", 1e6}, {"1MEG", 1e6}, {"3G", 3e9},
+        {"2t", 2e12}, {"4u", 4e-6}, {"5n", 5e-9}, {"6p", 6e-12}, {"7f", 7e-15}, {"-1.5", -1.5}, {"+2", 2},
+        {"10kOhm", 1e4}, {"2.5ms", 2.5e-3}, {".5", 0.5}};
     for (const auto& c : cases) {
         const auto v = parseNumber(c.text);
         ASSERT_TRUE(v.has_value()) << c.text;
@@ -39,7 +39,7 @@ TEST(NetlistReader, LogicalLinesCommentsAndContinuations)
                                     ".op\n"
                                     ".END\n"
                                     "this line is not read\n",
-                                    "t.net", n);
+        "t.net", n);
     ASSERT_FALSE(e) << e.format();
     ASSERT_EQ(n.statements.size(), 2u);
     EXPECT_EQ(n.statements[0].name, "R1");
@@ -59,7 +59,7 @@ TEST(NetlistReader, AnalysesPrintsAndOptions)
     Netlist n;
     const Error e = readNetlistText(".tran 1u 1m\n.tran 1u 2m 10u\n.ac oct 3 1 1k\n.print tran a R1.I\n"
                                     ".print AC a\n.options reltol=1e-4 METHOD=gear2\n.set R1 R=2\n",
-                                    "t.net", n);
+        "t.net", n);
     ASSERT_FALSE(e) << e.format();
     ASSERT_EQ(n.analyses.size(), 3u);
     EXPECT_DOUBLE_EQ(n.analyses[0].tmax, 1e-6);  // TMAX defaults to TSTEP
@@ -117,9 +117,9 @@ class IncludeFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("domsim-include-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path()
+            / ("domsim-include-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "sub");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -161,8 +161,8 @@ TEST_F(IncludeFiles, CircularIncludeIsAnErrorAtTheIncludeLine)
 TEST(NetlistReader, ArbitraryBytesNeverCrash)
 {
     // A small deterministic fuzz: random lines built from netlist-like pieces.
-    const char* pieces[] = {"R1", "RES", "a", "0", "=", "R=", "1k", ".tran", ".ac", "dec", ".print", "tran",
-                            "+",  "*",   ";", ".include", ".set", ".options", "1e999", "\t", "\"", "meg", "-"};
+    const char* pieces[] = {"R1", "RES", "a", "0", "=", "R=", "1k", ".tran", ".ac", "dec", ".print", "tran", "+", "*",
+        ";", ".include", ".set", ".options", "1e999", "\t", "\"", "meg", "-"};
     uint32_t seed = 12345;
     auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
     for (int round = 0; round < 2000; ++round) {

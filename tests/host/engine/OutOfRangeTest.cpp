@@ -18,17 +18,17 @@ TEST_F(OutOfRange, FailureNamesInstanceNodeAndTime)
         std::vector<std::string> said;
     } cases[] = {
         {"a stored heat beyond range at the operating point",
-         "H1 H 0 t VALUE=10\nC1 CTH t C_TH=1e300\nR1 RTH t 0 K=2\n.tran 1m 10m\n", "tran",
-         {"C1 (CTH)", "node t", "at time 0"}},
+            "H1 H 0 t VALUE=10\nC1 CTH t C_TH=1e300\nR1 RTH t 0 K=2\n.tran 1m 10m\n", "tran",
+            {"C1 (CTH)", "node t", "at time 0"}},
         {"a sine whose amplitude grows without bound",
-         "P1 PSINE a 0 DAMPING=-1e5 AMPL=1e5 FREQ=50\nR1 RHYD a 0 K=1e-8\n.tran 1m 100m\n", "tran",
-         {"P1 (PSINE)", "at time 0.00"}},
+            "P1 PSINE a 0 DAMPING=-1e5 AMPL=1e5 FREQ=50\nR1 RHYD a 0 K=1e-8\n.tran 1m 100m\n", "tran",
+            {"P1 (PSINE)", "at time 0.00"}},
         {"a negative capacitance", "H1 H 0 t VALUE=10\nC1 CTH t C_TH=-1e-3\nR1 RTH t 0 K=2\n.tran 1m 5\n", "tran",
-         {"node t", "C1", "at time 1."}},
+            {"node t", "C1", "at time 1."}},
         {"a heat flow near the largest number", "H1 H 0 t VALUE=1e308\nR1 RTH t 0 K=2\n.op\n", "op",
-         {"node t", "H1, R1", "beyond the range of numbers"}},
+            {"node t", "H1, R1", "beyond the range of numbers"}},
         {"the same in transient", "H1 H 0 t VALUE=1e308\nR1 RTH t 0 K=2\nC1 CTH t\n.tran 1m 10m\n", "tran",
-         {"node t", "H1", "at time"}},
+            {"node t", "H1", "at time"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

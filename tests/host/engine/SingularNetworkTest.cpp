@@ -13,8 +13,8 @@ using Singular = testing_support::NetlistRun;
 // velocity.
 std::string springBetween(const std::string& v1, const std::string& v2)
 {
-    return "V1 V_TR a 0 VALUE=" + v1 + "\nV2 V_TR b 0 VALUE=" + v2 +
-           "\nK1 SPRING_TR a b C=10\n.op\n.print op a b K1.F K1.V\n";
+    return "V1 V_TR a 0 VALUE=" + v1 + "\nV2 V_TR b 0 VALUE=" + v2
+        + "\nK1 SPRING_TR a b C=10\n.op\n.print op a b K1.F K1.V\n";
 }
 }  // namespace
 
@@ -33,7 +33,7 @@ TEST_F(Singular, EqualSourcesAcrossASpringAlsoStartATransient)
 {
     ASSERT_EQ(run("V1 V_TR a 0 VALUE=2\nV2 V_TR b 0 VALUE=2\nK1 SPRING_TR a b C=10\n"
                   ".tran 1m 10m\n.print tran K1.F K1.V\n"),
-              0)
+        0)
         << err_;
     const auto tran = result("tran");
     ASSERT_GT(tran.rows.size(), 1u);
@@ -52,9 +52,8 @@ TEST_F(Singular, UnsolvableNetworksNameTheirElementsOrNode)
         std::vector<std::string> named;
     } cases[] = {
         {"different sources across a spring", springBetween("1", "2"), {"K1"}},
-        {"different sources in parallel",
-         "V1 V_TR a 0 VALUE=1\nV2 V_TR a 0 VALUE=2\nD1 DAMP_TR a 0 DAMPING=1\n.op\n",
-         {"V1", "V2"}},
+        {"different sources in parallel", "V1 V_TR a 0 VALUE=1\nV2 V_TR a 0 VALUE=2\nD1 DAMP_TR a 0 DAMPING=1\n.op\n",
+            {"V1", "V2"}},
         {"a floating node", "V1 V_TR a 0 VALUE=1\nD1 DAMP_TR a 0 DAMPING=1\nK1 SPRING_TR b c C=10\n.op\n", {"b"}},
     };
     for (const auto& c : cases) {
@@ -76,7 +75,7 @@ TEST_F(Singular, RegularNetworkKeepsItsClosedForm)
     // spring carries F and its velocity difference is 0 in DC.
     ASSERT_EQ(run("F1 F_TR 0 a VALUE=3\nD1 DAMP_TR a 0 DAMPING=2\nK1 SPRING_TR a b C=10\nD2 DAMP_TR b 0 DAMPING=1\n"
                   ".op\n.print op a b K1.V\n"),
-              0)
+        0)
         << err_;
     const auto op = result("op");
     EXPECT_NEAR(std::fabs(op.at(0, "a")), 1.0, 1e-12);

@@ -58,9 +58,9 @@ protected:
 TEST(StepLimits, DefaultsFollowTstopAndTstep)
 {
     const engine::StepLimits l = limits(1e-3, 2.0, 5.0, 0.0);
-    EXPECT_EQ(l.tmax, 2.0);       // TMAX no longer than TSTOP
-    EXPECT_EQ(l.hmin, 2e-9);      // TSTOP * 1e-9
-    EXPECT_EQ(l.h0, 1e-9);        // TSTEP * 1e-6, shorter than hmin
+    EXPECT_EQ(l.tmax, 2.0);                              // TMAX no longer than TSTOP
+    EXPECT_EQ(l.hmin, 2e-9);                             // TSTOP * 1e-9
+    EXPECT_EQ(l.h0, 1e-9);                               // TSTEP * 1e-6, shorter than hmin
     EXPECT_EQ(limits(1e-3, 2.0, 5.0, 1e-12).h0, 1e-12);  // hmin when shorter
 }
 

@@ -42,9 +42,9 @@ TEST_F(StepSize, VelocityOfASinePositionFollowsTheCosine)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.options);
         ASSERT_EQ(run(std::string("S1 S_TRBSINE p 0 AMPL=0.1 FREQ=1 TPERIO=1 OFF=0\nC1 TRB_TR p v\n"
-                                  "B1 DAMP_TR v 0 DAMPING=3\n.options trace=1 ") +
-                      k.options + "\n.tran 1m 2 1m\n.print tran C1.S C1.V C1.F\n"),
-                  0)
+                                  "B1 DAMP_TR v 0 DAMPING=3\n.options trace=1 ")
+                      + k.options + "\n.tran 1m 2 1m\n.print tran C1.S C1.V C1.F\n"),
+            0)
             << err_;
         const Csv tr = result("tran");
         const std::vector<double> t = tr.column("time");
@@ -69,7 +69,7 @@ TEST_F(StepSize, AngleThatJumpsAtTheOperatingPointDoesNotShrinkTheSteps)
     // tiny step; from then on it stands still.
     ASSERT_EQ(run("S2 S_ROTB q 0 VALUE=2\nC2 ROTB_ROT q w\nB2 DAMP_ROT w 0\n.tran 1m 0.01 1m\n"
                   ".print tran C2.PHI C2.OMEGA B2.TORQUE\n"),
-              0)
+        0)
         << err_;
     const Csv tr = result("tran");
     const std::vector<double> t = tr.column("time");
@@ -90,9 +90,9 @@ TEST_F(StepSize, FixedStepsAfterARejectionApproachTheRejectedTime)
     for (const char* fixed : {"0", "1"}) {
         SCOPED_TRACE(fixed);
         ASSERT_EQ(run(std::string("M1 MASS_TR v M=1 V0=1\nL1 LIMIT_TR v 0 C=1e4 DAMPING=10 SUL=0.1 SLL=-0.1\n"
-                                  ".options trace=1 fixedstep=") +
-                      fixed + "\n.tran 1m 0.5 1m\n.print tran v L1.S\n"),
-                  0)
+                                  ".options trace=1 fixedstep=")
+                      + fixed + "\n.tran 1m 0.5 1m\n.print tran v L1.S\n"),
+            0)
             << err_;
         const Csv tr = result("tran");
         const std::vector<double> t = tr.column("time");

@@ -291,8 +291,8 @@ long Simulate_REJ(CModUser* u)
     const double rejects = u->GetValNode_State("REJECTS");
     if (u->GetValNode_nc("ONCE") != 0.0 && rejects > 0.0)
         return 1;
-    if (u->GetAnalysisType() == ANLS_TRANSIENT && u->GetValNode_State("T_OLD") < tsw && t > tsw &&
-        h > getISIM_BASE_MIN(u)) {
+    if (u->GetAnalysisType() == ANLS_TRANSIENT && u->GetValNode_State("T_OLD") < tsw && t > tsw
+        && h > getISIM_BASE_MIN(u)) {
         if (rejects >= u->GetValNode_nc("MAXREJ"))
             return 0;
         u->SetValNode_State("REJECTS", rejects + 1.0);

@@ -53,16 +53,13 @@ TEST(ReadableUnit, EveryUnitOfTheLibrary)
 TEST(ReadableUnit, OtherMarkup)
 {
     const UnitCase cases[] = {
-        {"m\\-1super\\", "m\u207b\u00b9"},                   // signs and several digits
-        {"s\\10super\\", "s\u00b9\u2070"},
-        {"m\\2super\\ s\\-2super\\", "m\u00b2 s\u207b\u00b2"},  // two superscripts
-        {"m\\nsuper\\", "m^n"},                              // no superscript letters
-        {"m\\super\\", "m"},                                 // an empty superscript
-        {"m\\3", "m\\3"},                                    // never closed
-        {"m\\3super", "m\\3super"},
-        {"a\\b", "a\\b"},                                    // a lone backslash
-        {"\\", "\\"},
-        {"a\\b\\2super\\", "a\\b\u00b2"},                    // the superscript is the last one opened
+        {"m\\-1super\\", "m\u207b\u00b9"},  // signs and several digits
+        {"s\\10super\\", "s\u00b9\u2070"}, {"m\\2super\\ s\\-2super\\", "m\u00b2 s\u207b\u00b2"},  // two superscripts
+        {"m\\nsuper\\", "m^n"},                          // no superscript letters
+        {"m\\super\\", "m"},                             // an empty superscript
+        {"m\\3", "m\\3"},                                // never closed
+        {"m\\3super", "m\\3super"}, {"a\\b", "a\\b"},    // a lone backslash
+        {"\\", "\\"}, {"a\\b\\2super\\", "a\\b\u00b2"},  // the superscript is the last one opened
     };
     for (const UnitCase& c : cases)
         EXPECT_EQ(engine::readableUnit(c.declared), c.readable) << c.declared;

@@ -18,28 +18,28 @@ struct PortCase {
     std::vector<int> codes;  // also gives the port count
 };
 
-class CompPortCheck : public ::testing::TestWithParam<PortCase> {};
+class CompPortCheck : public ::testing::TestWithParam<PortCase> { };
 
 // A port association that does not match the interface is refused before
 // anything is created or written.
-TEST_P(CompPortCheck, RefusesWithoutTouchingAnything) {
+TEST_P(CompPortCheck, RefusesWithoutTouchingAnything)
+{
     Design design;
     std::vector<vhdl_node*> nodes;
-    for (std::size_t k = 0; k < GetParam().codes.size(); ++k) nodes.push_back(design.new_node("p", 0.0));
+    for (std::size_t k = 0; k < GetParam().codes.size(); ++k)
+        nodes.push_back(design.new_node("p", 0.0));
     const char* const* names = kUntouched;
-    EXPECT_EQ(comp_library().elaborate()(design.new_scope("u1"), "behav", nodes.data(),
-                                         static_cast<int>(nodes.size()), GetParam().codes.data(), &names, 0,
-                                         nullptr, nullptr, nullptr),
-              0);
+    EXPECT_EQ(comp_library().elaborate()(design.new_scope("u1"), "behav", nodes.data(), static_cast<int>(nodes.size()),
+                  GetParam().codes.data(), &names, 0, nullptr, nullptr, nullptr),
+        0);
     EXPECT_EQ(names, kUntouched);
     EXPECT_TRUE(design.calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Mismatches, CompPortCheck,
-                         ::testing::Values(PortCase{"AllIn", {1, 1, 1, 1, 1}}, PortCase{"OutFirst", {3, 1, 1, 1, 1}},
-                                           PortCase{"FourPorts", {1, 1, 1, 1}},
-                                           PortCase{"SixPorts", {1, 1, 1, 1, 3, 1}}, PortCase{"None", {}}),
-                         [](const auto& p) { return std::string(p.param.label); });
+    ::testing::Values(PortCase{"AllIn", {1, 1, 1, 1, 1}}, PortCase{"OutFirst", {3, 1, 1, 1, 1}},
+        PortCase{"FourPorts", {1, 1, 1, 1}}, PortCase{"SixPorts", {1, 1, 1, 1, 3, 1}}, PortCase{"None", {}}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 struct ArchitectureCase {
     bool comp;
@@ -48,26 +48,27 @@ struct ArchitectureCase {
     bool asserted;
 };
 
-class ArchitectureChoice : public ::testing::TestWithParam<ArchitectureCase> {};
+class ArchitectureChoice : public ::testing::TestWithParam<ArchitectureCase> { };
 
-TEST_P(ArchitectureChoice, BuildsBehavOrReports) {
+TEST_P(ArchitectureChoice, BuildsBehavOrReports)
+{
     const ArchitectureCase& c = GetParam();
     Design design;
     std::vector<vhdl_node*> nodes;
-    for (int k = 0; k < (c.comp ? 5 : 2); ++k) nodes.push_back(design.new_node("p", 0.0));
+    for (int k = 0; k < (c.comp ? 5 : 2); ++k)
+        nodes.push_back(design.new_node("p", 0.0));
     const char* const* names = kUntouched;
     const UnitLibrary& library = c.comp ? comp_library() : neg_library();
-    EXPECT_EQ(library.elaborate()(design.new_scope("u1"), c.architecture, nodes.data(),
-                                  static_cast<int>(nodes.size()), c.comp ? kCompCodes : kNegCodes, &names, 0, nullptr,
-                                  nullptr, nullptr),
-              c.result);
+    EXPECT_EQ(library.elaborate()(design.new_scope("u1"), c.architecture, nodes.data(), static_cast<int>(nodes.size()),
+                  c.comp ? kCompCodes : kNegCodes, &names, 0, nullptr, nullptr, nullptr),
+        c.result);
 
     // The port-name table is handed out once the ports match.
     ASSERT_NE(names, kUntouched);
-    const std::vector<std::string> expected =
-        c.comp ? std::vector<std::string>{"input", "val1", "val2", "thres", "val"}
-               : std::vector<std::string>{"input", "val"};
-    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_STREQ(names[k], expected[k].c_str());
+    const std::vector<std::string> expected = c.comp ? std::vector<std::string>{"input", "val1", "val2", "thres", "val"}
+                                                     : std::vector<std::string>{"input", "val"};
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        EXPECT_STREQ(names[k], expected[k].c_str());
     EXPECT_EQ(names[expected.size()], nullptr);
 
     EXPECT_EQ(design.instances.size(), c.result ? 1u : 0u);
@@ -87,31 +88,29 @@ TEST_P(ArchitectureChoice, BuildsBehavOrReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ArchitectureChoice,
-                         ::testing::Values(ArchitectureCase{true, "behav", 1, false}, ArchitectureCase{true, "", 1, false},
-                                           ArchitectureCase{true, "BEHAV", 0, true},
-                                           ArchitectureCase{true, "behav2", 0, true},
-                                           ArchitectureCase{true, nullptr, 0, false},
-                                           ArchitectureCase{false, "behav", 1, false},
-                                           ArchitectureCase{false, "", 1, false},
-                                           ArchitectureCase{false, "structural", 0, true},
-                                           ArchitectureCase{false, nullptr, 0, false}));
+    ::testing::Values(ArchitectureCase{true, "behav", 1, false}, ArchitectureCase{true, "", 1, false},
+        ArchitectureCase{true, "BEHAV", 0, true}, ArchitectureCase{true, "behav2", 0, true},
+        ArchitectureCase{true, nullptr, 0, false}, ArchitectureCase{false, "behav", 1, false},
+        ArchitectureCase{false, "", 1, false}, ArchitectureCase{false, "structural", 0, true},
+        ArchitectureCase{false, nullptr, 0, false}));
 
 // The runtime calls of a comp build, in order.
-TEST(CompElaboration, CreatesObjectsInOrder) {
+TEST(CompElaboration, CreatesObjectsInOrder)
+{
     Design design;
     CompPorts ports(design);
     ASSERT_EQ(elaborate_comp(design, ports, Generics().real("ts", 1e-6)), 1);
-    const std::vector<std::string> expected = {
-        "vhdl_new_node",           "vhdl_set_analog_node_value",    "vhdl_new_signal",
-        "vhdl_new_signal",         "vhdl_add_new_driver_to_signal", "vhdl_create_quantity_zoh",
-        "vhdl_new_process_instance", "vhdl_add_new_driver_to_signal", "vhdl_add_instance_to_signal",
-        "vhdl_new_process_instance", "vhdl_add_instance_to_signal", "vhdl_new_analog_instance",
-        "vhdl_get_analog_node_value", "vhdl_get_analog_node_value"};
+    const std::vector<std::string> expected = {"vhdl_new_node", "vhdl_set_analog_node_value", "vhdl_new_signal",
+        "vhdl_new_signal", "vhdl_add_new_driver_to_signal", "vhdl_create_quantity_zoh", "vhdl_new_process_instance",
+        "vhdl_add_new_driver_to_signal", "vhdl_add_instance_to_signal", "vhdl_new_process_instance",
+        "vhdl_add_instance_to_signal", "vhdl_new_analog_instance", "vhdl_get_analog_node_value",
+        "vhdl_get_analog_node_value"};
     EXPECT_EQ(design.calls, expected);
     EXPECT_EQ(design.refused_calls, 0);
 }
 
-TEST(CompElaboration, ObjectsAndRecords) {
+TEST(CompElaboration, ObjectsAndRecords)
+{
     Design design;
     CompPorts ports(design);
     ASSERT_EQ(elaborate_comp(design, ports, Generics().real("ts", 1e-6)), 1);
@@ -162,8 +161,9 @@ TEST(CompElaboration, ObjectsAndRecords) {
     EXPECT_EQ(record.parent, scope);
     EXPECT_TRUE(record.setup && record.evaluate && record.ac && record.step_check && record.accepted);
     const std::vector<vhdl_node*> nodes(record.nodes, record.nodes + 7);
-    EXPECT_EQ(nodes, (std::vector<vhdl_node*>{ports.input(), temp_val, hold, ports.thres(), ports.val(), ports.val1(),
-                                              ports.val2()}));
+    EXPECT_EQ(nodes,
+        (std::vector<vhdl_node*>{
+            ports.input(), temp_val, hold, ports.thres(), ports.val(), ports.val1(), ports.val2()}));
     double ts;
     std::memcpy(&ts, record.data, sizeof ts);
     EXPECT_EQ(ts, 1e-6);
@@ -171,14 +171,15 @@ TEST(CompElaboration, ObjectsAndRecords) {
     EXPECT_EQ(design.instances[0]->data_pointer(16), &above->record);
 }
 
-TEST(NegElaboration, ObjectsAndRecords) {
+TEST(NegElaboration, ObjectsAndRecords)
+{
     Design design;
     vhdl_node* ports[2] = {design.new_node("in", 2.5), design.new_node("out", 0.0)};
     const char* const* names = nullptr;
     vhdl_scope* scope = design.new_scope("n1");
     ASSERT_EQ(neg_library().elaborate()(scope, "behav", ports, 2, kNegCodes, &names, 0, nullptr, nullptr, nullptr), 1);
-    const std::vector<std::string> expected = {"vhdl_new_node", "vhdl_set_analog_node_value",
-                                               "vhdl_create_quantity_zoh", "vhdl_new_analog_instance"};
+    const std::vector<std::string> expected
+        = {"vhdl_new_node", "vhdl_set_analog_node_value", "vhdl_create_quantity_zoh", "vhdl_new_analog_instance"};
     EXPECT_EQ(design.calls, expected);
     EXPECT_TRUE(design.signals.empty());
     EXPECT_TRUE(design.processes.empty());
@@ -198,10 +199,11 @@ TEST(NegElaboration, ObjectsAndRecords) {
     EXPECT_EQ(record.step_check, nullptr);
     EXPECT_EQ(record.accepted, nullptr);
     EXPECT_EQ(std::vector<vhdl_node*>(record.nodes, record.nodes + 4),
-              (std::vector<vhdl_node*>{ports[0], temp_val, hold, ports[1]}));
+        (std::vector<vhdl_node*>{ports[0], temp_val, hold, ports[1]}));
 }
 
-double bits_as_double(uint64_t bits) {
+double bits_as_double(uint64_t bits)
+{
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -213,10 +215,11 @@ struct GenericCase {
     double period;
 };
 
-class GenericTs : public ::testing::TestWithParam<GenericCase> {};
+class GenericTs : public ::testing::TestWithParam<GenericCase> { };
 
 // The hold's period and the data block's ts come from generic ts.
-TEST_P(GenericTs, GivesThePeriod) {
+TEST_P(GenericTs, GivesThePeriod)
+{
     Design design;
     CompPorts ports(design);
     ASSERT_EQ(elaborate_comp(design, ports, GetParam().generics), 1);
@@ -230,17 +233,14 @@ const unsigned char kFourBytes[4] = {0x01, 0x02, 0x03, 0x04};
 const double kSixteenBytes[2] = {3e-3, 7.0};
 const int64_t kWidth = 12;
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, GenericTs,
-    ::testing::Values(GenericCase{"Missing", Generics(), 0.0},
-                      GenericCase{"Given", Generics().real("ts", 2e-6), 2e-6},
-                      GenericCase{"RepeatedKeepsLast", Generics().real("ts", 2e-6).real("ts", 1e-6), 1e-6},
-                      GenericCase{"ShortReadsZeroExtended", Generics().add("ts", kFourBytes, 4),
-                                  bits_as_double(0x04030201u)},
-                      GenericCase{"LongReadsFirstEightBytes", Generics().add("ts", kSixteenBytes, 16), 3e-3},
-                      GenericCase{"OthersIgnored", Generics().add("width", &kWidth, 8).real("ts", 5e-6), 5e-6},
-                      GenericCase{"EmptyValue", Generics().add("ts", nullptr, 0), 0.0},
-                      GenericCase{"CaseSensitive", Generics().real("TS", 5e-6), 0.0}),
+INSTANTIATE_TEST_SUITE_P(Values, GenericTs,
+    ::testing::Values(GenericCase{"Missing", Generics(), 0.0}, GenericCase{"Given", Generics().real("ts", 2e-6), 2e-6},
+        GenericCase{"RepeatedKeepsLast", Generics().real("ts", 2e-6).real("ts", 1e-6), 1e-6},
+        GenericCase{"ShortReadsZeroExtended", Generics().add("ts", kFourBytes, 4), bits_as_double(0x04030201u)},
+        GenericCase{"LongReadsFirstEightBytes", Generics().add("ts", kSixteenBytes, 16), 3e-3},
+        GenericCase{"OthersIgnored", Generics().add("width", &kWidth, 8).real("ts", 5e-6), 5e-6},
+        GenericCase{"EmptyValue", Generics().add("ts", nullptr, 0), 0.0},
+        GenericCase{"CaseSensitive", Generics().real("TS", 5e-6), 0.0}),
     [](const auto& p) { return std::string(p.param.label); });
 
 struct AboveCase {
@@ -249,9 +249,10 @@ struct AboveCase {
     int64_t above;
 };
 
-class InitialAbove : public ::testing::TestWithParam<AboveCase> {};
+class InitialAbove : public ::testing::TestWithParam<AboveCase> { };
 
-TEST_P(InitialAbove, FollowsInputMinusThres) {
+TEST_P(InitialAbove, FollowsInputMinusThres)
+{
     const AboveCase& c = GetParam();
     Design design;
     CompPorts ports(design, c.input, c.thres);
@@ -266,8 +267,8 @@ TEST_P(InitialAbove, FollowsInputMinusThres) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, InitialAbove,
-                         ::testing::Values(AboveCase{"Above", 1.0, 0.0, 1}, AboveCase{"Equal", 0.5, 0.5, 0},
-                                           AboveCase{"Below", -1.0, 0.0, 0}, AboveCase{"JustAbove", 1e-300, 0.0, 1}),
-                         [](const auto& p) { return std::string(p.param.label); });
+    ::testing::Values(AboveCase{"Above", 1.0, 0.0, 1}, AboveCase{"Equal", 0.5, 0.5, 0},
+        AboveCase{"Below", -1.0, 0.0, 0}, AboveCase{"JustAbove", 1e-300, 0.0, 1}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace

@@ -19,24 +19,29 @@ namespace {
 using unittest::UnitLibrary;
 
 // Raw reads at a byte offset from a record.
-uint64_t word(const void* record, std::size_t offset) {
+uint64_t word(const void* record, std::size_t offset)
+{
     uint64_t value;
     std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
     return value;
 }
-uint32_t u32(const void* record, std::size_t offset) {
+uint32_t u32(const void* record, std::size_t offset)
+{
     uint32_t value;
     std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
     return value;
 }
-const void* pointer(const void* record, std::size_t offset) {
+const void* pointer(const void* record, std::size_t offset)
+{
     return reinterpret_cast<const void*>(word(record, offset));
 }
-std::string text(const void* record, std::size_t offset) {
+std::string text(const void* record, std::size_t offset)
+{
     const auto* chars = static_cast<const char*>(pointer(record, offset));
     return chars ? chars : "<null>";
 }
-double real(const void* record, std::size_t offset) {
+double real(const void* record, std::size_t offset)
+{
     double value;
     std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
     return value;
@@ -45,17 +50,20 @@ double real(const void* record, std::size_t offset) {
 const void* at(const void* array, std::size_t i) { return pointer(array, 8 * i); }
 
 // The names of the defined global symbols in the ELF file's dynamic symbol table.
-std::set<std::string> dynamic_exports(const std::string& path) {
+std::set<std::string> dynamic_exports(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     const std::vector<char> image{std::istreambuf_iterator<char>(file), {}};
     std::set<std::string> names;
-    if (image.size() < sizeof(Elf64_Ehdr)) return names;
+    if (image.size() < sizeof(Elf64_Ehdr))
+        return names;
     Elf64_Ehdr header;
     std::memcpy(&header, image.data(), sizeof header);
     std::vector<Elf64_Shdr> sections(header.e_shnum);
     std::memcpy(sections.data(), image.data() + header.e_shoff, header.e_shnum * sizeof(Elf64_Shdr));
     for (const Elf64_Shdr& section : sections) {
-        if (section.sh_type != SHT_DYNSYM) continue;
+        if (section.sh_type != SHT_DYNSYM)
+            continue;
         const char* strings = image.data() + sections[section.sh_link].sh_offset;
         for (std::size_t i = 0; i < section.sh_size / sizeof(Elf64_Sym); ++i) {
             Elf64_Sym symbol;
@@ -68,11 +76,10 @@ std::set<std::string> dynamic_exports(const std::string& path) {
     return names;
 }
 
-const std::set<std::string> kExports = {
-    "pkg_dllif_get_package_name",     "pkg_dllif_get_entity_name",   "pkg_dllif_get_library_name",
-    "pkg_dllif_get_dependencies",     "pkg_dllif_get_local_scopes",  "pkg_dllif_get_compilation_time",
-    "pkg_dllif_get_major_version",    "pkg_dllif_get_minor_version", "pkg_dllif_get_all_declared",
-    "pkg_dllif_get_symbols_in_decl_order", "pkg_dllif_lookup_identifier", "elaborate"};
+const std::set<std::string> kExports = {"pkg_dllif_get_package_name", "pkg_dllif_get_entity_name",
+    "pkg_dllif_get_library_name", "pkg_dllif_get_dependencies", "pkg_dllif_get_local_scopes",
+    "pkg_dllif_get_compilation_time", "pkg_dllif_get_major_version", "pkg_dllif_get_minor_version",
+    "pkg_dllif_get_all_declared", "pkg_dllif_get_symbols_in_decl_order", "pkg_dllif_lookup_identifier", "elaborate"};
 
 // A declaration as the table lists it.
 struct Declaration {
@@ -99,10 +106,8 @@ struct UnitExpectation {
     std::vector<Declaration> declarations;
 };
 
-const UnitExpectation kComp = {
-    "comp", unittest::comp_path(), 0x01CE99E9B4E3AD4FULL, 345, 353,
-    {{"input", 1}, {"val1", 1}, {"val2", 1}, {"thres", 1}, {"val", 2}},
-    {"temp_val", "crossing"},
+const UnitExpectation kComp = {"comp", unittest::comp_path(), 0x01CE99E9B4E3AD4FULL, 345, 353,
+    {{"input", 1}, {"val1", 1}, {"val2", 1}, {"thres", 1}, {"val", 2}}, {"temp_val", "crossing"},
     {"input", "thres", "ts", "val", "val1", "val2"},
     {
         {"input", 2, "real", true, 0.0, 27, 38, 311, 1, 313, 0, 19},
@@ -115,11 +120,8 @@ const UnitExpectation kComp = {
         {"crossing", 3, "boolean", true, 0.0, 3, 32, 341, 2, 343, 3, 10},
     }};
 
-const UnitExpectation kNeg = {
-    "neg", unittest::neg_path(), 0x01CE99E9B39A5C01ULL, 323, 323,
-    {{"input", 1}, {"val", 2}},
-    {"temp_val"},
-    {"input", "ts", "val"},
+const UnitExpectation kNeg = {"neg", unittest::neg_path(), 0x01CE99E9B39A5C01ULL, 323, 323, {{"input", 1}, {"val", 2}},
+    {"temp_val"}, {"input", "ts", "val"},
     {
         {"input", 2, "real", false, 0.0, 0, 0, 0, 1, 311, 0, 20},
         {"val", 2, "real", false, 0.0, 0, 0, 0, 1, 313, 0, 20},
@@ -129,12 +131,14 @@ const UnitExpectation kNeg = {
 
 class SymbolTable : public ::testing::TestWithParam<const UnitExpectation*> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         library_ = std::make_unique<UnitLibrary>(GetParam()->path);
         ASSERT_TRUE(library_->loaded());
     }
     template <typename F>
-    F get(const char* name) {
+    F get(const char* name)
+    {
         auto f = library_->function<F>(name);
         EXPECT_NE(f, nullptr) << name;
         return f;
@@ -144,7 +148,8 @@ protected:
 
     // An expression record; literals also checked for value and type name.
     void check_literal(const void* expression, uint32_t kind, double value, const char* type_name, uint32_t line,
-                       uint32_t column, uint32_t serial_number) {
+        uint32_t column, uint32_t serial_number)
+    {
         ASSERT_NE(expression, nullptr);
         EXPECT_EQ(text(pointer(expression, 0), 0), type_name);
         EXPECT_EQ(pointer(expression, 8), nullptr);
@@ -164,8 +169,10 @@ protected:
     }
 
     // A type record with its definition, package reference and serials.
-    void check_type(const void* type) {
-        if (!types_.insert(type).second) return;
+    void check_type(const void* type)
+    {
+        if (!types_.insert(type).second)
+            return;
         const std::string name = text(type, 0);
         struct Known {
             uint32_t type_class, serial, code, range_serial, low_serial, high_serial;
@@ -224,9 +231,11 @@ protected:
     }
 
     // A symbol record against its row of the table.
-    void check_symbol(const void* symbol) {
+    void check_symbol(const void* symbol)
+    {
         ASSERT_NE(symbol, nullptr);
-        if (!symbols_.insert(symbol).second) return;
+        if (!symbols_.insert(symbol).second)
+            return;
         const std::string name = text(symbol, 8);
         const auto& rows = GetParam()->declarations;
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const Declaration& d) { return name == d.name; });
@@ -259,7 +268,8 @@ protected:
         const void* quantity = pointer(symbol, 32);
         if (row->kind == 2) {
             ASSERT_NE(quantity, nullptr);
-            for (std::size_t w = 0; w < 6; ++w) EXPECT_EQ(word(quantity, 8 * w), w == 0 ? 1u : 0u);
+            for (std::size_t w = 0; w < 6; ++w)
+                EXPECT_EQ(word(quantity, 8 * w), w == 0 ? 1u : 0u);
         } else {
             EXPECT_EQ(quantity, nullptr);
         }
@@ -279,14 +289,16 @@ protected:
     std::set<const void*> types_, symbols_;
 };
 
-TEST_P(SymbolTable, ExportsExactlyTheInterfaceFunctions) {
+TEST_P(SymbolTable, ExportsExactlyTheInterfaceFunctions)
+{
     EXPECT_EQ(dynamic_exports(GetParam()->path), kExports);
     // Internal routines stay out of reach of the loader.
     for (const char* hidden : {"array_to_text", "reals_close", "generic_lookup_sized", "this_unit"})
         EXPECT_EQ(library_->symbol(hidden), nullptr) << hidden;
 }
 
-TEST_P(SymbolTable, IdentifiesTheUnit) {
+TEST_P(SymbolTable, IdentifiesTheUnit)
+{
     const UnitExpectation& unit = *GetParam();
     EXPECT_STREQ(get<const char* (*)()>("pkg_dllif_get_package_name")(), unit.unit);
     EXPECT_STREQ(get<const char* (*)()>("pkg_dllif_get_entity_name")(), unit.unit);
@@ -320,7 +332,8 @@ TEST_P(SymbolTable, IdentifiesTheUnit) {
 
 // Every record reachable from the unit summary, with all serials of the unit
 // forming the unbroken odd run from 303.
-TEST_P(SymbolTable, SummaryAndAllRecords) {
+TEST_P(SymbolTable, SummaryAndAllRecords)
+{
     const UnitExpectation& unit = *GetParam();
     uint64_t summary[14];
     std::fill(std::begin(summary), std::end(summary), 0xdeadbeefu);
@@ -333,7 +346,8 @@ TEST_P(SymbolTable, SummaryAndAllRecords) {
     EXPECT_EQ(u32(summary, 28), 1u);
     EXPECT_EQ(summary[4], 0u);
     EXPECT_EQ(summary[5], 0u);
-    for (int w = 7; w <= 10; ++w) EXPECT_EQ(summary[w], 0u);
+    for (int w = 7; w <= 10; ++w)
+        EXPECT_EQ(summary[w], 0u);
 
     const void* visible = pointer(summary, 48);
     std::vector<std::string> names;
@@ -343,7 +357,7 @@ TEST_P(SymbolTable, SummaryAndAllRecords) {
     }
     EXPECT_EQ(names, std::vector<std::string>(unit.visible.begin(), unit.visible.end()));
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
-                               [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; }));
+        [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; }));
 
     const void* record = pointer(summary, 88);
     ASSERT_NE(record, nullptr);
@@ -379,15 +393,18 @@ TEST_P(SymbolTable, SummaryAndAllRecords) {
         EXPECT_EQ(text(at(pointer(region, 16), i), 8), unit.architecture_declarations[i]);
         check_symbol(at(pointer(region, 16), i));
     }
-    for (std::size_t w = 3; w < 16; ++w) EXPECT_EQ(word(region, 8 * w), 0u);
+    for (std::size_t w = 3; w < 16; ++w)
+        EXPECT_EQ(word(region, 8 * w), 0u);
 
     EXPECT_EQ(symbols_.size(), unit.declarations.size());
     std::set<uint32_t> run;
-    for (uint32_t s = 303; s <= unit.last_serial; s += 2) run.insert(s);
+    for (uint32_t s = 303; s <= unit.last_serial; s += 2)
+        run.insert(s);
     EXPECT_EQ(serials_, run);
 }
 
-TEST_P(SymbolTable, DeclarationOrderListsInputThenTs) {
+TEST_P(SymbolTable, DeclarationOrderListsInputThenTs)
+{
     int count = 0;
     const void* entries = get<const void* (*)(int*)>("pkg_dllif_get_symbols_in_decl_order")(&count);
     ASSERT_EQ(count, 2);
@@ -399,8 +416,8 @@ TEST_P(SymbolTable, DeclarationOrderListsInputThenTs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, SymbolTable, ::testing::Values(&kComp, &kNeg),
-                         [](const auto& p) { return std::string(p.param->unit); });
+INSTANTIATE_TEST_SUITE_P(
+    Units, SymbolTable, ::testing::Values(&kComp, &kNeg), [](const auto& p) { return std::string(p.param->unit); });
 
 struct LookupCase {
     bool comp;
@@ -410,9 +427,10 @@ struct LookupCase {
     const char* record;  // its record's name
 };
 
-class Lookup : public ::testing::TestWithParam<LookupCase> {};
+class Lookup : public ::testing::TestWithParam<LookupCase> { };
 
-TEST_P(Lookup, FindsExactNames) {
+TEST_P(Lookup, FindsExactNames)
+{
     const LookupCase& c = GetParam();
     const UnitLibrary& library = c.comp ? unittest::comp_library() : unittest::neg_library();
     auto lookup = library.function<void (*)(const char*, void*)>("pkg_dllif_lookup_identifier");
@@ -422,23 +440,23 @@ TEST_P(Lookup, FindsExactNames) {
     lookup(c.name, result);
     ASSERT_EQ(u32(result, 0), c.count);
     ASSERT_NE(pointer(result, 8), nullptr);
-    if (c.count == 0) return;
+    if (c.count == 0)
+        return;
     const void* entry = pointer(result, 8);
     EXPECT_EQ(u32(entry, 0), c.tag);
     const void* record = pointer(entry, 8);
     EXPECT_EQ(text(record, c.tag == 5 ? 0 : 8), c.record);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, Lookup,
+INSTANTIATE_TEST_SUITE_P(Names, Lookup,
     ::testing::Values(LookupCase{true, "comp", 1, 5, "comp"}, LookupCase{true, "val1", 1, 2, "val1"},
-                      LookupCase{true, "ts", 1, 2, "ts"}, LookupCase{true, "Input", 0, 0, ""},
-                      LookupCase{true, "com", 0, 0, ""}, LookupCase{true, "crossing", 0, 0, ""},
-                      LookupCase{true, "comp ", 0, 0, ""}, LookupCase{true, "", 0, 0, ""},
-                      LookupCase{false, "neg", 1, 5, "neg"}, LookupCase{false, "val", 1, 2, "val"},
-                      LookupCase{false, "comp", 0, 0, ""}, LookupCase{false, "temp_val", 0, 0, ""}));
+        LookupCase{true, "ts", 1, 2, "ts"}, LookupCase{true, "Input", 0, 0, ""}, LookupCase{true, "com", 0, 0, ""},
+        LookupCase{true, "crossing", 0, 0, ""}, LookupCase{true, "comp ", 0, 0, ""}, LookupCase{true, "", 0, 0, ""},
+        LookupCase{false, "neg", 1, 5, "neg"}, LookupCase{false, "val", 1, 2, "val"},
+        LookupCase{false, "comp", 0, 0, ""}, LookupCase{false, "temp_val", 0, 0, ""}));
 
-TEST(Lookup, EachLookupOverwritesTheOneBuffer) {
+TEST(Lookup, EachLookupOverwritesTheOneBuffer)
+{
     auto lookup = unittest::comp_library().function<void (*)(const char*, void*)>("pkg_dllif_lookup_identifier");
     unsigned char first[16], second[16];
     lookup("val1", first);

@@ -17,7 +17,8 @@ using vhdlrun::Design;
 
 // An exact-size heap copy of a small array.
 template <typename T>
-std::unique_ptr<T[]> exact(std::initializer_list<T> values) {
+std::unique_ptr<T[]> exact(std::initializer_list<T> values)
+{
     auto block = std::make_unique<T[]>(values.size());
     std::copy(values.begin(), values.end(), block.get());
     return block;
@@ -31,10 +32,11 @@ struct GenericAbuse {
     bool null_name;
 };
 
-class UntrustedGenerics : public ::testing::TestWithParam<GenericAbuse> {};
+class UntrustedGenerics : public ::testing::TestWithParam<GenericAbuse> { };
 
 // Refused before anything is created in the runtime.
-TEST_P(UntrustedGenerics, RefusedCleanly) {
+TEST_P(UntrustedGenerics, RefusedCleanly)
+{
     const GenericAbuse& c = GetParam();
     Design design;
     CompPorts ports(design);
@@ -42,44 +44,46 @@ TEST_P(UntrustedGenerics, RefusedCleanly) {
     auto sizes = exact<int>({c.size});
     auto data = std::make_unique<unsigned char[]>(8);
     const char* const* table = nullptr;
-    EXPECT_EQ(comp_library().elaborate()(design.new_scope("u"), "behav", ports.nodes.data(), 5, kCompCodes, &table,
-                                         c.count, c.names ? names.get() : nullptr, c.sizes ? sizes.get() : nullptr,
-                                         c.data ? data.get() : nullptr),
-              0);
+    EXPECT_EQ(
+        comp_library().elaborate()(design.new_scope("u"), "behav", ports.nodes.data(), 5, kCompCodes, &table, c.count,
+            c.names ? names.get() : nullptr, c.sizes ? sizes.get() : nullptr, c.data ? data.get() : nullptr),
+        0);
     EXPECT_TRUE(design.calls.empty());
     EXPECT_TRUE(design.instances.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UntrustedGenerics,
-                         ::testing::Values(GenericAbuse{"NegativeCount", -1, true, true, true, 8, false},
-                                           GenericAbuse{"NegativeSize", 1, true, true, true, -8, false},
-                                           GenericAbuse{"HugeSize", 1, true, true, true, INT_MAX, false},
-                                           GenericAbuse{"NullNames", 1, false, true, true, 8, false},
-                                           GenericAbuse{"NullSizes", 1, true, false, true, 8, false},
-                                           GenericAbuse{"NullData", 1, true, true, false, 8, false},
-                                           GenericAbuse{"NullName", 1, true, true, true, 8, true}),
-                         [](const auto& p) { return std::string(p.param.label); });
+    ::testing::Values(GenericAbuse{"NegativeCount", -1, true, true, true, 8, false},
+        GenericAbuse{"NegativeSize", 1, true, true, true, -8, false},
+        GenericAbuse{"HugeSize", 1, true, true, true, INT_MAX, false},
+        GenericAbuse{"NullNames", 1, false, true, true, 8, false},
+        GenericAbuse{"NullSizes", 1, true, false, true, 8, false},
+        GenericAbuse{"NullData", 1, true, true, false, 8, false},
+        GenericAbuse{"NullName", 1, true, true, true, 8, true}),
+    [](const auto& p) { return std::string(p.param.label); });
 
-TEST(UntrustedGenerics, EmptyListNeedsNoArrays) {
+TEST(UntrustedGenerics, EmptyListNeedsNoArrays)
+{
     Design design;
     CompPorts ports(design);
     const char* const* table = nullptr;
     EXPECT_EQ(comp_library().elaborate()(design.new_scope("u"), "behav", ports.nodes.data(), 5, kCompCodes, &table, 0,
-                                         nullptr, nullptr, nullptr),
-              1);
+                  nullptr, nullptr, nullptr),
+        1);
 }
 
 struct PortAbuse {
     const char* label;
-    int count;           // passed as the port count; the arrays hold exactly this many
-    bool nodes, codes;   // whether each array is given
-    bool null_node;      // the first node handle is null
-    bool names_out;      // whether argument 6 is given
+    int count;          // passed as the port count; the arrays hold exactly this many
+    bool nodes, codes;  // whether each array is given
+    bool null_node;     // the first node handle is null
+    bool names_out;     // whether argument 6 is given
 };
 
-class UntrustedPorts : public ::testing::TestWithParam<PortAbuse> {};
+class UntrustedPorts : public ::testing::TestWithParam<PortAbuse> { };
 
-TEST_P(UntrustedPorts, RefusedCleanly) {
+TEST_P(UntrustedPorts, RefusedCleanly)
+{
     const PortAbuse& c = GetParam();
     Design design;
     const std::size_t n = c.count > 0 ? static_cast<std::size_t>(c.count) : 0;
@@ -91,24 +95,22 @@ TEST_P(UntrustedPorts, RefusedCleanly) {
     }
     const char* const* table = nullptr;
     EXPECT_EQ(comp_library().elaborate()(design.new_scope("u"), "behav", c.nodes ? nodes.get() : nullptr, c.count,
-                                         c.codes ? codes.get() : nullptr, c.names_out ? &table : nullptr, 0, nullptr,
-                                         nullptr, nullptr),
-              0);
+                  c.codes ? codes.get() : nullptr, c.names_out ? &table : nullptr, 0, nullptr, nullptr, nullptr),
+        0);
     EXPECT_EQ(table, nullptr);
     EXPECT_TRUE(design.calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UntrustedPorts,
-                         ::testing::Values(PortAbuse{"NegativeCount", -5, true, true, false, true},
-                                           PortAbuse{"ShortArrays", 2, true, true, false, true},
-                                           PortAbuse{"NullNodes", 5, false, true, false, true},
-                                           PortAbuse{"NullCodes", 5, true, false, false, true},
-                                           PortAbuse{"NullNode", 5, true, true, true, true},
-                                           PortAbuse{"NullNamesOut", 5, true, true, false, false}),
-                         [](const auto& p) { return std::string(p.param.label); });
+    ::testing::Values(PortAbuse{"NegativeCount", -5, true, true, false, true},
+        PortAbuse{"ShortArrays", 2, true, true, false, true}, PortAbuse{"NullNodes", 5, false, true, false, true},
+        PortAbuse{"NullCodes", 5, true, false, false, true}, PortAbuse{"NullNode", 5, true, true, true, true},
+        PortAbuse{"NullNamesOut", 5, true, true, false, false}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 // Without a runtime design every creating call fails; elaborate says so.
-TEST(UntrustedRuntime, FailedCreationGivesZero) {
+TEST(UntrustedRuntime, FailedCreationGivesZero)
+{
     vhdl_node* nodes[2] = {};
     {
         Design design;
@@ -116,18 +118,18 @@ TEST(UntrustedRuntime, FailedCreationGivesZero) {
         nodes[1] = design.new_node("out", 0.0);
         const char* const* table = nullptr;
         // The nodes belong to this design; elaboration would succeed here.
-        ASSERT_EQ(neg_library().elaborate()(nullptr, "behav", nodes, 2, kNegCodes, &table, 0, nullptr, nullptr,
-                                            nullptr),
-                  1);
+        ASSERT_EQ(
+            neg_library().elaborate()(nullptr, "behav", nodes, 2, kNegCodes, &table, 0, nullptr, nullptr, nullptr), 1);
     }
     const char* const* table = nullptr;
     auto dangling = exact<vhdl_node*>({reinterpret_cast<vhdl_node*>(8), reinterpret_cast<vhdl_node*>(16)});
-    EXPECT_EQ(neg_library().elaborate()(nullptr, "behav", dangling.get(), 2, kNegCodes, &table, 0, nullptr, nullptr,
-                                        nullptr),
-              0);
+    EXPECT_EQ(
+        neg_library().elaborate()(nullptr, "behav", dangling.get(), 2, kNegCodes, &table, 0, nullptr, nullptr, nullptr),
+        0);
 }
 
-TEST(UntrustedLookups, NullArgumentsAreIgnored) {
+TEST(UntrustedLookups, NullArgumentsAreIgnored)
+{
     const UnitLibrary& library = comp_library();
     auto lookup = library.function<void (*)(const char*, void*)>("pkg_dllif_lookup_identifier");
     auto all = library.function<void (*)(void*)>("pkg_dllif_get_all_declared");
@@ -143,7 +145,8 @@ TEST(UntrustedLookups, NullArgumentsAreIgnored) {
     EXPECT_NE(order(nullptr), nullptr);
 }
 
-TEST(UntrustedRecords, MalformedProcessAndMissingProposal) {
+TEST(UntrustedRecords, MalformedProcessAndMissingProposal)
+{
     Design design;
     CompPorts ports(design, -1.0, 0.0);
     ASSERT_EQ(elaborate_comp(design, ports), 1);

@@ -21,7 +21,8 @@ constexpr std::size_t kDifference = 0, kCondition = 8, kFlags = 16;
 
 class CompInstance : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(elaborate_comp(design, ports, Generics().real("ts", 1e-6)), 1);
         instance = design.instances.at(0).get();
         crossing = design.signal("crossing");
@@ -31,10 +32,12 @@ protected:
         design.setup(*instance, kMode);
     }
 
-    void set_real(std::vector<unsigned char>& block, std::size_t offset, double value) {
+    void set_real(std::vector<unsigned char>& block, std::size_t offset, double value)
+    {
         std::memcpy(block.data() + offset, &value, sizeof value);
     }
-    void set_word(std::vector<unsigned char>& block, std::size_t offset, int64_t value) {
+    void set_word(std::vector<unsigned char>& block, std::size_t offset, int64_t value)
+    {
         std::memcpy(block.data() + offset, &value, sizeof value);
     }
     vhdl_equation& equation(int i) { return *instance->equations.at(static_cast<std::size_t>(i)); }
@@ -48,7 +51,8 @@ protected:
     vhdl_node* hold = nullptr;
 };
 
-TEST_F(CompInstance, SetupDeclaresTwoEquations) {
+TEST_F(CompInstance, SetupDeclaresTwoEquations)
+{
     ASSERT_EQ(instance->equations.size(), 2u);
     EXPECT_EQ(instance->record.rhs[0], &equation(0));
     EXPECT_EQ(instance->record.rhs[1], &equation(1));
@@ -58,8 +62,8 @@ TEST_F(CompInstance, SetupDeclaresTwoEquations) {
         bool constant;
         double value;
     };
-    const Entry expected[] = {{0, temp_val, true, 1.0},     {0, ports.val1(), false, 0.0}, {0, ports.val2(), false, 0.0},
-                              {1, ports.val(), true, 1.0}, {1, hold, true, -1.0}};
+    const Entry expected[] = {{0, temp_val, true, 1.0}, {0, ports.val1(), false, 0.0}, {0, ports.val2(), false, 0.0},
+        {1, ports.val(), true, 1.0}, {1, hold, true, -1.0}};
     ASSERT_EQ(instance->entries.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const vhdlrun::JacobianEntry& entry = instance->entries[i];
@@ -80,11 +84,12 @@ struct EvaluationCase {
     bool chooses_val1;
 };
 
-class CompEvaluation : public CompInstance, public ::testing::WithParamInterface<EvaluationCase> {};
+class CompEvaluation : public CompInstance, public ::testing::WithParamInterface<EvaluationCase> { };
 
 // Residual 1 is temp_val minus the chosen value, residual 2 val - hold; the
 // updated entries are d/d val1 and d/d val2 of residual 1.
-TEST_P(CompEvaluation, FillsTheChosenEquation) {
+TEST_P(CompEvaluation, FillsTheChosenEquation)
+{
     const EvaluationCase& c = GetParam();
     crossing->record.value = c.crossing;
     ports.input()->value = c.input;
@@ -117,30 +122,28 @@ TEST_P(CompEvaluation, FillsTheChosenEquation) {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, CompEvaluation,
+INSTANTIATE_TEST_SUITE_P(Conditions, CompEvaluation,
     ::testing::Values(EvaluationCase{"CrossingBelow", 1, -1.0, 0.0, 3, true},
-                      EvaluationCase{"CrossingAbove", 1, 1.0, 0.0, 3, false},
-                      EvaluationCase{"CrossingEqual", 1, 0.5, 0.5, 3, false},
-                      EvaluationCase{"CrossingUnordered", 1, kNaN, 0.0, 3, false},
-                      EvaluationCase{"NoCrossingBelow", 0, -1.0, 0.0, 3, false},
-                      EvaluationCase{"NoCrossingAbove", 0, 2.0, 0.0, 3, false},
-                      EvaluationCase{"OtherValueIsTrue", 2, 1.0, 0.0, 3, true},
-                      EvaluationCase{"RhsOnly", 1, -1.0, 0.0, 1, true},
-                      EvaluationCase{"JacobianOnly", 0, -1.0, 0.0, 2, false},
-                      EvaluationCase{"NothingButCondition", 1, -1.0, 0.0, 0, true},
-                      EvaluationCase{"HigherBitsIgnored", 1, -1.0, 0.0, 0x7c, true}),
+        EvaluationCase{"CrossingAbove", 1, 1.0, 0.0, 3, false}, EvaluationCase{"CrossingEqual", 1, 0.5, 0.5, 3, false},
+        EvaluationCase{"CrossingUnordered", 1, kNaN, 0.0, 3, false},
+        EvaluationCase{"NoCrossingBelow", 0, -1.0, 0.0, 3, false},
+        EvaluationCase{"NoCrossingAbove", 0, 2.0, 0.0, 3, false},
+        EvaluationCase{"OtherValueIsTrue", 2, 1.0, 0.0, 3, true}, EvaluationCase{"RhsOnly", 1, -1.0, 0.0, 1, true},
+        EvaluationCase{"JacobianOnly", 0, -1.0, 0.0, 2, false},
+        EvaluationCase{"NothingButCondition", 1, -1.0, 0.0, 0, true},
+        EvaluationCase{"HigherBitsIgnored", 1, -1.0, 0.0, 0x7c, true}),
     [](const auto& p) { return std::string(p.param.label); });
 
 // AC reads the DC operating point, not the present values, and stores nothing.
-TEST_F(CompInstance, AcFollowsTheDcOperatingPoint) {
+TEST_F(CompInstance, AcFollowsTheDcOperatingPoint)
+{
     struct Case {
         int64_t crossing;
         double dc_input;
         std::complex<double> val1, val2;
     };
     for (const Case& c : {Case{1, -1.0, {-1.0, 0.0}, {0.0, 0.0}}, Case{1, 1.0, {0.0, 0.0}, {-1.0, 0.0}},
-                          Case{0, -1.0, {0.0, 0.0}, {-1.0, 0.0}}}) {
+             Case{0, -1.0, {0.0, 0.0}, {-1.0, 0.0}}}) {
         crossing->record.value = c.crossing;
         ports.input()->dc_value = c.dc_input;
         ports.input()->value = -c.dc_input;  // the opposite side at the present iterate
@@ -163,9 +166,10 @@ struct StepCase {
     double proposed;  // checked when the step is rejected
 };
 
-class CompStepCheck : public CompInstance, public ::testing::WithParamInterface<StepCase> {};
+class CompStepCheck : public CompInstance, public ::testing::WithParamInterface<StepCase> { };
 
-TEST_P(CompStepCheck, LocatesTheCrossing) {
+TEST_P(CompStepCheck, LocatesTheCrossing)
+{
     const StepCase& c = GetParam();
     set_real(instance->saved_state, kDifference, c.saved);
     instance->state[kFlags] = 0x40 | 0x15;  // a pending bit from a rejected step, and others' bits
@@ -184,10 +188,8 @@ TEST_P(CompStepCheck, LocatesTheCrossing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, CompStepCheck,
-    ::testing::Values(
-        StepCase{"NoSignChange", -1.0, -0.5, 1e-3, 1e-6, 1, false, 0},
+INSTANTIATE_TEST_SUITE_P(Steps, CompStepCheck,
+    ::testing::Values(StepCase{"NoSignChange", -1.0, -0.5, 1e-3, 1e-6, 1, false, 0},
         StepCase{"StaysAbove", 0.5, 2.0, 1e-3, 1e-6, 1, false, 0},
         StepCase{"FallToZeroIsACrossing", 1.0, 0.0, 1e-3, 1e-6, 1, true, 0},
         StepCase{"RiseMidStep", -1.0, 1.0, 1e-3, 1e-6, 0, true, 5e-4 - 1e-10},
@@ -200,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"RiseJustAfterTheStart", -1.5e-7, 1.0, 1e-3, 1e-6, 0, true, 1e-6 + 5e-11}),
     [](const auto& p) { return std::string(p.param.label); });
 
-TEST_F(CompInstance, StepCheckCapsTheProposalAtTheLargestDouble) {
+TEST_F(CompInstance, StepCheckCapsTheProposalAtTheLargestDouble)
+{
     set_real(instance->saved_state, kDifference, -1.0);
     ports.input()->value = 1.0;
     double proposed = 0.0;
@@ -208,7 +211,8 @@ TEST_F(CompInstance, StepCheckCapsTheProposalAtTheLargestDouble) {
     EXPECT_EQ(proposed, DBL_MAX);
 }
 
-TEST_F(CompInstance, AcceptedStepCommitsAPendingCrossing) {
+TEST_F(CompInstance, AcceptedStepCommitsAPendingCrossing)
+{
     struct Case {
         uint8_t flags;
         uint8_t flags_after;
@@ -216,7 +220,7 @@ TEST_F(CompInstance, AcceptedStepCommitsAPendingCrossing) {
         int64_t posted;
     };
     for (const Case& c : {Case{0x40 | 0x15, 0x80 | 0x15, 1, 1}, Case{0xc0 | 0x2a, 0x2a, 1, 0},
-                          Case{0x80 | 0x01, 0x80 | 0x01, 0, 0}, Case{0x00, 0x00, 0, 0}}) {
+             Case{0x80 | 0x01, 0x80 | 0x01, 0, 0}, Case{0x00, 0x00, 0, 0}}) {
         Design fresh;
         CompPorts fresh_ports(fresh);
         ASSERT_EQ(elaborate_comp(fresh, fresh_ports), 1);
@@ -239,7 +243,8 @@ TEST_F(CompInstance, AcceptedStepCommitsAPendingCrossing) {
     }
 }
 
-TEST_F(CompInstance, AcceptedStepReportsAChangedCondition) {
+TEST_F(CompInstance, AcceptedStepReportsAChangedCondition)
+{
     set_word(instance->saved_state, kCondition, 0);
     set_word(instance->state, kCondition, 1);
     design.accept(*instance);
@@ -248,7 +253,8 @@ TEST_F(CompInstance, AcceptedStepReportsAChangedCondition) {
     EXPECT_EQ(design.condition_changes, 1);
 }
 
-TEST_F(CompInstance, ProcessOneAssignsNotAbove) {
+TEST_F(CompInstance, ProcessOneAssignsNotAbove)
+{
     vhdlrun::Process& p1 = *design.processes.at(0);
     for (int64_t value : {0, 1}) {
         above->record.value = value;
@@ -264,7 +270,8 @@ TEST_F(CompInstance, ProcessOneAssignsNotAbove) {
     EXPECT_TRUE(above->record.driver->merges.empty());
 }
 
-TEST_F(CompInstance, ProcessTwoBreaks) {
+TEST_F(CompInstance, ProcessTwoBreaks)
+{
     vhdlrun::Process& p2 = *design.processes.at(1);
     EXPECT_EQ(design.run_process(p2, 99), 1);
     ASSERT_EQ(design.breaks.size(), 1u);
@@ -275,7 +282,8 @@ TEST_F(CompInstance, ProcessTwoBreaks) {
 // A rising input, solved point by point the way a runtime would: the
 // crossing is located within tolerance, committed on above, turned into an
 // event on crossing and a break, and the if condition flips.
-TEST_F(CompInstance, ThresholdCrossingSequence) {
+TEST_F(CompInstance, ThresholdCrossingSequence)
+{
     const double slope = 2000.0, tolerance = 1e-6;
     auto input_at = [&](double t) { return -1.0 + slope * t; };
     auto evaluate_and_accept = [&](double t) {
@@ -286,7 +294,8 @@ TEST_F(CompInstance, ThresholdCrossingSequence) {
     };
 
     // Initialisation: every process runs once; crossing becomes not above.
-    for (auto& process : design.processes) design.run_process(*process, 0);
+    for (auto& process : design.processes)
+        design.run_process(*process, 0);
     design.advance_digital(0);
     EXPECT_EQ(crossing->record.value, 1);
     evaluate_and_accept(0.0);

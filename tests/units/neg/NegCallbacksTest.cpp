@@ -11,10 +11,11 @@ using vhdlrun::Design;
 
 class NegInstance : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(neg_library().elaborate()(design.new_scope("n1"), "behav", ports, 2, kNegCodes, &names, 1, ts_name,
-                                            ts_size, &ts),
-                  1);
+    void SetUp() override
+    {
+        ASSERT_EQ(neg_library().elaborate()(
+                      design.new_scope("n1"), "behav", ports, 2, kNegCodes, &names, 1, ts_name, ts_size, &ts),
+            1);
         instance = design.instances.at(0).get();
         temp_val = design.node("temp_val");
         hold = instance->record.nodes[2];
@@ -23,12 +24,14 @@ protected:
 
     // One Newton step for the unknown each equation states (its first
     // entry's node), using only the declared entries and filled residuals.
-    void newton_step() {
+    void newton_step()
+    {
         design.evaluate(*instance, 1);
         for (const auto& equation : instance->equations) {
             const vhdlrun::JacobianEntry* diagonal = nullptr;
             for (const auto& entry : instance->entries)
-                if (entry.equation == equation.get() && !diagonal) diagonal = &entry;
+                if (entry.equation == equation.get() && !diagonal)
+                    diagonal = &entry;
             ASSERT_NE(diagonal, nullptr);
             diagonal->node->value -= equation->rhs / diagonal->value;
         }
@@ -45,7 +48,8 @@ protected:
     vhdl_node* hold = nullptr;
 };
 
-TEST_F(NegInstance, SetupDeclaresConstantEntries) {
+TEST_F(NegInstance, SetupDeclaresConstantEntries)
+{
     ASSERT_EQ(instance->equations.size(), 2u);
     EXPECT_EQ(instance->record.rhs[0], instance->equations[0].get());
     EXPECT_EQ(instance->record.rhs[1], instance->equations[1].get());
@@ -62,7 +66,8 @@ TEST_F(NegInstance, SetupDeclaresConstantEntries) {
     EXPECT_EQ(hold->period, 1e-3);
 }
 
-TEST_F(NegInstance, EvaluationFillsResiduals) {
+TEST_F(NegInstance, EvaluationFillsResiduals)
+{
     temp_val->value = -1.0;
     hold->value = 0.75;
     ports[1]->value = 2.0;
@@ -72,14 +77,16 @@ TEST_F(NegInstance, EvaluationFillsResiduals) {
     EXPECT_EQ(instance->stray_updates, 0);
 }
 
-TEST_F(NegInstance, EvaluationWithoutBitZeroWritesNothing) {
+TEST_F(NegInstance, EvaluationWithoutBitZeroWritesNothing)
+{
     for (int flags : {0, 2, 4, 0x7e}) {
         design.evaluate(*instance, flags);
         EXPECT_EQ(instance->equations[0]->fills + instance->equations[1]->fills, 0) << flags;
     }
 }
 
-TEST_F(NegInstance, AcChangesNothing) {
+TEST_F(NegInstance, AcChangesNothing)
+{
     const auto calls = design.calls.size();
     design.ac(*instance);
     EXPECT_EQ(design.calls.size(), calls);
@@ -87,11 +94,12 @@ TEST_F(NegInstance, AcChangesNothing) {
 
 // Input held at 2.5: temp_val settles at -2.5, and val takes -2.5 once the
 // hold samples temp_val.
-TEST_F(NegInstance, InvertsAndHolds) {
+TEST_F(NegInstance, InvertsAndHolds)
+{
     newton_step();
     EXPECT_DOUBLE_EQ(temp_val->value, -2.5);
     EXPECT_DOUBLE_EQ(ports[1]->value, 0.0);  // the hold has not sampled yet
-    hold->value = temp_val->value;          // the runtime's sample at the next period
+    hold->value = temp_val->value;           // the runtime's sample at the next period
     newton_step();
     EXPECT_DOUBLE_EQ(temp_val->value, -2.5);
     EXPECT_DOUBLE_EQ(ports[1]->value, -2.5);
