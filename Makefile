@@ -36,13 +36,15 @@ $(FUZZ)/build.ninja:
 	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDOMAINS_FUZZ=ON
 
 fuzz: setup $(FUZZ)/build.ninja
-	cmake --build $(FUZZ) -j $(JOBS) --target netlist_reader_fuzzer number_fuzzer
+	cmake --build $(FUZZ) -j $(JOBS) --target netlist_reader_fuzzer number_fuzzer test_bench_reader_fuzzer
 	python3 fuzz/make_corpus.py $(FUZZ)/corpus
 	mkdir -p $(FUZZ)/artifacts
 	$(FUZZ)/fuzz/netlist_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -dict=fuzz/netlist.dict -artifact_prefix=$(FUZZ)/artifacts/ $(FUZZ)/corpus/netlist
 	$(FUZZ)/fuzz/number_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -artifact_prefix=$(FUZZ)/artifacts/ $(FUZZ)/corpus/number
+	$(FUZZ)/fuzz/test_bench_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -dict=fuzz/testbench.dict -artifact_prefix=$(FUZZ)/artifacts/ $(FUZZ)/corpus/bench
 
 # Side by side with ngspice: each takes minutes (several runs of each
 # simulator, alternating); `make bench` runs them all.

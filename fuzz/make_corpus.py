@@ -6,6 +6,7 @@ literals and Python texts that hold an analysis line); and a few that include
 others, in the fuzz target's format (files separated by "%%file" lines).
 number/: the values and analysis arguments found in those netlists, and a few
 numbers at the edges of the range.
+bench/: amsrun's example test benches and those written in its tests.
 
 usage: make_corpus.py OUT_DIR
 """
@@ -54,6 +55,26 @@ def test_netlists():
                         yield text
 
 
+BENCH = re.compile(r"^\s*\.(unit|source|connect|tran|ac|op)\b", re.I | re.M)
+
+
+def test_benches():
+    folder = os.path.join(ROOT, "examples")
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".tb"):
+            with open(os.path.join(folder, name)) as f:
+                yield f.read()
+    for base, _, files in os.walk(os.path.join(ROOT, "tests", "runtime")):
+        for name in sorted(files):
+            if name.endswith(".cpp"):
+                with open(os.path.join(base, name), errors="replace") as f:
+                    source = f.read()
+                for run in re.findall(r'(?:"(?:[^"\\\n]|\\.)*"\s*)+', source):
+                    text = literal_text(run)
+                    if "\n" in text and BENCH.search(text):
+                        yield text
+
+
 def with_includes(netlists):
     """Some netlists split into a main file and included parts."""
     for text in netlists[:20]:
@@ -91,7 +112,9 @@ def main():
     netlists = list(examples()) + list(test_netlists())
     write_all(os.path.join(out, "netlist"), netlists + list(with_includes(netlists)))
     write_all(os.path.join(out, "number"), numbers(netlists))
-    print(f"make_corpus: {len(netlists)} netlists, {len(numbers(netlists))} numbers in {out}")
+    benches = list(test_benches())
+    write_all(os.path.join(out, "bench"), benches)
+    print(f"make_corpus: {len(netlists)} netlists, {len(numbers(netlists))} numbers, {len(benches)} test benches in {out}")
 
 
 if __name__ == "__main__":

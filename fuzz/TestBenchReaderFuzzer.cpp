@@ -1,0 +1,84 @@
+// Fuzz target of amsrun's test-bench reader: the input is a test bench. It
+// is read from a file; when it reads, what the reader promises is checked:
+// every source's waveform fits its shape, its corners move forward in time,
+// and the analyses hold positive, finite settings. Errors are fine; crashes,
+// hangs, leaks and undefined behaviour are not.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "TestBench.h"
+
+namespace {
+
+const std::string& benchPath()
+{
+    // In memory where there is a tmpfs: the file is rewritten for every input.
+    static const std::string path = [] {
+        const std::filesystem::path base
+            = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        return (base / ("amsrun-fuzz-" + std::to_string(::getpid()) + ".tb")).string();
+    }();
+    return path;
+}
+
+void require(bool promise)
+{
+    if (!promise)
+        std::abort();
+}
+
+void checkWaveform(const vhdlrun::Waveform& w)
+{
+    require(w.check().empty());
+    // The simulator walks the corners to place its steps: each lies after the
+    // time asked for, or there is none left.
+    double t = 0.0;
+    for (int k = 0; k < 64; ++k) {
+        (void)w.value(t);
+        const double corner = w.next_corner(t);
+        if (corner < 0.0)
+            break;
+        require(corner > t);
+        t = corner;
+    }
+}
+
+void checkAnalysis(const vhdlrun::BenchAnalysis& a)
+{
+    using Kind = vhdlrun::BenchAnalysis::Kind;
+    if (a.kind == Kind::Tran)
+        require(a.tstep > 0.0 && a.tstop > 0.0 && a.tmax > 0.0 && std::isfinite(a.tstop));
+    if (a.kind == Kind::Ac)
+        require(a.points >= 1 && a.points <= 1000000 && a.fstart > 0.0 && a.fstop >= a.fstart
+            && std::isfinite(a.fstop));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    {
+        std::ofstream out(benchPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    vhdlrun::TestBench bench;
+    std::string error;
+    if (!vhdlrun::read_test_bench(benchPath(), bench, error)) {
+        require(!error.empty());  // a refusal always says why
+        return 0;
+    }
+    for (const vhdlrun::BenchSource& s : bench.sources)
+        checkWaveform(s.waveform);
+    for (const vhdlrun::BenchAnalysis& a : bench.analyses)
+        checkAnalysis(a);
+    for (const vhdlrun::BenchInstance& i : bench.instances)
+        require(!i.name.empty() && i.name.find('.') == std::string::npos && !i.unit.empty());
+    return 0;
+}
