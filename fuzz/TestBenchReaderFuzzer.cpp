@@ -56,8 +56,8 @@ void checkAnalysis(const vhdlrun::BenchAnalysis& a)
     if (a.kind == Kind::Tran)
         require(a.tstep > 0.0 && a.tstop > 0.0 && a.tmax > 0.0 && std::isfinite(a.tstop));
     if (a.kind == Kind::Ac)
-        require(a.points >= 1 && a.points <= 1000000 && a.fstart > 0.0 && a.fstop >= a.fstart
-            && std::isfinite(a.fstop));
+        require(
+            a.points >= 1 && a.points <= 1000000 && a.fstart > 0.0 && a.fstop >= a.fstart && std::isfinite(a.fstop));
 }
 
 }  // namespace

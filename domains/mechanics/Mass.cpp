@@ -2,6 +2,7 @@
 // mass kernel on the pin's velocity, started at "S0"/"PHI0" and, when
 // given, at "V0"/"OMEGA0"; the DC run hands the mass over to AC.
 #include "Functions.h"
+#include "MassHandOver.h"
 #include "TwinShapes.h"
 #include "domains/kernels/MechanicalKernels.h"
 #include "domains/kernels/PassiveKernels.h"
@@ -41,12 +42,6 @@ long SimulateDC(CModUser* u)
 }
 
 template <const MechanicalNames& N>
-long CloseDC(CModUser* u)
-{
-    return HandOverParameter(u, N.mass.name);
-}
-
-template <const MechanicalNames& N>
 long SimulateAC(CModUser* u)
 {
     double m = 0.0;
@@ -57,14 +52,6 @@ long SimulateAC(CModUser* u)
     return 1;
 }
 
-// Index 0: the position into "S0"/"PHI0"; 1: the velocity into "V0"/"OMEGA0".
-template <const MechanicalNames& N>
-const char* SaveInitVal(CModUser* u, int index, double& value)
-{
-    return SaveTwoInitialValues(
-        u, index, value, N.position.name, N.initialPosition.name, N.velocity.name, N.initialVelocity.name);
-}
-
 }  // namespace
 
 DOMAINS_EXPORT long Prepare_MASS_TR(CModUser* u) { return PrepareShape(u, kMassShape<kTranslationV>); }
@@ -72,12 +59,12 @@ DOMAINS_EXPORT long Initialize_MASS_TR(CModUser* u) { return Initialize<kTransla
 DOMAINS_EXPORT long Simulate_MASS_TR(CModUser* u) { return Simulate<kTranslationV>(u); }
 DOMAINS_EXPORT long Initialize_MASS_TR_DC(CModUser* u) { return InitializeDC<kTranslationV>(u); }
 DOMAINS_EXPORT long Simulate_MASS_TR_DC(CModUser* u) { return SimulateDC<kTranslationV>(u); }
-DOMAINS_EXPORT long Close_MASS_TR_DC(CModUser* u) { return CloseDC<kTranslationV>(u); }
+DOMAINS_EXPORT long Close_MASS_TR_DC(CModUser* u) { return CloseMassDC<kTranslationV>(u); }
 DOMAINS_EXPORT long Initialize_MASS_TR_AC(CModUser* u) { return Initialize_BASIC_MASS_V_AC(u); }
 DOMAINS_EXPORT long Simulate_MASS_TR_AC(CModUser* u) { return SimulateAC<kTranslationV>(u); }
 DOMAINS_EXPORT const char* SaveInitVal_MASS_TR(CModUser* u, int index, double& value)
 {
-    return SaveInitVal<kTranslationV>(u, index, value);
+    return SaveMassInitVal<kTranslationV>(u, index, value);
 }
 
 DOMAINS_EXPORT long Prepare_MASS_ROT(CModUser* u) { return PrepareShape(u, kMassShape<kRotationV>); }
@@ -85,10 +72,10 @@ DOMAINS_EXPORT long Initialize_MASS_ROT(CModUser* u) { return Initialize<kRotati
 DOMAINS_EXPORT long Simulate_MASS_ROT(CModUser* u) { return Simulate<kRotationV>(u); }
 DOMAINS_EXPORT long Initialize_MASS_ROT_DC(CModUser* u) { return InitializeDC<kRotationV>(u); }
 DOMAINS_EXPORT long Simulate_MASS_ROT_DC(CModUser* u) { return SimulateDC<kRotationV>(u); }
-DOMAINS_EXPORT long Close_MASS_ROT_DC(CModUser* u) { return CloseDC<kRotationV>(u); }
+DOMAINS_EXPORT long Close_MASS_ROT_DC(CModUser* u) { return CloseMassDC<kRotationV>(u); }
 DOMAINS_EXPORT long Initialize_MASS_ROT_AC(CModUser* u) { return Initialize_BASIC_MASS_V_AC(u); }
 DOMAINS_EXPORT long Simulate_MASS_ROT_AC(CModUser* u) { return SimulateAC<kRotationV>(u); }
 DOMAINS_EXPORT const char* SaveInitVal_MASS_ROT(CModUser* u, int index, double& value)
 {
-    return SaveInitVal<kRotationV>(u, index, value);
+    return SaveMassInitVal<kRotationV>(u, index, value);
 }

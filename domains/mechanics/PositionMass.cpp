@@ -4,6 +4,7 @@
 // DC its force variable has no row of its own (the host keeps it at 0); the
 // DC run hands the mass over to AC.
 #include "Functions.h"
+#include "MassHandOver.h"
 #include "TwinShapes.h"
 #include "domains/kernels/MechanicalKernels.h"
 #include "domains/kernels/PassiveKernels.h"
@@ -58,12 +59,6 @@ long SimulateDC(CModUser* u)
 }
 
 template <const MechanicalNames& N>
-long CloseDC(CModUser* u)
-{
-    return HandOverParameter(u, N.mass.name);
-}
-
-template <const MechanicalNames& N>
 long SimulateAC(CModUser* u)
 {
     double m = 0.0;
@@ -74,14 +69,6 @@ long SimulateAC(CModUser* u)
     return 1;
 }
 
-// Index 0: the position into "S0"/"PHI0"; 1: the velocity into "V0"/"OMEGA0".
-template <const MechanicalNames& N>
-const char* SaveInitVal(CModUser* u, int index, double& value)
-{
-    return SaveTwoInitialValues(
-        u, index, value, N.position.name, N.initialPosition.name, N.velocity.name, N.initialVelocity.name);
-}
-
 }  // namespace
 
 DOMAINS_EXPORT long Prepare_MASS_TRB(CModUser* u) { return PrepareShape(u, kMassBShape<kTranslationB>); }
@@ -89,12 +76,12 @@ DOMAINS_EXPORT long Initialize_MASS_TRB(CModUser* u) { return Initialize<kTransl
 DOMAINS_EXPORT long Simulate_MASS_TRB(CModUser* u) { return Simulate<kTranslationB>(u); }
 DOMAINS_EXPORT long Initialize_MASS_TRB_DC(CModUser* u) { return Initialize_BASIC_MASS_S_DC(u); }
 DOMAINS_EXPORT long Simulate_MASS_TRB_DC(CModUser* u) { return SimulateDC<kTranslationB>(u); }
-DOMAINS_EXPORT long Close_MASS_TRB_DC(CModUser* u) { return CloseDC<kTranslationB>(u); }
+DOMAINS_EXPORT long Close_MASS_TRB_DC(CModUser* u) { return CloseMassDC<kTranslationB>(u); }
 DOMAINS_EXPORT long Initialize_MASS_TRB_AC(CModUser* u) { return Initialize_BASIC_MASS_S_AC(u); }
 DOMAINS_EXPORT long Simulate_MASS_TRB_AC(CModUser* u) { return SimulateAC<kTranslationB>(u); }
 DOMAINS_EXPORT const char* SaveInitVal_MASS_TRB(CModUser* u, int index, double& value)
 {
-    return SaveInitVal<kTranslationB>(u, index, value);
+    return SaveMassInitVal<kTranslationB>(u, index, value);
 }
 
 DOMAINS_EXPORT long Prepare_MASS_ROTB(CModUser* u) { return PrepareShape(u, kMassBShape<kRotationB>); }
@@ -102,10 +89,10 @@ DOMAINS_EXPORT long Initialize_MASS_ROTB(CModUser* u) { return Initialize<kRotat
 DOMAINS_EXPORT long Simulate_MASS_ROTB(CModUser* u) { return Simulate<kRotationB>(u); }
 DOMAINS_EXPORT long Initialize_MASS_ROTB_DC(CModUser* u) { return Initialize_BASIC_MASS_S_DC(u); }
 DOMAINS_EXPORT long Simulate_MASS_ROTB_DC(CModUser* u) { return SimulateDC<kRotationB>(u); }
-DOMAINS_EXPORT long Close_MASS_ROTB_DC(CModUser* u) { return CloseDC<kRotationB>(u); }
+DOMAINS_EXPORT long Close_MASS_ROTB_DC(CModUser* u) { return CloseMassDC<kRotationB>(u); }
 DOMAINS_EXPORT long Initialize_MASS_ROTB_AC(CModUser* u) { return Initialize_BASIC_MASS_S_AC(u); }
 DOMAINS_EXPORT long Simulate_MASS_ROTB_AC(CModUser* u) { return SimulateAC<kRotationB>(u); }
 DOMAINS_EXPORT const char* SaveInitVal_MASS_ROTB(CModUser* u, int index, double& value)
 {
-    return SaveInitVal<kRotationB>(u, index, value);
+    return SaveMassInitVal<kRotationB>(u, index, value);
 }
