@@ -4,10 +4,16 @@
 // on the machine's threads: the models are called at one frequency at a time,
 // in frequency order, and each thread factors and solves its own copy of the
 // system meanwhile, with its own factorisation of the one pattern.
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 
+#include "AcStampLaw.h"
 #include "Analyses.h"
 
 namespace engine {
@@ -46,20 +52,25 @@ Error solveDcHandOver(RunEnv& env)
     return dc.eq.close();
 }
 
-// One thread's solver: its matrix and its factorisation. Every frequency is
-// refactored in the pivot order of the first frequency's matrix (kept in
-// `first`), and pivots afresh only when that order gives a tiny pivot; that
-// fresh order serves that frequency alone. So the result at a frequency
-// depends on its matrix and the first one only, not on which thread solved
-// it or what it solved before.
+// One thread's solver: its matrix, its right-hand side and solution, and
+// its factorisation. Every solver is primed with the first frequency's
+// matrix, whose pivot order it keeps; each frequency is refactored in that
+// order, and only when the order meets a tiny pivot is that frequency's
+// matrix factored afresh, by a factorisation of its own that serves it
+// alone. So the result at a frequency depends on its matrix and the first
+// one only, not on which thread solved it or what it solved before.
 struct Solver {
     KluSolver klu{true};
-    std::vector<CComplex> A;
-    bool primed = false;
+    std::vector<CComplex> A, x;
+    bool fromLaw = false;  // the matrix was written by the law, not by the models
+    bool busy = false;
 };
 
-// The sweep: frequencies in blocks of a few per thread, whose solutions wait
-// for the block to end to be recorded in frequency order.
+// The sweep: each thread takes the next frequency, has its matrix written
+// (by the models, or by the law they follow) and assembled under the lock,
+// factors and solves on its own, and then waits for its turn to record, so
+// that rows come in frequency order and only one solution per thread is
+// held.
 class FrequencySweep {
 public:
     FrequencySweep(Equations& eq, const std::vector<double>& freqs, bool needOutputs)
@@ -68,138 +79,208 @@ public:
     {
     }
 
-    // Solves every frequency, calling record(i, x) in frequency order.
+    // Solves every frequency, calling record(f, x) in frequency order.
     template <class Record>
     Error run(Record record)
     {
+        if (freqs_.empty())
+            return Error{};
+        if (freqs_.size() >= kLawFrequencies)
+            law_ = std::make_unique<StampLaw>(valueSpans(), needOutputs_);
         const size_t nnz = static_cast<size_t>(eq_.pattern().nnz()) + 1;
-        for (unsigned t = 0; t < workers_.threads(); ++t) {
+        const size_t count = std::min<size_t>(workers_.threads(), freqs_.size());
+        for (size_t t = 0; t < count; ++t) {
             solvers_.push_back(std::make_unique<Solver>());
             if (!solvers_.back()->klu.analyze(eq_.pattern()))
                 return failure("the sparse solver could not analyse the matrix");
             solvers_.back()->A.resize(nnz);
+            solvers_.back()->x.resize(n_ + 1);
         }
-        const size_t block = std::min<size_t>(freqs_.size(), 4 * static_cast<size_t>(workers_.threads()));
-        x_.assign(block, std::vector<CComplex>(n_ + 1));
-        status_.assign(block, Error{});
-        singular_.assign(block, -1);
-        for (size_t start = 0; start < freqs_.size(); start += block) {
-            const size_t count = std::min(block, freqs_.size() - start);
-            if (Error e = solveBlock(start, count))
-                return e;
-            for (size_t k = 0; k < count; ++k) {
-                const double f = freqs_[start + k];
-                if (singular_[k] >= 0)
-                    return failure("singular network at frequency " + std::to_string(f) + ": "
-                        + eq_.describeSingular(singular_[k]));
-                if (status_[k])
-                    return status_[k];
-                if (needOutputs_) {
-                    // The models once more at the solution, for their outputs.
-                    ctx_.P = CComplex(0.0, 2.0 * M_PI * f);
-                    ctx_.xc = x_[k].data();
-                    if (Error e = eq_.simulate())
-                        return e;
-                }
-                record(f, x_[k].data());
-            }
-        }
+        recordFn_ = [&record](double f, const CComplex* x) { record(f, x); };
+        status_.assign(freqs_.size(), Error{});
+        if (Error e = solveFirst())
+            return e;
+        next_ = 1;
+        workers_.run(freqs_.size() - 1, [this](size_t) { solveNext(); });
+        if (thrown_)
+            std::rethrow_exception(thrown_);
+        for (size_t k = 0; k < freqs_.size(); ++k)
+            if (status_[k])
+                return status_[k];
         return Error{};
     }
 
 private:
-    // The frequencies start .. start+count-1: each thread takes the next
-    // one in order, calls the models and assembles under the lock, then
-    // factors and solves on its own. A failure stops the block's later
-    // frequencies from being taken.
-    Error solveBlock(size_t start, size_t count)
+    // Below this many frequencies the models are called at every one: the
+    // law would save little.
+    static constexpr size_t kLawFrequencies = 8;
+
+    // Every value the models write in AC: the entries and right-hand sides
+    // of the instances. They live in storage the equations own (each
+    // instance was relocated there), so the law may write them as the
+    // models would.
+    std::vector<ValueSpan> valueSpans() const
     {
-        next_ = 0;
-        stop_ = false;
-        for (size_t k = 0; k < count; ++k) {
-            status_[k] = Error{};
-            singular_[k] = -1;
+        std::vector<ValueSpan> spans;
+        auto add = [&spans](const CComplex* data, int count) {
+            if (count <= 0 || data == nullptr)
+                return;
+            auto* d = const_cast<CComplex*>(data);
+            if (!spans.empty() && spans.back().data + spans.back().count == d)
+                spans.back().count += static_cast<size_t>(count);
+            else
+                spans.push_back({d, static_cast<size_t>(count)});
+        };
+        Circuit& circuit = eq_.circuit();
+        for (size_t i = 0; i < circuit.instanceCount(); ++i)
+            add(circuit.instance(i).entryValuesC(), circuit.instance(i).entryCount());
+        for (size_t i = 0; i < circuit.instanceCount(); ++i)
+            add(circuit.instance(i).rhsC(), circuit.instance(i).varCount());
+        return spans;
+    }
+
+    // The first frequency: its matrix primes every solver (each pivots on
+    // it, in parallel, to the same order), and the first one solves it.
+    Error solveFirst()
+    {
+        Solver& s = *solvers_[0];
+        if (Error e = prepare(s, 0))
+            return e;
+        std::vector<Factor> primed(solvers_.size(), Factor::Ok);
+        workers_.run(solvers_.size(), [&](size_t t) { primed[t] = solvers_[t]->klu.factor(s.A.data()); });
+        if (primed[0] == Factor::Singular)
+            return singular(0, s.klu.singularColumn());
+        if (primed[0] != Factor::Ok)
+            return failure("the sparse solver failed at frequency " + std::to_string(freqs_[0]));
+        s.klu.solve(s.x.data());
+        s.x[n_] = CComplex();
+        return finish(s, 0);
+    }
+
+    // Under the lock: the models' values at frequency k (or the law's),
+    // assembled into the solver's matrix and right-hand side.
+    Error prepare(Solver& s, size_t k)
+    {
+        const double f = freqs_[k];
+        const double w = 2.0 * M_PI * f;
+        ctx_.P = CComplex(0.0, w);
+        s.fromLaw = law_ && law_->holds();
+        if (s.fromLaw) {
+            law_->apply(w);
+        } else {
+            std::fill(s.x.begin(), s.x.end(), CComplex());
+            ctx_.xc = s.x.data();
+            if (Error e = eq_.simulate())
+                return e;
+            if (law_ && k < StampLaw::kSamples)
+                law_->sample(w);
         }
-        workers_.run(count, [&](size_t) { solveNext(start, count); });
+        if (!eq_.assemble(s.A.data(), s.x.data())) {
+            Error e = eq_.nonFinite(0.0);
+            e.text += " at frequency " + std::to_string(f);
+            return e;
+        }
         return Error{};
     }
 
-    void solveNext(size_t start, size_t count)
+    // Outside the lock: the solution at frequency k in s.x.
+    Error factorAndSolve(Solver& s, size_t k)
     {
-        size_t k;
-        Solver* s;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stop_ || next_ >= count)
-                return;
-            k = next_++;
-            s = solvers_[freeSolver()].get();
-            const double f = freqs_[start + k];
-            std::vector<CComplex>& x = x_[k];
+        if (s.klu.refactor(s.A.data())) {
+            s.klu.solve(s.x.data());
+            s.x[n_] = CComplex();
+            return Error{};
+        }
+        // A tiny pivot in the first frequency's order: this frequency's own
+        // pivot order, in a factorisation of its own.
+        KluSolver own(true);
+        if (!own.analyze(eq_.pattern()))
+            return failure("the sparse solver could not analyse the matrix");
+        const Factor r = own.factor(s.A.data());
+        if (r == Factor::Singular)
+            return singular(k, own.singularColumn());
+        if (r != Factor::Ok)
+            return failure("the sparse solver failed at frequency " + std::to_string(freqs_[k]));
+        own.solve(s.x.data());
+        s.x[n_] = CComplex();
+        return Error{};
+    }
+
+    Error singular(size_t k, int column) const
+    {
+        return failure("singular network at frequency " + std::to_string(freqs_[k]) + ": "
+            + eq_.describeSingular(column));
+    }
+
+    // Under the lock, in frequency order: the outputs at the solution (the
+    // models once more), checked against the law when it wrote the matrix,
+    // and the row.
+    Error finish(Solver& s, size_t k)
+    {
+        const double f = freqs_[k];
+        if (needOutputs_) {
             ctx_.P = CComplex(0.0, 2.0 * M_PI * f);
-            std::fill(x.begin(), x.end(), CComplex());
-            ctx_.xc = x.data();
-            if (Error e = eq_.simulate()) {
-                status_[k] = e;
-            } else if (!eq_.assemble(s->A.data(), x.data())) {
-                status_[k] = eq_.nonFinite(0.0);
-                status_[k].text += " at frequency " + std::to_string(f);
-            } else if (start + k == 0) {
-                first_ = s->A;  // whose pivot order every frequency uses
-            }
-            if (status_[k]) {
-                stop_ = true;
-                release(s);
-                return;
+            ctx_.xc = s.x.data();
+            if (Error e = eq_.simulate())
+                return e;
+            if (s.fromLaw && !law_->matches(2.0 * M_PI * f)) {
+                // The models no longer follow the law: this frequency again
+                // from their own values, and the models at every later one.
+                law_->abandon();
+                if (Error e = prepare(s, k))
+                    return e;
+                if (Error e = factorAndSolve(s, k))
+                    return e;
+                return finish(s, k);
             }
         }
-        factorAndSolve(*s, start, k, start + k == 0);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (status_[k] || singular_[k] >= 0)
-            stop_ = true;
-        release(s);
+        recordFn_(f, s.x.data());
+        return Error{};
     }
 
-    void factorAndSolve(Solver& s, size_t start, size_t k, bool isFirst)
+    // One frequency on this thread: take, prepare (locked), solve, wait for
+    // the turn, finish (locked). A failure stops later frequencies from
+    // being taken; those before it are still recorded.
+    void solveNext()
     {
-        if (!s.primed && !isFirst) {
-            // The first frequency's pivot order, then this frequency's values.
-            if (s.klu.factor(first_.data()) != Factor::Ok) {
-                singular_[k] = s.klu.singularColumn();
-                return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (next_ >= stopAt_)
+            return;
+        const size_t k = next_++;
+        Solver& s = freeSolver();
+        Error e = prepare(s, k);
+        if (!e) {
+            lock.unlock();
+            e = factorAndSolve(s, k);
+            lock.lock();
+        }
+        turn_.wait(lock, [&] { return recorded_ == k || k > stopAt_; });
+        if (!e && k < stopAt_) {
+            try {
+                e = finish(s, k);
+            } catch (...) {
+                thrown_ = std::current_exception();
+                stopAt_ = std::min(stopAt_, k);
             }
         }
-        s.primed = true;
-        const long fresh = s.klu.factorCount();
-        const Factor r = s.klu.factor(s.A.data());
-        if (r == Factor::Singular) {
-            singular_[k] = s.klu.singularColumn();
-        } else if (r != Factor::Ok) {
-            status_[k] = failure("the sparse solver failed at frequency " + std::to_string(freqs_[start + k]));
-        } else {
-            s.klu.solve(x_[k].data());
-            x_[k][n_] = CComplex();
+        if (e) {
+            status_[k] = e;
+            stopAt_ = std::min(stopAt_, k);
         }
-        if (s.klu.factorCount() != fresh && !isFirst) {
-            s.klu.forgetNumeric();  // this frequency's own order: back to the first one's next time
-            s.primed = false;
-        }
+        if (recorded_ == k)
+            ++recorded_;
+        s.busy = false;
+        turn_.notify_all();
     }
 
-    size_t freeSolver()
+    Solver& freeSolver()
     {
-        for (size_t i = 0; i < solvers_.size(); ++i)
-            if (!busy_[i]) {
-                busy_[i] = true;
-                return i;
+        for (auto& s : solvers_)
+            if (!s->busy) {
+                s->busy = true;
+                return *s;
             }
-        return 0;  // not reached: a thread holds at most one solver
-    }
-    void release(const Solver* s)
-    {
-        for (size_t i = 0; i < solvers_.size(); ++i)
-            if (solvers_[i].get() == s)
-                busy_[i] = false;
+        return *solvers_[0];  // not reached: a thread holds at most one solver
     }
 
     Equations& eq_;
@@ -209,14 +290,15 @@ private:
     size_t n_;
     Workers workers_;
     std::vector<std::unique_ptr<Solver>> solvers_;
-    std::vector<bool> busy_ = std::vector<bool>(workers_.threads(), false);
-    std::vector<CComplex> first_;
-    std::vector<std::vector<CComplex>> x_;
+    std::unique_ptr<StampLaw> law_;
+    std::function<void(double, const CComplex*)> recordFn_;
     std::vector<Error> status_;
-    std::vector<int> singular_;
+    std::exception_ptr thrown_;
     std::mutex mutex_;
+    std::condition_variable turn_;
     size_t next_ = 0;
-    bool stop_ = false;
+    size_t recorded_ = 1;  // frequencies recorded (the first before the threads start)
+    size_t stopAt_ = std::numeric_limits<size_t>::max();
 };
 
 }  // namespace

@@ -118,23 +118,14 @@ Factor KluSolver::factor(const void* values)
         return Factor::Ok;
     if (symbolic_ == nullptr)
         return Factor::Failed;
+    if (numeric_ != nullptr) {
+        if (refactor(values))
+            return Factor::Ok;
+        forgetNumeric();  // a pivot that became tiny in the kept order: pivot afresh
+    }
     auto* Ap = const_cast<int32_t*>(pattern_->colPtr());
     auto* Ai = const_cast<int32_t*>(pattern_->rows());
     auto* Ax = const_cast<double*>(static_cast<const double*>(values));
-    if (numeric_ != nullptr) {
-        const int ok = complex_ ? klu_z_refactor(Ap, Ai, Ax, sym(symbolic_), num(numeric_), common_)
-                                : klu_refactor(Ap, Ai, Ax, sym(symbolic_), num(numeric_), common_);
-        if (ok && common_->status == KLU_OK) {
-            // A pivot that became tiny in the kept order: pivot afresh.
-            const int rc = complex_ ? klu_z_rcond(sym(symbolic_), num(numeric_), common_)
-                                    : klu_rcond(sym(symbolic_), num(numeric_), common_);
-            if (rc && std::isfinite(common_->rcond) && common_->rcond > 1e-6 * rcondFull_) {
-                ++refactors_;
-                return Factor::Ok;
-            }
-        }
-        forgetNumeric();
-    }
     numeric_ = complex_ ? klu_z_factor(Ap, Ai, Ax, sym(symbolic_), common_)
                         : klu_factor(Ap, Ai, Ax, sym(symbolic_), common_);
     ++factors_;
@@ -149,6 +140,30 @@ Factor KluSolver::factor(const void* values)
                             : klu_rcond(sym(symbolic_), num(numeric_), common_);
     rcondFull_ = rc && std::isfinite(common_->rcond) ? common_->rcond : 0.0;
     return Factor::Ok;
+}
+
+bool KluSolver::refactor(const void* values)
+{
+    singularCol_ = -1;
+    if (n_ == 0)
+        return true;
+    if (symbolic_ == nullptr || numeric_ == nullptr)
+        return false;
+    auto* Ap = const_cast<int32_t*>(pattern_->colPtr());
+    auto* Ai = const_cast<int32_t*>(pattern_->rows());
+    auto* Ax = const_cast<double*>(static_cast<const double*>(values));
+    const int ok = complex_ ? klu_z_refactor(Ap, Ai, Ax, sym(symbolic_), num(numeric_), common_)
+                            : klu_refactor(Ap, Ai, Ax, sym(symbolic_), num(numeric_), common_);
+    if (!ok || common_->status != KLU_OK)
+        return false;
+    // The smallest pivot against the largest, as against the last
+    // factorisation with pivoting: far smaller means a tiny pivot.
+    const int rc = complex_ ? klu_z_rcond(sym(symbolic_), num(numeric_), common_)
+                            : klu_rcond(sym(symbolic_), num(numeric_), common_);
+    if (!rc || !std::isfinite(common_->rcond) || common_->rcond <= 1e-6 * rcondFull_)
+        return false;
+    ++refactors_;
+    return true;
 }
 
 bool KluSolver::solve(void* rhs)

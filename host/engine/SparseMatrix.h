@@ -55,6 +55,10 @@ public:
     // Numeric factorisation of the values (double[nnz] or CComplex[nnz]);
     // refactors with the kept pivot order when it can.
     Factor factor(const void* values);
+    // Numeric factorisation in the kept pivot order only: false when there
+    // is no kept order, or when that order meets a tiny pivot or fails on
+    // these values (the kept order stays for the next call).
+    bool refactor(const void* values);
     bool solve(void* rhs);  // in place
     int singularColumn() const { return singularCol_; }
     long factorCount() const { return factors_; }

@@ -1,0 +1,188 @@
+// The law of the AC values over the frequency: finding each part's form and
+// coefficient from two samples, checking it bit for bit, writing it.
+#include "AcStampLaw.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Equal bit for bit, but for the sign of a zero: assembly adds every value
+// to a sum that starts at +0, where a zero of either sign changes nothing.
+bool same(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (a == 0.0 && b == 0.0);
+}
+
+// Ulps tried on either side of the coefficient that the division gives: the
+// models' coefficient is among them when its product was rounded.
+constexpr int kNeighbours = 2;
+
+}  // namespace
+
+StampLaw::StampLaw(std::vector<ValueSpan> spans, bool keepAll) : spans_(std::move(spans)), keepAll_(keepAll) { }
+
+double StampLaw::valueOf(uint8_t form, double c, double w, double w2)
+{
+    switch (form) {
+    case kLinear:
+        return w * c;
+    case kSquare:
+        return w2 * c;
+    case kInverse:
+        return c / w;
+    default:
+        return c;
+    }
+}
+
+namespace {
+
+// The form and coefficient of one part from its values a0 at w0 and a1 at
+// w1; false when none of the forms gives both bit for bit. The coefficient
+// comes from the sample whose frequency is larger in size (for w*c and
+// w*w*c; the smaller for c/w), then the few ulps around it are tried: the
+// models' own coefficient is among them when their product was rounded.
+bool fit(double w0, double a0, double w1, double a1, uint8_t& form, double& c)
+{
+    if (same(a0, a1)) {
+        form = StampLaw::kConstant;
+        c = a0 == 0.0 ? 0.0 : a0;
+        return true;
+    }
+    if (!std::isfinite(a0) || !std::isfinite(a1))
+        return false;
+    const bool firstLarger = std::fabs(w0) >= std::fabs(w1);
+    for (const uint8_t f : {StampLaw::kLinear, StampLaw::kSquare, StampLaw::kInverse}) {
+        const bool fromFirst = f == StampLaw::kInverse ? !firstLarger : firstLarger;
+        const double wr = fromFirst ? w0 : w1, ar = fromFirst ? a0 : a1;
+        if (wr == 0.0)
+            continue;
+        double candidate = f == StampLaw::kLinear ? ar / wr : f == StampLaw::kSquare ? ar / (wr * wr) : ar * wr;
+        for (int k = 0; k < kNeighbours; ++k)
+            candidate = std::nextafter(candidate, -std::numeric_limits<double>::infinity());
+        for (int k = 0; k <= 2 * kNeighbours; ++k) {
+            if (same(StampLaw::valueOf(f, candidate, w0, w0 * w0), a0)
+                && same(StampLaw::valueOf(f, candidate, w1, w1 * w1), a1)) {
+                form = f;
+                c = candidate;
+                return true;
+            }
+            candidate = std::nextafter(candidate, std::numeric_limits<double>::infinity());
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void StampLaw::sample(double w)
+{
+    switch (state_) {
+    case State::Empty: {
+        size_t total = 0;
+        for (const ValueSpan& s : spans_)
+            total += s.count;
+        if (total > std::numeric_limits<uint32_t>::max()) {
+            abandon();
+            return;
+        }
+        first_.reserve(total);
+        for (const ValueSpan& s : spans_)
+            first_.insert(first_.end(), s.data, s.data + s.count);
+        w0_ = w;
+        state_ = State::First;
+        return;
+    }
+    case State::First: {
+        uint32_t flat = 0;
+        for (const ValueSpan& s : spans_)
+            for (size_t i = 0; i < s.count; ++i, ++flat) {
+                const CComplex v0 = first_[flat], v1 = s.data[i];
+                Term t{flat, kConstant, kConstant, 0.0, 0.0};
+                if (!fit(w0_, v0.re, w, v1.re, t.formRe, t.re) || !fit(w0_, v0.im, w, v1.im, t.formIm, t.im)) {
+                    abandon();
+                    return;
+                }
+                if (keepAll_ || t.formRe != kConstant || t.formIm != kConstant)
+                    terms_.push_back(t);
+            }
+        terms_.shrink_to_fit();
+        state_ = State::Learned;
+        return;
+    }
+    case State::Learned:
+    case State::Holds:
+        if (!reproduces(w)) {
+            abandon();
+            return;
+        }
+        std::vector<CComplex>().swap(first_);
+        state_ = State::Holds;
+        return;
+    case State::Broken:
+        return;
+    }
+}
+
+void StampLaw::abandon()
+{
+    state_ = State::Broken;
+    std::vector<CComplex>().swap(first_);
+    std::vector<Term>().swap(terms_);
+}
+
+template <class F>
+void StampLaw::forEachTerm(F f) const
+{
+    size_t span = 0;
+    uint32_t begin = 0;  // flat index of the span's first value
+    for (const Term& t : terms_) {
+        while (t.flat >= begin + spans_[span].count)
+            begin += static_cast<uint32_t>(spans_[span++].count);
+        f(t, spans_[span].data[t.flat - begin]);
+    }
+}
+
+// Every value against the law at w: the kept terms by their forms and,
+// while the first sample is there, the parts not kept (constant) against it.
+bool StampLaw::reproduces(double w) const
+{
+    const double w2 = w * w;
+    bool ok = true;
+    forEachTerm([&](const Term& t, const CComplex& v) {
+        ok = ok && same(v.re, valueOf(t.formRe, t.re, w, w2)) && same(v.im, valueOf(t.formIm, t.im, w, w2));
+    });
+    if (!ok || first_.empty())
+        return ok;
+    uint32_t flat = 0;
+    for (const ValueSpan& s : spans_)
+        for (size_t i = 0; i < s.count; ++i, ++flat) {
+            const CComplex v = s.data[i], v0 = first_[flat];
+            if (!same(v.re, v0.re) || !same(v.im, v0.im)) {
+                // Only a kept term may differ from the first sample.
+                const auto it = std::lower_bound(terms_.begin(), terms_.end(), flat,
+                    [](const Term& t, uint32_t value) { return t.flat < value; });
+                if (it == terms_.end() || it->flat != flat)
+                    return false;
+            }
+        }
+    return true;
+}
+
+void StampLaw::apply(double w) const
+{
+    const double w2 = w * w;
+    forEachTerm([&](const Term& t, CComplex& v) {
+        v.re = valueOf(t.formRe, t.re, w, w2);
+        v.im = valueOf(t.formIm, t.im, w, w2);
+    });
+}
+
+bool StampLaw::matches(double w) const { return holds() && reproduces(w); }
+
+}  // namespace engine
