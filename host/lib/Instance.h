@@ -52,16 +52,11 @@ public:
     // Values of declared quantities.
     std::string setParameter(const std::string& name, double value);  // user-given
     std::string setText(const std::string& name, const std::string& value);
-    // An output that shows a state node has the state node's value.
-    double nodeValue(int slot) const { return realNodes_[schema_->valueIndex[slot]]; }
-    CComplex nodeValueC(int slot) const
-    {
-        const int i = schema_->valueIndex[slot];
-        return nodeValC_ ? nodeValC_[i] : CComplex(realNodes_[i]);
-    }
+    double nodeValue(int slot) const { return realNodes_[slot]; }
+    CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(realNodes_[slot]); }
     const char* textValue(int slot) const;
     const double* values() const { return realNodes_; }  // parameters, outputs, then state nodes
-    bool isSet(int slot) const { return slot < flagSlots_ && ((setFlags_[slot >> 6] >> (slot & 63)) & 1u); }
+    bool isSet(int slot) const { return (setFlags_[slot >> 6] >> (slot & 63)) & 1u; }
     double stateValue(int slot) const { return realStates()[slot]; }
     CComplex stateValueC(int slot) const { return stateValC_ ? stateValC_[slot] : CComplex(realStates()[slot]); }
 
@@ -170,8 +165,9 @@ private:
 
     // Values (in the context's value arena) and their AC form (in its
     // equation arena).
-    double* realNodes_ = nullptr;          // the state nodes follow the parameters and outputs
-    std::unique_ptr<std::string[]> text_;  // (which parameters are set: CModUser::setFlags_)
+    double* realNodes_ = nullptr;  // the state nodes follow the parameters and outputs
+    uint64_t* setFlags_ = nullptr;
+    std::unique_ptr<std::string[]> text_;
 
     // Equations of the present analysis, in the context's equation arena.
     double* initVal_ = nullptr;
