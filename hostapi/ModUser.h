@@ -54,6 +54,7 @@ struct UModSolution {
     double D = 0.0;
     const CComplex* xc = nullptr;
     bool transientOP = false;
+    bool uic = false;  // every initial-value parameter counts as given
 };
 
 // A cell of the host's name cache: the address of a name text that stays put
@@ -131,6 +132,11 @@ public:
     void SetUnitNameNode_nc(const char* name, const char* unit, const char* quantityType);
     void SetDataTypeNode_nc(const char* name, eDataType type);
     void AddNode_State(const char* name, double initial);
+    // The output shows the state node: reading the output reads the state
+    // node's present value, so the model need not copy it (both declared
+    // before). GetShownStateCount: how many of the model's outputs do.
+    void SetStateNode_nc(const char* output, const char* stateNode);
+    int GetShownStateCount() const { return shownStates_; }
 
     // Matrix entries and right-hand side (initialize, simulate).
     void SetSymbolicGSEntry(long row, long col);
@@ -161,7 +167,7 @@ public:
     inline void SetValNode_State(const char* name, double value);
     inline void SetValNode_State(const char* name, const CComplex& value);
 
-    int IsParamSetFlag(const char* name);
+    inline int IsParamSetFlag(const char* name);
     int IsTransientOP() const { return transient_ && solution_->transientOP ? 1 : 0; }
     double IntegrationCoefficient() const { return transient_ ? solution_->D : 0.0; }
 
@@ -202,6 +208,10 @@ protected:
     CComplex* rhsC_ = nullptr;
     int32_t fastVarsC_ = 0;
     int32_t fastEntriesC_ = 0;
+    // Which parameters the user set, a bit per quantity slot below flagSlots_.
+    uint64_t* setFlags_ = nullptr;
+    int32_t flagSlots_ = 0;
+    int32_t shownStates_ = 0;  // outputs that show a state node
 
 private:
     double GetValNode_ncSlow(const char* name);
@@ -219,19 +229,24 @@ private:
     CComplex GetCplxSVValSlow(long i) const;
     void SetCplxGSEntrySlow(long row, long col, const CComplex& value);
     void SetCplxRSEntrySlow(long row, const CComplex& value);
+    int IsParamSetFlagSlow(const char* name);
     int32_t EntryAtHint(long row, long col, int32_t entries)
     {
-        // Models write their entries in declaration order, some of them
-        // skipped: the entry expected next, or the one after it.
+        // Models mostly write their entries in declaration order, some of
+        // them skipped: the entry expected next is tried first, then the
+        // others from there on, round to the start (a kernel that writes in
+        // another order than it declared, or starts a call where the last
+        // one ended).
         if (static_cast<unsigned long>(row | col) >= 0x8000ul)
             return -1;
         const int32_t key = static_cast<int32_t>((row << 16) | col);
         int32_t k = hint_;
-        if (k + 1 < entries && entryKey_[k] != key)
-            ++k;
-        if (k < entries && entryKey_[k] == key) {
-            hint_ = k + 1 < entries ? k + 1 : 0;
-            return k;
+        for (int32_t n = 0; n < entries; ++n) {
+            if (entryKey_[k] == key) {
+                hint_ = k + 1 < entries ? k + 1 : 0;
+                return k;
+            }
+            k = k + 1 < entries ? k + 1 : 0;
         }
         return -1;
     }
@@ -383,6 +398,16 @@ inline void CModUser::SetRealGSEntry(long row, long col, double value)
         entryVal_[k] = value;
         *matrixChanged_ = true;
     }
+}
+
+inline int CModUser::IsParamSetFlag(const char* name)
+{
+    if (setFlags_ != nullptr && !solution_->uic) {
+        const int32_t s = UModNameCell::Find(nodeCells_, name);
+        if (s >= 0 && s < flagSlots_)
+            return static_cast<int>((setFlags_[s >> 6] >> (s & 63)) & 1u);
+    }
+    return IsParamSetFlagSlow(name);
 }
 
 inline void CModUser::SetRealRSEntry(long row, double value)

@@ -257,3 +257,23 @@ void CModUser::AddNode_State(const char* name, double initial)
     d.defaultValue = initial;
     self(this).declare(std::move(d));
 }
+
+void CModUser::SetStateNode_nc(const char* output, const char* stateNode)
+{
+    Instance& in = self(this);
+    if (const Decl* d = in.sharedDecl(output); d && d->kind == DeclKind::Output && sameText(stateNode, d->shows))
+        return;
+    Decl* d = in.lastDecl(output, "shows a state node in");
+    if (d == nullptr)
+        return;
+    if (d->kind != DeclKind::Output) {
+        in.faultf("shows a state node in \"%s\", which is not an output", output);
+        return;
+    }
+    if (stateNode == nullptr || in.schema_->stateIndex.findSlow(stateNode) < 0) {
+        in.faultf(
+            "shows state node \"%s\" in \"%s\", which it has not declared", stateNode ? stateNode : "(null)", output);
+        return;
+    }
+    d->shows = stateNode;
+}

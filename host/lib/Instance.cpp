@@ -42,10 +42,11 @@ void Instance::updateFastPath()
     stateVal_ = ready && real ? realStates() : nullptr;
     fastEntries_ = ready && real && hasEquations_ ? nEntries_ : 0;
     fastVars_ = ready && real && mapped_ ? nVars_ : 0;
-    fastDerivatives_ = analysis_ == ANLS_TRANSIENT && !watchDerivatives_ ? fastVars_ : 0;
+    fastDerivatives_ = analysis_ == ANLS_TRANSIENT ? fastVars_ : 0;
     fastEntriesC_ = ready && !real && hasEquations_ ? nEntries_ : 0;
     fastVarsC_ = ready && !real && mapped_ ? nVars_ : 0;
     transient_ = analysis_ == ANLS_TRANSIENT;
+    shownStates_ = schema_ && schema_->sealed ? schema_->shownStates : 0;
     if (hint_ >= nEntries_)
         hint_ = 0;
 }
@@ -90,6 +91,7 @@ void Instance::allocateValues()
     for (size_t i = 0; i < nS; ++i)
         realStates()[i] = s.state(static_cast<int>(i)).defaultValue;
     setFlags_ = ctx_->values.array<uint64_t>(nN / 64 + 1);
+    flagSlots_ = static_cast<int32_t>(nN);
     text_.reset();
     if (s.hasText) {
         text_ = std::make_unique<std::string[]>(nN);
@@ -303,8 +305,9 @@ double Instance::readVar(long i, const char* op) const
     return ctx_->x[varMap_[i]];
 }
 
-// The slot of a name among the parameters and outputs, or among the state
-// nodes; a fault when the model has not declared it.
+// Where the value of a name is among the parameters and outputs (an output
+// that shows a state node: among the state nodes that follow them), or among
+// the state nodes; a fault when the model has not declared it.
 int Instance::slotIn(const NameIndex Schema::*names, const char* name, const char* op, const char* what)
 {
     if (schema_ == nullptr || name == nullptr) {
@@ -315,7 +318,7 @@ int Instance::slotIn(const NameIndex Schema::*names, const char* name, const cha
     // In a parallel phase the shared name cache is only read.
     int slot = UModNameCell::Find(index.cells(), name);
     if (slot < 0)
-        slot = lane_ ? index.findSlow(name) : index.find(name);
+        slot = lane_ ? index.findIndex(name) : index.find(name);
     if (slot < 0)
         faultf("%s %s \"%s\", which it has not declared", op, what, name);
     return slot;
@@ -471,7 +474,6 @@ double CModUser::GetDSVValSlow(long i) const
     if (in.analysis_ != ANLS_TRANSIENT || c.hist == nullptr || i < 0 || i >= in.nVars_ || in.varMap_ == nullptr
         || in.varMap_[i] < 0)
         return 0.0;
-    in.derivativeReads_ |= uint64_t{1} << i;
     return c.D * x + c.hist[in.varMap_[i]];
 }
 
@@ -515,7 +517,7 @@ const char* CModUser::GetValNode_ncStrg(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "reads");
-    if (s < 0 || !in.text_)
+    if (s < 0 || s >= in.flagSlots_ || !in.text_)
         return "";
     return in.text_[s].c_str();
 }
@@ -533,7 +535,7 @@ bool IsInitialValueName(const char* name)
 
 }  // namespace
 
-int CModUser::IsParamSetFlag(const char* name)
+int CModUser::IsParamSetFlagSlow(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "asks whether the user set");

@@ -52,11 +52,16 @@ public:
     // Values of declared quantities.
     std::string setParameter(const std::string& name, double value);  // user-given
     std::string setText(const std::string& name, const std::string& value);
-    double nodeValue(int slot) const { return realNodes_[slot]; }
-    CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(realNodes_[slot]); }
+    // An output that shows a state node has the state node's value.
+    double nodeValue(int slot) const { return realNodes_[schema_->valueIndex[slot]]; }
+    CComplex nodeValueC(int slot) const
+    {
+        const int i = schema_->valueIndex[slot];
+        return nodeValC_ ? nodeValC_[i] : CComplex(realNodes_[i]);
+    }
     const char* textValue(int slot) const;
     const double* values() const { return realNodes_; }  // parameters, outputs, then state nodes
-    bool isSet(int slot) const { return (setFlags_[slot >> 6] >> (slot & 63)) & 1u; }
+    bool isSet(int slot) const { return slot < flagSlots_ && ((setFlags_[slot >> 6] >> (slot & 63)) & 1u); }
     double stateValue(int slot) const { return realStates()[slot]; }
     CComplex stateValueC(int slot) const { return stateValC_ ? stateValC_[slot] : CComplex(realStates()[slot]); }
 
@@ -92,17 +97,6 @@ public:
     const double* rhs() const { return rhs_; }
     const CComplex* rhsC() const { return rhsC_; }
     bool hasInitial(int var) const { return (initSet_ >> var) & 1u; }
-    // The variables whose derivative the model read (GetDSVVal) in a
-    // transient analysis while the reads were watched, a bit per variable.
-    // Watching sends those reads through the host's full operation.
-    void watchDerivativeReads(bool on)
-    {
-        if (on)
-            derivativeReads_ = 0;
-        watchDerivatives_ = on;
-        updateFastPath();
-    }
-    uint64_t derivativeReads() const { return derivativeReads_; }
     double initial(int var) const { return initVal_[var]; }
     bool inAC() const { return entryValC_ != nullptr; }
 
@@ -165,17 +159,14 @@ private:
 
     // Values (in the context's value arena) and their AC form (in its
     // equation arena).
-    double* realNodes_ = nullptr;  // the state nodes follow the parameters and outputs
-    uint64_t* setFlags_ = nullptr;
-    std::unique_ptr<std::string[]> text_;
+    double* realNodes_ = nullptr;          // the state nodes follow the parameters and outputs
+    std::unique_ptr<std::string[]> text_;  // (which parameters are set: CModUser::setFlags_)
 
     // Equations of the present analysis, in the context's equation arena.
     double* initVal_ = nullptr;
     uint8_t* entryKind_ = nullptr;
     uint64_t initSet_ = 0;
     bool hasEquations_ = false;
-    bool watchDerivatives_ = false;
-    mutable uint64_t derivativeReads_ = 0;
 
     // DC hand-over: what SetUserData stored, and the block last allocated.
     std::unique_ptr<double[]> userData_;

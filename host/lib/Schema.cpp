@@ -50,6 +50,7 @@ NameIndex::NameIndex(const NameIndex& other) : NameIndex()
 {
     names_ = other.names_;
     values_ = other.values_;
+    index_ = other.index_;
 }
 
 NameIndex& NameIndex::operator=(const NameIndex& other)
@@ -57,17 +58,32 @@ NameIndex& NameIndex::operator=(const NameIndex& other)
     if (this != &other) {
         names_ = other.names_;
         values_ = other.values_;
-        for (unsigned i = 0; i < kCells; ++i)
-            cells_[i] = {nullptr, -1};
-        used_ = 0;
+        index_ = other.index_;
+        forget();
     }
     return *this;
 }
 
-void NameIndex::add(const std::string& name, int value)
+void NameIndex::forget() const
+{
+    for (unsigned i = 0; i < kCells; ++i)
+        cells_[i] = {nullptr, -1};
+    used_ = 0;
+}
+
+void NameIndex::add(const std::string& name, int slot)
 {
     names_.push_back(name);
-    values_.push_back(value);
+    values_.push_back(slot);
+    index_.push_back(slot);
+}
+
+void NameIndex::alias(int slot, int index)
+{
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (values_[i] == slot)
+            index_[i] = index;
+    forget();  // the cells may hold the slot
 }
 
 int NameIndex::findSlow(const char* name) const
@@ -75,6 +91,14 @@ int NameIndex::findSlow(const char* name) const
     for (size_t i = 0; i < names_.size(); ++i)
         if (std::strcmp(names_[i].c_str(), name) == 0)
             return values_[i];
+    return -1;
+}
+
+int NameIndex::findIndex(const char* name) const
+{
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (std::strcmp(names_[i].c_str(), name) == 0)
+            return index_[i];
     return -1;
 }
 
@@ -89,7 +113,7 @@ int NameIndex::find(const char* name) const
         if (c.name == nullptr)
             break;
     }
-    const int value = findSlow(name);
+    const int value = findIndex(name);
     if (value >= 0 && isImageAddress(name))
         remember(name, value);
     return value;
@@ -141,6 +165,17 @@ void Schema::seal()
     resolved.resize(decls.size());
     for (size_t i = 0; i < decls.size(); ++i)
         resolved[i] = findDecl(decls[i].name.c_str());
+    valueIndex.resize(nodes.size());
+    shownStates = 0;
+    for (size_t slot = 0; slot < nodes.size(); ++slot) {
+        const Decl& d = decls[static_cast<size_t>(nodes[slot])];
+        const int state = d.shows.empty() ? -1 : stateIndex.findSlow(d.shows.c_str());
+        valueIndex[slot] = state < 0 ? static_cast<int32_t>(slot) : static_cast<int32_t>(nodes.size()) + state;
+        if (state >= 0) {
+            nodeIndex.alias(static_cast<int>(slot), valueIndex[slot]);
+            ++shownStates;
+        }
+    }
 }
 
 namespace {

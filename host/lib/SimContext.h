@@ -45,7 +45,7 @@ struct Lane {
     std::vector<Deferred> messages;
 };
 
-// The present solution (UModSolution: x, hist, D, xc, transientOP) is the
+// The present solution (UModSolution: x, hist, D, xc, transientOP, uic) is the
 // first part of the context: the unknowns indexed by global unknown, the
 // derivative of unknown k D*x[k] + hist[k] (hist may be null: derivative 0),
 // the AC phasors, and whether this is the operating point before time
@@ -73,8 +73,7 @@ struct SimContext : UModSolution {
     MessageSink sink = nullptr;
     void* sinkContext = nullptr;
     long level1Answer = 0;
-    // Every initial-value parameter counts as given (.options uic=1).
-    bool uic = false;
+    // (uic, every initial-value parameter counts as given, is in UModSolution.)
     std::vector<Message> messages;
     bool keepMessages = true;
     long errorMessages = 0;  // level-0 messages so far

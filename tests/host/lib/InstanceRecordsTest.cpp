@@ -171,6 +171,135 @@ TEST(InstanceRecords, EntriesRhsAndInitialValuesOfAnAnalysis)
     EXPECT_EQ(m.ctx.fault, "");
 }
 
+// Entries are found whatever the order a model writes them in, call after
+// call, and only a new value marks the matrix changed.
+TEST(InstanceRecords, EntriesWrittenInAnyOrderReachTheirEntries)
+{
+    struct Case {
+        const char* what;
+        long order[4];  // indices into the declared entries, written in this order
+    };
+    const Case cases[] = {
+        {"declaration order", {0, 1, 2, 3}},
+        {"reversed", {3, 2, 1, 0}},
+        {"last declared written first", {3, 0, 1, 2}},
+        {"interleaved", {1, 3, 0, 2}},
+    };
+    const long rows[] = {0, 0, 2, 1}, cols[] = {2, 0, 1, 2};
+    for (const Case& c : cases) {
+        Made m(PrepareToy);
+        Instance& in = *m.inst;
+        in.beginInitialize(ANLS_TRANSIENT);
+        for (int k = 0; k < 4; ++k)
+            in.SetSymbolicGSEntry(rows[k], cols[k]);
+        in.endInitialize();
+        for (int call = 1; call <= 3; ++call) {
+            m.ctx.matrixChanged = false;
+            for (const long k : c.order)
+                in.SetRealGSEntry(rows[k], cols[k], 10.0 * call + static_cast<double>(k));
+            EXPECT_TRUE(m.ctx.matrixChanged) << c.what;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(in.entryValues()[k], 10.0 * call + k) << c.what << ", call " << call << ", entry " << k;
+        }
+        m.ctx.matrixChanged = false;
+        for (const long k : c.order)
+            in.SetRealGSEntry(rows[k], cols[k], 30.0 + static_cast<double>(k));
+        EXPECT_FALSE(m.ctx.matrixChanged) << c.what << ": the same values again";
+        in.SetRealGSEntry(1, 1, 1.0);
+        EXPECT_NE(m.ctx.fault, "") << c.what << ": an undeclared entry is still refused";
+    }
+}
+
+long PrepareShowing(CModUser* u)
+{
+    u->AddNode__c("A", "THERMAL");
+    u->AddNode_nc("K", 3.0, NODE_KIND_PARAMETER, 0);
+    u->AddNode_nc("T", 2.0, NODE_KIND_OUTPUT, 0);
+    u->AddNode_nc("Q", 2.0, NODE_KIND_OUTPUT, 0);
+    u->AddNode_State("ACROSS", 0.0);
+    u->AddNode_State("THROUGH", 0.0);
+    u->SetStateNode_nc("T", "ACROSS");
+    return 1;
+}
+
+// An output that shows a state node has the state node's value wherever it
+// is read: by the model (name literal or other text), by the host's records,
+// in AC; it is no parameter. Other outputs keep their own values.
+TEST(InstanceRecords, AnOutputShowsItsStateNode)
+{
+    Made m(PrepareShowing);
+    ASSERT_EQ(m.error, "");
+    Made second(PrepareShowing, m.inst->sharedSchema(), "R2");
+    EXPECT_EQ(second.inst->sharedSchema(), m.inst->sharedSchema()) << "the same declarations are shared";
+    for (Instance* in : {m.inst.get(), second.inst.get()}) {
+        EXPECT_EQ(in->GetShownStateCount(), 1);
+        in->SetValNode_State("ACROSS", 7.0);
+        in->SetValNode_nc("Q", 5.0);
+        EXPECT_EQ(in->GetValNode_nc("T"), 7.0);
+        const std::string text = "T";
+        EXPECT_EQ(in->GetValNode_nc(text.c_str()), 7.0);
+        const int t = in->schema().nodeIndex.findSlow("T"), q = in->schema().nodeIndex.findSlow("Q");
+        EXPECT_EQ(in->nodeValue(t), 7.0);
+        EXPECT_EQ(in->nodeValue(q), 5.0);
+        EXPECT_EQ(in->IsParamSetFlag("T"), 0);
+        EXPECT_NE(in->setParameter("T", 1.0), "") << "an output is not a parameter";
+        EXPECT_EQ(in->GetValNode_nc("K"), 3.0);
+        in->beginInitialize(ANLS_AC);
+        in->endInitialize();
+        in->SetValNode_State("ACROSS", CComplex(1, -1));
+        EXPECT_EQ(in->GetValNode_ncCplx("T"), CComplex(1, -1));
+        EXPECT_EQ(in->nodeValueC(t), CComplex(1, -1));
+        EXPECT_EQ(in->nodeValueC(q), CComplex(5, 0));
+    }
+    EXPECT_EQ(m.ctx.fault, "");
+    EXPECT_EQ(second.ctx.fault, "");
+}
+
+TEST(InstanceRecords, AStateNodeShownByAnythingButAnOutputIsAFault)
+{
+    struct Case {
+        const char* what;
+        const char* output;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"a parameter", "K", "ACROSS"},
+        {"an undeclared state node", "T", "POWER"},
+        {"no state node", "T", nullptr},
+        {"an undeclared output", "V", "ACROSS"},
+    };
+    for (const Case& c : cases) {
+        SimContext ctx;
+        Instance in(ctx, "TOY", "R1");
+        in.beginPrepare(nullptr);
+        PrepareShowing(&in);
+        in.SetStateNode_nc(c.output, c.state);
+        (void)in.endPrepare();
+        EXPECT_NE(ctx.fault, "") << c.what;
+        EXPECT_EQ(in.GetShownStateCount(), 1) << c.what << ": the declarations that were right stand";
+    }
+}
+
+// uic makes every initial-value parameter count as given; others keep
+// what the user set.
+TEST(InstanceRecords, ParameterSetFlagsWithAndWithoutUic)
+{
+    auto prepare = [](CModUser* u) -> long {
+        u->AddNode_nc("K", 3.0, NODE_KIND_PARAMETER, 0);
+        u->AddNode_nc("S0", 0.0, NODE_KIND_PARAMETER, 0);
+        return 1;
+    };
+    for (const bool uic : {false, true}) {
+        Made m(prepare);
+        m.ctx.uic = uic;
+        EXPECT_EQ(m.inst->IsParamSetFlag("S0"), uic ? 1 : 0);
+        EXPECT_EQ(m.inst->IsParamSetFlag("K"), 0);
+        ASSERT_EQ(m.inst->setParameter("K", 1.0), "");
+        EXPECT_EQ(m.inst->IsParamSetFlag("K"), 1);
+        EXPECT_EQ(m.inst->IsParamSetFlag("S0"), uic ? 1 : 0);
+    }
+}
+
 TEST(InstanceRecords, ComplexValuesLiveOnlyInAc)
 {
     Made m(PrepareToy);
