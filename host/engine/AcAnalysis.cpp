@@ -2,9 +2,15 @@
 // included, so that each instance stores its DC hand-over), then the AC
 // bindings and one complex solve per frequency. The frequencies are solved
 // on the machine's threads: the models are called at one frequency at a time,
-// in frequency order, and each thread factors and solves its own copy of the
-// system meanwhile, with its own factorisation of the one pattern.
+// in frequency order (at the first three only, when what they write follows
+// a law of the frequency that the host can write itself), and each thread
+// factors and solves its own copy of the system meanwhile, with its own
+// factorisation of the one pattern; rows are recorded as they complete, in
+// frequency order.
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -100,8 +106,7 @@ public:
         status_.assign(freqs_.size(), Error{});
         if (Error e = solveFirst())
             return e;
-        next_ = 1;
-        workers_.run(freqs_.size() - 1, [this](size_t) { solveNext(); });
+        workers_.run(freqs_.size() - solvers_.size(), [this](size_t) { solveNext(); });
         if (thrown_)
             std::rethrow_exception(thrown_);
         for (size_t k = 0; k < freqs_.size(); ++k)
@@ -139,22 +144,38 @@ private:
         return spans;
     }
 
-    // The first frequency: its matrix primes every solver (each pivots on
-    // it, in parallel, to the same order), and the first one solves it.
+    // The first frequencies, one per solver, one after the other: each
+    // solver is primed with the first frequency's matrix (pivoting on it,
+    // to the same order as every other), which stays in the first solver
+    // until the threads start, then solves its own frequency. One after
+    // the other, since a factorisation with pivoting needs far more working
+    // memory than it keeps.
     Error solveFirst()
     {
-        Solver& s = *solvers_[0];
-        if (Error e = prepare(s, 0))
-            return e;
-        std::vector<Factor> primed(solvers_.size(), Factor::Ok);
-        workers_.run(solvers_.size(), [&](size_t t) { primed[t] = solvers_[t]->klu.factor(s.A.data()); });
-        if (primed[0] == Factor::Singular)
-            return singular(0, s.klu.singularColumn());
-        if (primed[0] != Factor::Ok)
-            return failure("the sparse solver failed at frequency " + std::to_string(freqs_[0]));
-        s.klu.solve(s.x.data());
-        s.x[n_] = CComplex();
-        return finish(s, 0);
+        const Solver& first = *solvers_[0];
+        for (size_t k = 0; k < solvers_.size(); ++k) {
+            Solver& s = *solvers_[k];
+            s.busy = true;
+            if (Error e = prepare(s, k))
+                return e;
+            const Factor r = s.klu.factor(first.A.data());
+            if (k == 0) {
+                if (r == Factor::Singular)
+                    return singular(0, s.klu.singularColumn());
+                if (r != Factor::Ok)
+                    return failure("the sparse solver failed at frequency " + std::to_string(freqs_[0]));
+                s.klu.solve(s.x.data());
+                s.x[n_] = CComplex();
+            } else if (Error e = factorAndSolve(s, k)) {
+                return e;
+            }
+            if (Error e = finish(s, k))
+                return e;
+        }
+        for (auto& s : solvers_)
+            s->busy = false;
+        next_ = recorded_ = solvers_.size();
+        return Error{};
     }
 
     // Under the lock: the models' values at frequency k (or the law's),
@@ -297,7 +318,7 @@ private:
     std::mutex mutex_;
     std::condition_variable turn_;
     size_t next_ = 0;
-    size_t recorded_ = 1;  // frequencies recorded (the first before the threads start)
+    size_t recorded_ = 0;  // frequencies recorded
     size_t stopAt_ = std::numeric_limits<size_t>::max();
 };
 
@@ -310,6 +331,11 @@ Error runAc(RunEnv& env, const AnalysisLine& line)
         return e;
     if (Error e = solveDcHandOver(env))
         return atLine(line, e);
+#if defined(__GLIBC__)
+    // What the DC system freed goes back to the system before the AC one
+    // is built: the allocator would otherwise keep it resident.
+    malloc_trim(0);
+#endif
     Equations eq(env.circuit);
     if (Error e = eq.setup(ANLS_AC))
         return atLine(line, e);

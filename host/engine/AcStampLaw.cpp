@@ -2,7 +2,6 @@
 // coefficient from two samples, checking it bit for bit, writing it.
 #include "AcStampLaw.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -112,16 +111,17 @@ void StampLaw::sample(double w)
                     terms_.push_back(t);
             }
         terms_.shrink_to_fit();
+        std::vector<CComplex>().swap(first_);
+        constants_ = constantsDigest();
         state_ = State::Learned;
         return;
     }
     case State::Learned:
     case State::Holds:
-        if (!reproduces(w)) {
+        if (!reproduces(w) || (state_ == State::Learned && constantsDigest() != constants_)) {
             abandon();
             return;
         }
-        std::vector<CComplex>().swap(first_);
         state_ = State::Holds;
         return;
     case State::Broken:
@@ -148,8 +148,7 @@ void StampLaw::forEachTerm(F f) const
     }
 }
 
-// Every value against the law at w: the kept terms by their forms and,
-// while the first sample is there, the parts not kept (constant) against it.
+// The kept terms against the law at w.
 bool StampLaw::reproduces(double w) const
 {
     const double w2 = w * w;
@@ -157,21 +156,32 @@ bool StampLaw::reproduces(double w) const
     forEachTerm([&](const Term& t, const CComplex& v) {
         ok = ok && same(v.re, valueOf(t.formRe, t.re, w, w2)) && same(v.im, valueOf(t.formIm, t.im, w, w2));
     });
-    if (!ok || first_.empty())
-        return ok;
+    return ok;
+}
+
+// A digest of the values not kept (constant ones), zeros of either sign
+// alike: whether they are still the same at the third sample, without a
+// copy of them all.
+uint64_t StampLaw::constantsDigest() const
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](double v) {
+        h ^= v == 0.0 ? 0 : std::bit_cast<uint64_t>(v);
+        h *= 0x100000001b3ull;
+        h ^= h >> 29;
+    };
+    auto term = terms_.begin();
     uint32_t flat = 0;
     for (const ValueSpan& s : spans_)
         for (size_t i = 0; i < s.count; ++i, ++flat) {
-            const CComplex v = s.data[i], v0 = first_[flat];
-            if (!same(v.re, v0.re) || !same(v.im, v0.im)) {
-                // Only a kept term may differ from the first sample.
-                const auto it = std::lower_bound(terms_.begin(), terms_.end(), flat,
-                    [](const Term& t, uint32_t value) { return t.flat < value; });
-                if (it == terms_.end() || it->flat != flat)
-                    return false;
+            if (term != terms_.end() && term->flat == flat) {
+                ++term;
+                continue;
             }
+            mix(s.data[i].re);
+            mix(s.data[i].im);
         }
-    return true;
+    return h;
 }
 
 void StampLaw::apply(double w) const

@@ -45,7 +45,8 @@ public:
 
     // The models have just written their values at w: the first sample
     // records them, the second finds each part's form and coefficient, the
-    // later ones check that the law reproduces them exactly.
+    // third checks that the law reproduces them exactly (the values not
+    // kept through a digest of them).
     void sample(double w);
     bool holds() const { return state_ == State::Holds; }
     bool broken() const { return state_ == State::Broken; }
@@ -75,12 +76,14 @@ private:
     template <class F>
     void forEachTerm(F f) const;
     bool reproduces(double w) const;
+    uint64_t constantsDigest() const;
 
     std::vector<ValueSpan> spans_;
     bool keepAll_;
     State state_ = State::Empty;
     double w0_ = 0.0;
     std::vector<CComplex> first_;  // the values at w0 until the forms are found
+    uint64_t constants_ = 0;       // digest of the values not kept, at w1
     std::vector<Term> terms_;
 };
 
