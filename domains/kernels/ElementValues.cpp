@@ -1,5 +1,5 @@
-// Checks of the element values a stamp writes or divides by: a value that is
-// not finite, or a zero divisor, is reported instead of stamped.
+// The report of an element value a stamp cannot write or divide by (a value
+// that is not finite, a zero divisor): the checks are in PassiveKernels.h.
 #include <cmath>
 #include <cstdio>
 
@@ -7,9 +7,7 @@
 
 namespace domains {
 
-namespace {
-
-bool Refuse(CModUser* u, const char* what, const char* why)
+bool RefuseValue(CModUser* u, const char* what, const char* why)
 {
     char message[512];
     std::snprintf(message, sizeof message, "%s: %s %s", u->GetUseName(), what, why);
@@ -17,22 +15,10 @@ bool Refuse(CModUser* u, const char* what, const char* why)
     return false;
 }
 
-}  // namespace
-
-bool UsableValue(CModUser* u, double value, const char* what)
-{
-    return std::isfinite(value) || Refuse(u, what, "is not finite");
-}
-
-bool UsableDivisor(CModUser* u, double value, const char* what)
-{
-    return (std::isfinite(value) && value != 0.0) || Refuse(u, what, "is zero or not finite");
-}
-
 bool UsableDivisor(CModUser* u, const CComplex& value, const char* what)
 {
     const bool finite = std::isfinite(value.re) && std::isfinite(value.im);
-    return (finite && !(value.re == 0.0 && value.im == 0.0)) || Refuse(u, what, "is zero or not finite");
+    return (finite && !(value.re == 0.0 && value.im == 0.0)) || RefuseValue(u, what, "is zero or not finite");
 }
 
 }  // namespace domains

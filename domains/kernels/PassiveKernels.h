@@ -2,6 +2,8 @@
 // passive linear elements of every domain, with their DC hand-over.
 #pragma once
 
+#include <cmath>
+
 #include "domains/frame/Export.h"
 #include "hostapi/ModUser.h"
 
@@ -55,8 +57,16 @@ long Simulate_BASIC_L_AC(CModUser* u, const CComplex& L);
 // An element value that a stamp divides by (or writes) must be finite and,
 // where divided by, nonzero. Otherwise the instance reports a level-0 error
 // "<instance>: <what> ..." and the caller returns 0.
-bool UsableValue(CModUser* u, double value, const char* what);
-bool UsableDivisor(CModUser* u, double value, const char* what);
+// The checks run at every evaluation and are inline; the report is not.
+bool RefuseValue(CModUser* u, const char* what, const char* why);  // reports; returns false
+inline bool UsableValue(CModUser* u, double value, const char* what)
+{
+    return std::isfinite(value) || RefuseValue(u, what, "is not finite");
+}
+inline bool UsableDivisor(CModUser* u, double value, const char* what)
+{
+    return (std::isfinite(value) && value != 0.0) || RefuseValue(u, what, "is zero or not finite");
+}
 bool UsableDivisor(CModUser* u, const CComplex& value, const char* what);
 
 // DC hand-over: a DC close routine stores n doubles; the AC routines of the
