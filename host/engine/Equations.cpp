@@ -189,10 +189,35 @@ void Equations::gather()
     }
     derivative_.shrink_to_fit();
     jacobianOnly_.shrink_to_fit();
-    integrated_.assign(static_cast<size_t>(n_), derivative_.empty() ? 1 : 0);
+    integrated_.assign(static_cast<size_t>(n_), 0);
     for (const Coupling& c : derivative_)
         if (c.col < n_)
             integrated_[static_cast<size_t>(c.col)] = 1;
+}
+
+void Equations::watchDerivativeReads(bool on)
+{
+    for (size_t i = 0; i < circuit_.instanceCount(); ++i)
+        circuit_.instance(i).watchDerivativeReads(on);
+}
+
+void Equations::noteIntegratedReads()
+{
+    for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
+        const Instance& in = circuit_.instance(i);
+        uint64_t reads = in.derivativeReads();
+        if (reads == 0)
+            continue;
+        bool ownDerivatives = false;
+        for (int k = 0; k < in.entryCount() && !ownDerivatives; ++k)
+            ownDerivatives = in.entryKind(k) == GS_ENTRY_JACOBIAN_ONLY;
+        if (!ownDerivatives)
+            continue;  // a derivative read for an output only
+        const int32_t* map = in.varMap();
+        for (int v = 0; v < in.varCount() && reads != 0; ++v, reads >>= 1)
+            if ((reads & 1u) != 0 && map[v] < n_)
+                integrated_[static_cast<size_t>(map[v])] = 1;
+    }
 }
 
 namespace {

@@ -52,11 +52,15 @@ public:
     // was last assembled.
     bool matrixChanged() const { return circuit_.context().matrixChanged; }
     bool hasDegenerate() const { return !degenerate_.empty(); }
-    // Per unknown, nonzero when it is integrated: the column of a derivative
-    // entry (the local error is estimated on these). When no model declares
-    // a derivative entry, every unknown counts: the models then
-    // differentiate through the host's derivative themselves.
+    // Per unknown, nonzero when it is integrated (the local error is
+    // estimated on these): the column of a derivative entry, or an unknown
+    // whose derivative a model reads from the host and writes into its
+    // residual itself (a model with Jacobian-only entries). While watched,
+    // every derivative read is noted; noteIntegratedReads adds the unknowns
+    // such models read.
     const std::vector<char>& integrated() const { return integrated_; }
+    void watchDerivativeReads(bool on);
+    void noteIntegratedReads();
     bool assemble(CComplex* A, CComplex* b) const;  // AC: A x = b; false on a non-finite value
     // Names the instance whose values made the system non-finite, and the
     // unknown whose equation it is: a value it wrote, a term of its row (an

@@ -26,9 +26,9 @@ void History::push(double time, const double* solution, size_t n)
     fresh = std::min(fresh + 1, 4);
 }
 
-int stepOrder(Method method, const History& past)
+int stepOrder(Method method, const History& past, bool slope)
 {
-    if (method == Method::BE || past.size < 3)
+    if (method == Method::BE || past.size < (slope ? 2 : 3))
         return 1;
     return 2;
 }
@@ -81,8 +81,26 @@ void weights(int points, double t, const double* ts, double* l)
 
 }  // namespace
 
-bool predict(int order, double t, const History& past, const char* integrated, double* out, size_t n)
+bool predict(int order, double t, const History& past, const char* integrated, double* out, size_t n, bool slope)
 {
+    if (slope && past.size <= order) {
+        // The tangent at t0, or the parabola through t1 with the tangent at
+        // t0; the other unknowns keep their last value.
+        const double h = t - past.t[0];
+        const double* x0 = past.x[0].data();
+        const double* d0 = past.xdot.data();
+        const double back = past.size == 2 ? past.t[1] - past.t[0] : 0.0;
+        const double* x1 = past.x[1].data();
+        for (size_t i = 0; i < n; ++i) {
+            if (integrated[i] == 0) {
+                out[i] = x0[i];
+                continue;
+            }
+            const double c = back != 0.0 ? (x1[i] - x0[i] - d0[i] * back) / (back * back) : 0.0;
+            out[i] = x0[i] + h * (d0[i] + c * h);
+        }
+        return true;
+    }
     if (past.size < order + 1)
         return false;
     // Integrated unknowns through order+1 points; the others through the
@@ -111,12 +129,19 @@ double errorRatio(Method method, int order, double h, const History& past, const
     // (a velocity defined as the derivative of a position) carries the
     // formula's derivative, whose step-to-step alternation under the
     // trapezoidal rule does not shrink with the step.
-    const double s1 = h + (past.t[0] - past.t[1]);
+    // Backward Euler errs by h^2/2 x'' while the linear predictor through
+    // t0 and t1 misses the exact value by x''/2 h s1: the corrector minus
+    // the predictor is x''/2 h (h + s1). After a discontinuity the
+    // predictor is the tangent at t0 (s1 = h).
+    // The predictor through fewer points than order+1 used the tangent at
+    // t0: that point counts twice.
+    const bool tangent = past.size <= order;
+    const double s1 = h + (tangent ? 0.0 : past.t[0] - past.t[1]);
     double factor = 0.0;
     if (order == 1) {
-        factor = h / s1;
+        factor = h / (h + s1);
     } else {
-        const double s2 = s1 + (past.t[1] - past.t[2]);
+        const double s2 = s1 + (tangent ? past.t[0] - past.t[1] : past.t[1] - past.t[2]);
         factor = (method == Method::Gear2 ? 4.0 / 3.0 : 0.5) * h * h / (s1 * s2);
     }
     const double* x0 = past.x[0].data();

@@ -15,7 +15,7 @@ struct History {
     int fresh = 0;             // the same, counted up to 4
     double t[3] = {0, 0, 0};   // t[0] the last accepted time
     std::vector<double> x[3];  // solutions at t[0], t[1], t[2]
-    std::vector<double> xdot;  // derivative at t[0] (trapezoidal rule)
+    std::vector<double> xdot;  // derivative at t[0] (trapezoidal rule; the slope after a discontinuity)
 
     void resize(size_t n);
     void push(double time, const double* solution, size_t n);  // rotates the buffers
@@ -27,19 +27,26 @@ struct History {
 
 // xdot = D*x + hist for a step of length h to t[0] + h; fills hist.
 double integrationStep(Method method, int order, double h, const History& past, double* hist, size_t n);
-// The order a step takes: first order right after a discontinuity.
-int stepOrder(Method method, const History& past);
+// The order a step takes: first order right after a discontinuity (with
+// `slope`, on that step only: the next one predicts through the tangent).
+int stepOrder(Method method, const History& past, bool slope = false);
 // Extrapolates to t through order+1 points; false when there are too few.
 // An unknown that is not integrated (integrated[i] == 0) is extrapolated
 // only through the points after the last discontinuity: its value at the
 // discontinuity (or at the operating point, reached by a tiny step from the
-// initial values) belongs to what came before.
-bool predict(int order, double t, const History& past, const char* integrated, double* out, size_t n);
+// initial values) belongs to what came before. With `slope`, the steps
+// after a discontinuity with fewer than order+1 points are predicted with
+// the derivative past.xdot at t[0] (the tangent, or the parabola through
+// t[1] with that tangent) for the integrated unknowns, the others keeping
+// their value.
+bool predict(
+    int order, double t, const History& past, const char* integrated, double* out, size_t n, bool slope = false);
 // Largest ratio of estimated local error to tolerance over the integrated
-// unknowns (those whose derivative enters the equations), from the
-// divided difference of order+1 through the new point and the points the
-// predictor used: x - predicted. `worstAt` receives the unknown with the
-// largest ratio.
+// unknowns (those whose derivative enters the equations or is read by a
+// model), from the divided difference of order+1 through the new point and
+// the points the predictor used: x - predicted (on the first step after a
+// discontinuity, the tangent's point counted twice). `worstAt` receives the
+// unknown with the largest ratio.
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
     const char* integrated, size_t n, const Options& opt, size_t& worstAt);
 

@@ -19,12 +19,15 @@ StepLimits stepLimits(const AnalysisLine& line, const Options& opt)
     l.tmax = std::min(line.tmax, line.tstop);
     l.hmin = opt.hmin > 0.0 ? opt.hmin : line.tstop * 1e-9;
     l.h0 = std::min(l.hmin, line.tstep * 1e-6);
+    l.first = opt.fixedstep ? 1.0 : 0.1;
     return l;
 }
 
 StepControl::StepControl(const Options& opt, const StepLimits& limits)
     : fixedStep_(opt.fixedstep), tstep_(limits.tstep), tmax_(limits.tmax), tstop_(limits.tstop), hmin_(limits.hmin),
-      h_(std::min(limits.tstep, limits.tmax)), why_("first step (TSTEP)"), nextSync_(INFINITY), rejectedAt_(INFINITY)
+      first_(limits.first), h_(first_ * std::min(limits.tstep, limits.tmax)),
+      why_(first_ == 1.0 ? "first step (TSTEP)" : "first step (a fraction of TSTEP)"), nextSync_(INFINITY),
+      rejectedAt_(INFINITY)
 {
 }
 
@@ -110,7 +113,9 @@ bool StepControl::accepted(double t)
 {
     if (step_.onBoundary) {
         nextSync_ = INFINITY;
-        hNext_ = std::min(fixedStep_ ? tmax_ : wanted_, tstep_);
+        // With step control a first-order step follows: a fraction of the
+        // step before, which its local error then accepts or shortens.
+        hNext_ = first_ * std::min(fixedStep_ ? tmax_ : wanted_, tstep_);
         whyNext_ = "first step after the boundary requested by " + syncBy_;
     }
     if (rejectedAt_ - t < 2.0 * hmin_) {

@@ -24,6 +24,10 @@ struct StepLimits {
     double tmax = 0.0;  // the longest step: TMAX, no longer than TSTOP
     double hmin = 0.0;  // the shortest: the option, or TSTOP*1e-9
     double h0 = 0.0;    // the operating point's backward-Euler step: hmin, or TSTEP*1e-6 when shorter
+    // The first step, at the start and after a boundary, as a fraction of
+    // TSTEP (and of the step before the boundary): 1 with fixed steps; with
+    // step control a tenth, which its local error accepts or shortens.
+    double first = 1.0;
 };
 StepLimits stepLimits(const AnalysisLine& line, const Options& opt);
 
@@ -43,7 +47,7 @@ public:
         bool onBoundary = false;  // lands on a boundary a model asked for: a discontinuity
     };
 
-    // The first step is TSTEP.
+    // The first step is limits.first times TSTEP, no longer than TMAX.
     StepControl(const Options& opt, const StepLimits& limits);
 
     double width() const { return h_; }                 // of the next attempt
@@ -78,6 +82,7 @@ public:
 private:
     bool fixedStep_;
     double tstep_, tmax_, tstop_, hmin_;
+    double first_;    // the first step's fraction
     double h_ = 0.0;  // the width of the next attempt, and of the planned step once planned
     std::string why_;
     double hNext_ = 0.0;  // after an accepted step: the width wanted next

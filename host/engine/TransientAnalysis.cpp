@@ -3,6 +3,7 @@
 // after each discontinuity and the chosen second-order method otherwise,
 // steps limited by TMAX, the local error, synchronisation and rejection
 // requests and hmin; validate after each accepted point; final.net at the end.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -71,6 +72,7 @@ private:
     bool withinLocalError(const StepControl::Step& s, int order, int iterations, bool predicted);
     Error accept(const StepControl::Step& s, int order, int iterations, double D);
     Error probe(double width);  // the models at the accepted point, asked about a longer step
+    Error slopeAfterDiscontinuity();
     Error finish();
     Error fail(Error e);
     void printStatistics() const;
@@ -89,9 +91,10 @@ private:
     CsvWriter csv_;
     StepTrace trace_;
     Progress progress_;
-    std::vector<double> hist_, pred_, xdot_;
+    std::vector<double> hist_, pred_, xdot_, slopeHist_;
     History past_;
-    double t_ = 0.0;  // the last accepted time
+    double t_ = 0.0;         // the last accepted time
+    bool watching_ = false;  // derivative reads are noted (until the first step is taken)
     long accepted_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
@@ -119,6 +122,10 @@ Error TransientRun::setUp()
     if (Error e = system_.setUp(ANLS_TRANSIENT))
         return atLine(line_, e);
     n_ = static_cast<size_t>(eq_.size());
+    // The operating point, the slope after it and the first step show which
+    // unknowns the models integrate themselves.
+    watching_ = !opt_.fixedstep;
+    eq_.watchDerivativeReads(watching_);
     started_ = std::chrono::steady_clock::now();
     ctx_.hmin = limits_.hmin;
     if (Error e = csv_.open(env_.outDir, "tran", probeHeader("time", probes_, false)))
@@ -126,6 +133,7 @@ Error TransientRun::setUp()
     if (opt_.trace)
         trace_.open((std::filesystem::path(env_.outDir) / "tran.trace.csv").string());
     pred_.assign(n_ + 1, 0.0);
+    slopeHist_.assign(n_ + 1, 0.0);
     xdot_.assign(n_, 0.0);
     past_.resize(n_);
     return {};
@@ -150,18 +158,59 @@ Error TransientRun::operatingPoint()
     past_.push(0.0, x, n_);
     past_.restart();
     ctx_.transientOP = false;
+    return slopeAfterDiscontinuity();
+}
+
+// With step control, the first step after a discontinuity is predicted, and
+// its local error estimated, along the slope of the integrated unknowns just
+// after it: one backward-Euler step of length h0 from the accepted point,
+// not taken. (The derivative of the step that reached the point is the one
+// before it: a source that jumps there changes it; the operating point's is
+// that of the jump from the initial values.) The models are then back at
+// the accepted point, with the last step's derivative, and what they asked
+// during the trial is forgotten.
+Error TransientRun::slopeAfterDiscontinuity()
+{
+    if (opt_.fixedstep)
+        return {};
+    const double end = std::max(t_ + limits_.h0, std::nextafter(t_, INFINITY));
+    const double D = integrationStep(Method::BE, 1, end - t_, past_, slopeHist_.data(), n_);
+    slopeHist_[n_] = 0.0;
+    double* x = newton_.x();
+    std::copy(past_.x[0].begin(), past_.x[0].begin() + static_cast<long>(n_), x);
+    x[n_] = 0.0;
+    const double savedD = ctx_.D, savedStep = ctx_.step;
+    ctx_.time = end;
+    ctx_.step = end - t_;
+    ctx_.D = D;
+    ctx_.hist = slopeHist_.data();
+    ctx_.clearRequests();
+    bool converged = false;
+    const Error e = newton_.solve(opt_, slopeHist_.data(), 0.0, end, converged);
+    if (watching_)
+        eq_.noteIntegratedReads();
+    // A trial that fails leaves the slope unknown (0): the first step is
+    // then predicted as constant.
+    for (size_t i = 0; i < n_; ++i)
+        past_.xdot[i] = !e && converged ? D * x[i] + slopeHist_[i] : 0.0;
+    std::copy(past_.x[0].begin(), past_.x[0].begin() + static_cast<long>(n_), x);
+    ctx_.time = t_;
+    ctx_.step = savedStep;
+    ctx_.D = savedD;
+    ctx_.hist = hist_.data();
+    ctx_.clearRequests();
     return {};
 }
 
 Error TransientRun::attempt()
 {
     const StepControl::Step s = steps_.plan(t_);
-    const int order = stepOrder(opt_.method, past_);
+    const int order = stepOrder(opt_.method, past_, !opt_.fixedstep);
     const double D = integrationStep(opt_.method, order, s.width, past_, hist_.data(), n_);
     hist_[n_] = 0.0;
     // Newton starts from the predictor through the last points, or from the last point.
     double* x = newton_.x();
-    const bool predicted = predict(order, s.end, past_, eq_.integrated().data(), pred_.data(), n_);
+    const bool predicted = predict(order, s.end, past_, eq_.integrated().data(), pred_.data(), n_, !opt_.fixedstep);
     const std::vector<double>& start = predicted ? pred_ : past_.x[0];
     std::copy(start.begin(), start.begin() + static_cast<long>(n_), x);
     x[n_] = 0.0;
@@ -175,6 +224,8 @@ Error TransientRun::attempt()
     const int iterations = newton_.lastIterations();
     if (!converged)
         return noConvergence(s, order, iterations);
+    if (watching_)
+        eq_.noteIntegratedReads();
     if (ctx_.reject && !s.minimum) {
         rejected(s, order, iterations);
         return {};
@@ -221,6 +272,10 @@ Error TransientRun::accept(const StepControl::Step& s, int order, int iterations
     trace_.record(s.end, s.width, order, iterations, "accepted", steps_.reason());
     t_ = s.end;
     ++accepted_;
+    if (watching_) {
+        watching_ = false;
+        eq_.watchDerivativeReads(false);
+    }
     const double* x = newton_.x();
     csv_.value(t_);
     recordProbes(csv_, probes_, env_.circuit, x);
@@ -230,9 +285,13 @@ Error TransientRun::accept(const StepControl::Step& s, int order, int iterations
         xdot_[i] = D * x[i] + hist_[i];
     past_.push(t_, x, n_);
     std::swap(past_.xdot, xdot_);
-    if (steps_.accepted(t_))
+    const bool boundary = steps_.accepted(t_);
+    if (boundary)
         past_.restart();  // a boundary a model asked for: a discontinuity
     steps_.noteBoundary(ctx_, t_);
+    if (boundary && t_ < limits_.tstop)
+        if (Error e = slopeAfterDiscontinuity())
+            return e;
     progress_.update(t_, accepted_);
     if (t_ >= limits_.tstop)
         return {};

@@ -22,7 +22,9 @@ engine::StepLimits limits(double tstep, double tstop, double tmax, double hmin)
     line.tmax = tmax;
     engine::Options opt;
     opt.hmin = hmin;
-    return engine::stepLimits(line, opt);
+    engine::StepLimits l = engine::stepLimits(line, opt);
+    l.first = 1.0;  // the cases below start from TSTEP
+    return l;
 }
 
 // Steps of a run without local-error estimate (as at a start, or with a
@@ -62,6 +64,24 @@ TEST(StepLimits, DefaultsFollowTstopAndTstep)
     EXPECT_EQ(l.hmin, 2e-9);                             // TSTOP * 1e-9
     EXPECT_EQ(l.h0, 1e-9);                               // TSTEP * 1e-6, shorter than hmin
     EXPECT_EQ(limits(1e-3, 2.0, 5.0, 1e-12).h0, 1e-12);  // hmin when shorter
+}
+
+TEST(StepLimits, FirstStepIsAFractionOfTstepUnderStepControl)
+{
+    engine::AnalysisLine line;
+    line.kind = engine::AnalysisKind::Tran;
+    line.tstep = 0.5;
+    line.tstop = 4.0;
+    line.tmax = 0.25;
+    for (const bool fixed : {false, true}) {
+        engine::Options opt;
+        opt.fixedstep = fixed;
+        const engine::StepLimits l = engine::stepLimits(line, opt);
+        EXPECT_EQ(l.first, fixed ? 1.0 : 0.1);
+        StepControl c(opt, l);
+        EXPECT_EQ(c.plan(0.0).width, fixed ? 0.25 : 0.025);  // of TMAX, shorter than TSTEP
+        EXPECT_EQ(c.reason(), fixed ? "first step (TSTEP)" : "first step (a fraction of TSTEP)");
+    }
 }
 
 TEST_F(Steps, FirstStepIsTstepThenTheRunLandsOnTstop)
