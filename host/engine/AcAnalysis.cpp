@@ -229,8 +229,8 @@ private:
 
     Error singular(size_t k, int column) const
     {
-        return failure("singular network at frequency " + std::to_string(freqs_[k]) + ": "
-            + eq_.describeSingular(column));
+        return failure(
+            "singular network at frequency " + std::to_string(freqs_[k]) + ": " + eq_.describeSingular(column));
     }
 
     // Under the lock, in frequency order: the outputs at the solution (the

@@ -43,9 +43,10 @@ namespace {
 
 // The form and coefficient of one part from its values a0 at w0 and a1 at
 // w1; false when none of the forms gives both bit for bit. The coefficient
-// comes from the sample whose frequency is larger in size (for w*c and
-// w*w*c; the smaller for c/w), then the few ulps around it are tried: the
-// models' own coefficient is among them when their product was rounded.
+// is estimated from each sample (the one whose frequency is larger in size
+// first for w*c and w*w*c, the smaller for c/w) and the few ulps around
+// each estimate are tried, nearest first: the models' own coefficient is
+// among them, since each of their values is one rounding of it.
 bool fit(double w0, double a0, double w1, double a1, uint8_t& form, double& c)
 {
     if (same(a0, a1)) {
@@ -57,21 +58,28 @@ bool fit(double w0, double a0, double w1, double a1, uint8_t& form, double& c)
         return false;
     const bool firstLarger = std::fabs(w0) >= std::fabs(w1);
     for (const uint8_t f : {StampLaw::kLinear, StampLaw::kSquare, StampLaw::kInverse}) {
-        const bool fromFirst = f == StampLaw::kInverse ? !firstLarger : firstLarger;
-        const double wr = fromFirst ? w0 : w1, ar = fromFirst ? a0 : a1;
-        if (wr == 0.0)
-            continue;
-        double candidate = f == StampLaw::kLinear ? ar / wr : f == StampLaw::kSquare ? ar / (wr * wr) : ar * wr;
-        for (int k = 0; k < kNeighbours; ++k)
-            candidate = std::nextafter(candidate, -std::numeric_limits<double>::infinity());
-        for (int k = 0; k <= 2 * kNeighbours; ++k) {
-            if (same(StampLaw::valueOf(f, candidate, w0, w0 * w0), a0)
-                && same(StampLaw::valueOf(f, candidate, w1, w1 * w1), a1)) {
-                form = f;
-                c = candidate;
-                return true;
+        const bool firstFirst = f == StampLaw::kInverse ? !firstLarger : firstLarger;
+        for (const bool fromFirst : {firstFirst, !firstFirst}) {
+            const double wr = fromFirst ? w0 : w1, ar = fromFirst ? a0 : a1;
+            if (wr == 0.0)
+                continue;
+            const double estimate = f == StampLaw::kLinear ? ar / wr
+                : f == StampLaw::kSquare                   ? ar / (wr * wr)
+                                                           : ar * wr;
+            double up = estimate, down = estimate;
+            for (int k = 0; k <= 2 * kNeighbours; ++k) {
+                double candidate = estimate;
+                if (k > 0 && k % 2 == 1)
+                    candidate = up = std::nextafter(up, std::numeric_limits<double>::infinity());
+                else if (k > 0)
+                    candidate = down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+                if (same(StampLaw::valueOf(f, candidate, w0, w0 * w0), a0)
+                    && same(StampLaw::valueOf(f, candidate, w1, w1 * w1), a1)) {
+                    form = f;
+                    c = candidate;
+                    return true;
+                }
             }
-            candidate = std::nextafter(candidate, std::numeric_limits<double>::infinity());
         }
     }
     return false;
@@ -112,17 +120,21 @@ void StampLaw::sample(double w)
             }
         terms_.shrink_to_fit();
         std::vector<CComplex>().swap(first_);
+        w1_ = w;
         constants_ = constantsDigest();
         state_ = State::Learned;
         return;
     }
     case State::Learned:
-    case State::Holds:
-        if (!reproduces(w) || (state_ == State::Learned && constantsDigest() != constants_)) {
+        if (!settle(w) || constantsDigest() != constants_) {
             abandon();
             return;
         }
         state_ = State::Holds;
+        return;
+    case State::Holds:
+        if (!reproduces(w))
+            abandon();
         return;
     case State::Broken:
         return;
@@ -156,6 +168,43 @@ bool StampLaw::reproduces(double w) const
     forEachTerm([&](const Term& t, const CComplex& v) {
         ok = ok && same(v.re, valueOf(t.formRe, t.re, w, w2)) && same(v.im, valueOf(t.formIm, t.im, w, w2));
     });
+    return ok;
+}
+
+// The third sample: each kept part against its coefficient, or against a
+// coefficient a few ulps away that gives the same values at the first two
+// samples (two samples may leave a choice of coefficients; the third
+// decides).
+bool StampLaw::settle(double w)
+{
+    auto part = [&](uint8_t form, double& c, double v) {
+        if (same(v, valueOf(form, c, w, w * w)))
+            return true;
+        if (form == kConstant)
+            return false;
+        const double v0 = valueOf(form, c, w0_, w0_ * w0_), v1 = valueOf(form, c, w1_, w1_ * w1_);
+        double up = c, down = c;
+        for (int k = 0; k < 2 * kNeighbours; ++k) {
+            up = std::nextafter(up, std::numeric_limits<double>::infinity());
+            down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+            for (const double candidate : {up, down})
+                if (same(valueOf(form, candidate, w, w * w), v) && same(valueOf(form, candidate, w0_, w0_ * w0_), v0)
+                    && same(valueOf(form, candidate, w1_, w1_ * w1_), v1)) {
+                    c = candidate;
+                    return true;
+                }
+        }
+        return false;
+    };
+    bool ok = true;
+    size_t span = 0;
+    uint32_t begin = 0;
+    for (Term& t : terms_) {
+        while (t.flat >= begin + spans_[span].count)
+            begin += static_cast<uint32_t>(spans_[span++].count);
+        const CComplex v = spans_[span].data[t.flat - begin];
+        ok = ok && part(t.formRe, t.re, v.re) && part(t.formIm, t.im, v.im);
+    }
     return ok;
 }
 

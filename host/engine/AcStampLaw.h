@@ -76,12 +76,13 @@ private:
     template <class F>
     void forEachTerm(F f) const;
     bool reproduces(double w) const;
+    bool settle(double w);
     uint64_t constantsDigest() const;
 
     std::vector<ValueSpan> spans_;
     bool keepAll_;
     State state_ = State::Empty;
-    double w0_ = 0.0;
+    double w0_ = 0.0, w1_ = 0.0;
     std::vector<CComplex> first_;  // the values at w0 until the forms are found
     uint64_t constants_ = 0;       // digest of the values not kept, at w1
     std::vector<Term> terms_;
