@@ -11,6 +11,7 @@ void History::resize(size_t n)
     for (auto& v : x)
         v.assign(n, 0.0);
     xdot.assign(n, 0.0);
+    peak.assign(n, 0.0);
     size = 0;
 }
 
@@ -19,6 +20,8 @@ void History::push(double time, const double* solution, size_t n)
     std::swap(x[2], x[1]);
     std::swap(x[1], x[0]);
     std::copy(solution, solution + n, x[0].begin());
+    for (size_t i = 0; i < n; ++i)
+        peak[i] = std::max(peak[i], std::fabs(solution[i]));
     t[2] = t[1];
     t[1] = t[0];
     t[0] = time;
@@ -150,7 +153,8 @@ double errorRatio(Method method, int order, double h, const History& past, const
         if (integrated[i] == 0)
             continue;
         const double err = factor * std::fabs(x[i] - predicted[i]);
-        const double tol = opt.trtol * (opt.reltol * std::max(std::fabs(x[i]), std::fabs(x0[i])) + opt.abstol);
+        const double size = std::max({std::fabs(x[i]), std::fabs(x0[i]), past.peak[i]});
+        const double tol = opt.trtol * (opt.reltol * size + opt.abstol);
         if (err / tol > worst) {
             worst = err / tol;
             worstAt = i;

@@ -15,6 +15,7 @@ struct History {
     int fresh = 0;             // the same, counted up to 4
     double t[3] = {0, 0, 0};   // t[0] the last accepted time
     std::vector<double> x[3];  // solutions at t[0], t[1], t[2]
+    std::vector<double> peak;  // the largest magnitude of each unknown so far
     std::vector<double> xdot;  // derivative at t[0] (trapezoidal rule; the slope after a discontinuity)
 
     void resize(size_t n);
@@ -46,7 +47,9 @@ bool predict(
 // model), from the divided difference of order+1 through the new point and
 // the points the predictor used: x - predicted (on the first step after a
 // discontinuity, the tangent's point counted twice). `worstAt` receives the
-// unknown with the largest ratio.
+// unknown with the largest ratio. The tolerance of an unknown is relative
+// to the largest magnitude it has had: a quantity that oscillates is held to
+// reltol of its amplitude, not of its value near a zero crossing.
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
     const char* integrated, size_t n, const Options& opt, size_t& worstAt);
 
