@@ -6,9 +6,13 @@ a reference solution, at the run's own time points and relative to the
 largest reference value, and the wall time (the fastest of several runs,
 the two simulators alternating).
 
-The reference is domsim with fixed steps (trapezoidal rule) of TSTOP/20,000
-and TSTOP/40,000, extrapolated (4 x_fine - x_coarse) / 3 on the coarse grid;
-the difference between the two runs bounds its own error. Both simulators get
+The reference is domsim with fixed steps (trapezoidal rule) of TSTOP/20,005
+and TSTOP/60,015, extrapolated (9 x_fine - x_coarse) / 8 on the coarse grid;
+the difference between the two runs bounds its own error. (With these counts
+the end of the chain's force pulse lies halfway through a step of both runs,
+where the trapezoidal rule takes its impulse exactly: on a grid point it
+loses half a step's impulse, an error of first order that no extrapolation
+removes.) Both simulators get
 the same absolute tolerance (1e-9 in the unit of the recorded values: domsim's
 abstol, ngspice's vntol and abstol); everything else is each one's default.
 
@@ -29,7 +33,8 @@ from sidebyside import alternate, interpolate, read_csv, read_raw, ngspice_vecto
 
 TOLERANCES = [1e-2, 1e-3, 1e-4, 1e-5, 1e-6]
 ABSTOL = 1e-9
-REFERENCE_STEPS = 20000
+REFERENCE_STEPS = 20005
+REFINEMENT = 3
 
 
 class Network:
@@ -131,11 +136,13 @@ def piecewise(times, values, kinks, t):
     piece of the record between the kinks of the drive that t lies in."""
     lo, hi = 0, len(times)
     for kink in kinks:
-        at = bisect.bisect_left(times, kink - 1e-12 * max(kink, 1e-300))
-        if times[min(at, len(times) - 1)] <= t:
+        slack = 1e-12 * max(kink, 1e-300)
+        at = bisect.bisect_left(times, kink - slack)
+        on = at < len(times) and times[at] <= kink + slack  # a point at the kink belongs to both pieces
+        if t >= kink - slack:
             lo = max(lo, at)
         else:
-            hi = min(hi, at + 1)
+            hi = min(hi, at + 1 if on else at)
     i = bisect.bisect_right(times, t, lo, hi) - 1
     i0 = min(max(i - 1, lo), max(hi - 4, lo))
     return interpolate(times[i0:i0 + 4], values[i0:i0 + 4], t)
@@ -160,7 +167,7 @@ class Reference:
 def reference(domsim, net, folder):
     writer = WRITERS[net.name][0]
     runs = []
-    for steps in (REFERENCE_STEPS, 2 * REFERENCE_STEPS):
+    for steps in (REFERENCE_STEPS, REFINEMENT * REFERENCE_STEPS):
         path = os.path.join(folder, f"ref{steps}.net")
         writer(path, net, None, steps)
         out = os.path.join(folder, f"ref{steps}")
@@ -170,7 +177,8 @@ def reference(domsim, net, folder):
     values, spread, scale = {}, 0.0, 0.0
     for k in net.nodes():
         fine_on_coarse = [piecewise(tf, fine[k], net.kinks, t) for t in tc]
-        values[k] = [(4 * a - b) / 3 for a, b in zip(fine_on_coarse, coarse[k])]
+        r2 = REFINEMENT * REFINEMENT
+        values[k] = [(r2 * a - b) / (r2 - 1) for a, b in zip(fine_on_coarse, coarse[k])]
         spread = max([spread] + [abs(a - b) for a, b in zip(fine_on_coarse, coarse[k])])
         scale = max([scale] + [abs(v) for v in values[k]])
     return Reference(tc, values, net.kinks, spread / scale)
