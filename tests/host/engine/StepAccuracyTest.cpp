@@ -1,6 +1,7 @@
 // The accuracy of the step control against closed forms: the error falls
 // with reltol, on unknowns integrated through derivative entries and through
-// the host's derivative read by the model alike, and the first step is short.
+// the host's derivative read by the model alike, and the first step is short;
+// the tangent predictor and its error estimate after a discontinuity.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "Integration.h"
 #include "support/DomsimRun.h"
 
 namespace {
@@ -83,6 +85,55 @@ TEST_F(StepAccuracy, ErrorFallsWithReltolAndTheFirstStepIsShort)
         }
         EXPECT_LT(errors[0], k.bound);
         EXPECT_LT(errors[1], errors[0] / 10.0) << errors[0];
+    }
+}
+
+TEST(SlopePredictor, StepsAfterADiscontinuityUseTheTangentAndEstimateTheLeadingTerm)
+{
+    // One unknown integrated, one not; the history restarts at t0 = 1 with
+    // the slope there.
+    engine::Options opt;
+    opt.reltol = 1.0;
+    opt.abstol = 0.0;
+    const char integrated[2] = {1, 0};
+    double pred[2];
+    size_t worst = 99;
+    {
+        // x = t^2: the tangent predicts 1.2 at 1.1; backward Euler gives
+        // 1 + 0.1 * 2.2 = 1.22 and errs by h^2/2 x'' = 0.01.
+        engine::History h;
+        h.resize(2);
+        const double x0[2] = {1.0, 5.0};
+        h.push(1.0, x0, 2);
+        h.restart();
+        h.xdot = {2.0, 100.0};
+        ASSERT_TRUE(engine::predict(1, 1.1, h, integrated, pred, 2, true));
+        EXPECT_NEAR(pred[0], 1.2, 1e-14);
+        EXPECT_EQ(pred[1], 5.0);  // not integrated: keeps its value
+        EXPECT_FALSE(engine::predict(1, 1.1, h, integrated, pred, 2, false));
+        const double x[2] = {1.22, 1e6};
+        const double q = engine::errorRatio(engine::Method::BE, 1, 0.1, h, x, pred, integrated, 2, opt, worst);
+        EXPECT_EQ(worst, 0u);
+        EXPECT_NEAR(q * 1.22, 0.01, 1e-14);  // the tolerance is |x| = 1.22
+    }
+    {
+        // x = t^3 with one point at 0.9 before t0 = 1: the parabola through
+        // it with the tangent at t0 misses t^3 at 1.1 by x'''/6 h^2 (h + 0.1),
+        // and the trapezoidal rule errs by h^3/12 x'''.
+        engine::History h;
+        h.resize(2);
+        const double a[2] = {0.729, 0.0}, b[2] = {1.0, 0.0};
+        h.push(0.9, a, 2);
+        h.restart();
+        h.push(1.0, b, 2);
+        h.xdot = {3.0, 0.0};
+        EXPECT_EQ(engine::stepOrder(engine::Method::Trap, h, true), 2);
+        EXPECT_EQ(engine::stepOrder(engine::Method::Trap, h, false), 1);
+        ASSERT_TRUE(engine::predict(2, 1.1, h, integrated, pred, 2, true));
+        EXPECT_NEAR(1.331 - pred[0], 0.002, 1e-13);
+        const double x[2] = {1.331, 0.0};
+        const double q = engine::errorRatio(engine::Method::Trap, 2, 0.1, h, x, pred, integrated, 2, opt, worst);
+        EXPECT_NEAR(q * 1.331, 0.001 / 12.0 * 6.0, 1e-13);
     }
 }
 
