@@ -265,7 +265,7 @@ private:
     void solveNext()
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (next_ >= stopAt_)
+        if (next_ >= stopAt_ || next_ >= freqs_.size())
             return;
         const size_t k = next_++;
         Solver& s = freeSolver();
