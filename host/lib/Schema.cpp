@@ -168,8 +168,7 @@ void Schema::seal()
     valueIndex.resize(nodes.size());
     shownStates = 0;
     for (size_t slot = 0; slot < nodes.size(); ++slot) {
-        const Decl& d = decls[static_cast<size_t>(nodes[slot])];
-        const int state = d.shows.empty() ? -1 : stateIndex.findSlow(d.shows.c_str());
+        const int state = shows[slot];
         valueIndex[slot] = state < 0 ? static_cast<int32_t>(slot) : static_cast<int32_t>(nodes.size()) + state;
         if (state >= 0) {
             nodeIndex.alias(static_cast<int>(slot), valueIndex[slot]);
@@ -213,6 +212,7 @@ std::string Schema::add(Decl decl)
     case DeclKind::Text:
         decl.slot = static_cast<int>(nodes.size());
         nodes.push_back(index);
+        shows.push_back(-1);
         nodeIndex.add(decl.name, decl.slot);
         hasText = hasText || decl.kind == DeclKind::Text;
         break;

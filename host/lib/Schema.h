@@ -30,8 +30,7 @@ struct Decl {
     bool hasQuantityType = false;
     std::string quantityType;
     int dataType = 0;
-    std::string shows;  // outputs: the state node whose value the output shows, or empty
-    int slot = 0;       // index among the pins, the nodes (parameters, outputs, texts) or the state nodes
+    int slot = 0;  // index among the pins, the nodes (parameters, outputs, texts) or the state nodes
 
     bool operator==(const Decl&) const = default;
 };
@@ -70,6 +69,7 @@ struct Schema {
     std::vector<int> pins;    // pin index -> decl
     std::vector<int> nodes;   // node slot -> decl (parameters, outputs, texts)
     std::vector<int> states;  // state slot -> decl
+    std::vector<int> shows;   // node slot -> the state slot an output shows, or -1
     bool hasText = false;
     bool sealed = false;  // complete: later instances are checked against it
     // Of a sealed schema, per declaration: the one findDecl gives for its name.
