@@ -42,7 +42,7 @@ void Instance::updateFastPath()
     stateVal_ = ready && real ? realStates() : nullptr;
     fastEntries_ = ready && real && hasEquations_ ? nEntries_ : 0;
     fastVars_ = ready && real && mapped_ ? nVars_ : 0;
-    fastDerivatives_ = analysis_ == ANLS_TRANSIENT ? fastVars_ : 0;
+    fastDerivatives_ = analysis_ == ANLS_TRANSIENT && !watchDerivatives_ ? fastVars_ : 0;
     fastEntriesC_ = ready && !real && hasEquations_ ? nEntries_ : 0;
     fastVarsC_ = ready && !real && mapped_ ? nVars_ : 0;
     transient_ = analysis_ == ANLS_TRANSIENT;
@@ -474,6 +474,7 @@ double CModUser::GetDSVValSlow(long i) const
     if (in.analysis_ != ANLS_TRANSIENT || c.hist == nullptr || i < 0 || i >= in.nVars_ || in.varMap_ == nullptr
         || in.varMap_[i] < 0)
         return 0.0;
+    in.derivativeReads_ |= uint64_t{1} << i;
     return c.D * x + c.hist[in.varMap_[i]];
 }
 

@@ -97,6 +97,17 @@ public:
     const double* rhs() const { return rhs_; }
     const CComplex* rhsC() const { return rhsC_; }
     bool hasInitial(int var) const { return (initSet_ >> var) & 1u; }
+    // The variables whose derivative the model read (GetDSVVal) in a
+    // transient analysis while the reads were watched, a bit per variable.
+    // Watching sends those reads through the host's full operation.
+    void watchDerivativeReads(bool on)
+    {
+        if (on)
+            derivativeReads_ = 0;
+        watchDerivatives_ = on;
+        updateFastPath();
+    }
+    uint64_t derivativeReads() const { return derivativeReads_; }
     double initial(int var) const { return initVal_[var]; }
     bool inAC() const { return entryValC_ != nullptr; }
 
@@ -167,6 +178,8 @@ private:
     uint8_t* entryKind_ = nullptr;
     uint64_t initSet_ = 0;
     bool hasEquations_ = false;
+    bool watchDerivatives_ = false;
+    mutable uint64_t derivativeReads_ = 0;
 
     // DC hand-over: what SetUserData stored, and the block last allocated.
     std::unique_ptr<double[]> userData_;
