@@ -14,8 +14,8 @@ void Instance::beginPrepare(std::shared_ptr<Schema> shared)
     ownSchema_ = shared == nullptr;
     schema_ = shared ? std::move(shared) : std::make_shared<Schema>();
     if (ownSchema_)
-        schema_->model = defName_;
-    cursor_ = 0;
+        schema_->model = cold_->defName_;
+    cold_->cursor_ = 0;
     preparing_ = true;
 }
 
@@ -26,11 +26,11 @@ void Instance::declare(Decl decl)
         return;
     }
     if (!ownSchema_) {
-        if (cursor_ < schema_->decls.size()) {
-            const Decl& known = schema_->decls[cursor_];
+        if (cold_->cursor_ < schema_->decls.size()) {
+            const Decl& known = schema_->decls[cold_->cursor_];
             if (known.kind == decl.kind && known.name == decl.name && known.nature == decl.nature
                 && known.defaultValue == decl.defaultValue && known.defaultText == decl.defaultText) {
-                ++cursor_;
+                ++cold_->cursor_;
                 return;
             }
         }
@@ -46,7 +46,7 @@ void Instance::forkSchema()
 {
     auto own = std::make_shared<Schema>();
     own->model = schema_->model;
-    for (uint32_t i = 0; i < cursor_; ++i)
+    for (uint32_t i = 0; i < cold_->cursor_; ++i)
         own->add(schema_->decls[i]);
     for (size_t slot = 0; slot < own->nodes.size(); ++slot)
         if (const int state = schema_->shows[slot]; state >= 0 && static_cast<size_t>(state) < own->states.size())
@@ -63,8 +63,8 @@ const Decl* Instance::sharedDecl(const char* name) const
     if (!preparing_ || ownSchema_ || name == nullptr)
         return nullptr;
     // Modifiers mostly follow the declaration they modify.
-    const int i = schema_->findDeclFrom(cursor_ - 1, name);
-    if (i < 0 || static_cast<uint32_t>(i) >= cursor_)
+    const int i = schema_->findDeclFrom(cold_->cursor_ - 1, name);
+    if (i < 0 || static_cast<uint32_t>(i) >= cold_->cursor_)
         return nullptr;
     return &schema_->decls[static_cast<size_t>(i)];
 }
@@ -76,7 +76,7 @@ Decl* Instance::lastDecl(const char* name, const char* op)
         return nullptr;
     }
     const int index = schema_->findDecl(name);
-    if (index < 0 || (!ownSchema_ && static_cast<uint32_t>(index) >= cursor_)) {
+    if (index < 0 || (!ownSchema_ && static_cast<uint32_t>(index) >= cold_->cursor_)) {
         faultf("%s \"%s\", which it has not declared", op, name);
         return nullptr;
     }
@@ -88,7 +88,7 @@ Decl* Instance::lastDecl(const char* name, const char* op)
 std::string Instance::endPrepare()
 {
     preparing_ = false;
-    if (!ownSchema_ && cursor_ != schema_->decls.size())
+    if (!ownSchema_ && cold_->cursor_ != schema_->decls.size())
         forkSchema();  // declared fewer than the shared schema holds
     if (!schema_->sealed)
         schema_->seal();
@@ -106,12 +106,12 @@ std::string Instance::setParameter(const std::string& name, double value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());
     if (slot < 0)
-        return "model " + std::string(defName_) + " has no parameter \"" + name + "\"";
+        return "model " + std::string(cold_->defName_) + " has no parameter \"" + name + "\"";
     const Decl& d = schema_->node(slot);
     if (d.kind == DeclKind::Output)
-        return "\"" + name + "\" is an output of " + std::string(defName_) + ", not a parameter";
+        return "\"" + name + "\" is an output of " + std::string(cold_->defName_) + ", not a parameter";
     if (d.kind == DeclKind::Text)
-        return "\"" + name + "\" of " + std::string(defName_) + " takes a text, not a number";
+        return "\"" + name + "\" of " + std::string(cold_->defName_) + " takes a text, not a number";
     realNodes_[slot] = value;
     setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
     return {};
@@ -121,15 +121,15 @@ std::string Instance::setText(const std::string& name, const std::string& value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());
     if (slot < 0)
-        return "model " + std::string(defName_) + " has no parameter \"" + name + "\"";
+        return "model " + std::string(cold_->defName_) + " has no parameter \"" + name + "\"";
     if (schema_->node(slot).kind != DeclKind::Text)
-        return "\"" + name + "\" of " + std::string(defName_) + " takes a number, not a text";
-    text_[slot] = value;
+        return "\"" + name + "\" of " + std::string(cold_->defName_) + " takes a number, not a text";
+    cold_->text_[slot] = value;
     setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
     return {};
 }
 
-const char* Instance::textValue(int slot) const { return text_ ? text_[slot].c_str() : ""; }
+const char* Instance::textValue(int slot) const { return cold_->text_ ? cold_->text_[slot].c_str() : ""; }
 
 }  // namespace hostlink
 
@@ -153,7 +153,8 @@ bool sameText(const char* given, const std::string& known)
 // instance made at the same place: it is recognised without being built.
 // (A macro: only members of CModUser see the instance's prepare state.)
 #define HOSTLINK_DECLARES_SHARED(in, ...)                                                                              \
-    ((in).preparing_ && !(in).ownSchema_ && (in).schema_->matches((in).cursor_, __VA_ARGS__) && (++(in).cursor_, true))
+    ((in).preparing_ && !(in).ownSchema_ && (in).schema_->matches((in).cold_->cursor_, __VA_ARGS__)                    \
+        && (++(in).cold_->cursor_, true))
 
 void CModUser::AddNode__c(const char* name, const char* nature)
 {
@@ -268,7 +269,8 @@ void CModUser::SetStateNode_nc(const char* output, const char* stateNode)
     auto declaredState = [&in](const char* name) {
         const int state = name ? in.schema_->stateIndex.findSlow(name) : -1;
         const bool declared = state >= 0
-            && (in.ownSchema_ || static_cast<uint32_t>(in.schema_->states[static_cast<size_t>(state)]) < in.cursor_);
+            && (in.ownSchema_
+                || static_cast<uint32_t>(in.schema_->states[static_cast<size_t>(state)]) < in.cold_->cursor_);
         return declared ? state : -1;
     };
     if (const Decl* d = in.sharedDecl(output); d && d->kind == DeclKind::Output) {

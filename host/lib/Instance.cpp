@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace hostlink {
 
@@ -24,8 +25,10 @@ constexpr int kScratchEntries = SimContext::Scratch::kEntries;
 }  // namespace
 
 Instance::Instance(SimContext& ctx, const std::string& defName, const std::string& useName)
-    : ctx_(&ctx), defName_(ctx.intern(defName)), useName_(copyText(ctx.values, useName))
+    : ctx_(&ctx), cold_(new (ctx.values.allocate(sizeof(Cold), alignof(Cold))) Cold)
 {
+    cold_->defName_ = ctx.intern(defName);
+    cold_->useName_ = copyText(ctx.values, useName);
     solution_ = &ctx;
     matrixChanged_ = &ctx.matrixChanged;
 }
@@ -51,11 +54,11 @@ void Instance::updateFastPath()
         hint_ = 0;
 }
 
-Instance::~Instance() = default;
+Instance::~Instance() { cold_->~Cold(); }
 
 void Instance::faultf(const char* format, ...)
 {
-    const Instance*& by = lane_ ? lane_->faultBy : ctx_->faultBy;
+    const Instance*& by = cold_->lane_ ? cold_->lane_->faultBy : ctx_->faultBy;
     if (by != nullptr)
         return;  // the first fault is the one worth reporting
     char text[512];
@@ -64,7 +67,7 @@ void Instance::faultf(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     by = this;
-    (lane_ ? lane_->fault : ctx_->fault) = text;
+    (cold_->lane_ ? cold_->lane_->fault : ctx_->fault) = text;
 }
 
 // --- binding -------------------------------------------------------------
@@ -72,8 +75,8 @@ void Instance::faultf(const char* format, ...)
 void Instance::beginBinding(eAnlsType analysis)
 {
     analysis_ = analysis;
-    prep_ = init_ = sim_ = valid_ = close_ = nullptr;
-    save_ = nullptr;
+    cold_->prep_ = cold_->init_ = sim_ = valid_ = cold_->close_ = nullptr;
+    cold_->save_ = nullptr;
     offered_ = 0;
     dropEquations();
     updateFastPath();
@@ -92,11 +95,11 @@ void Instance::allocateValues()
         realStates()[i] = s.state(static_cast<int>(i)).defaultValue;
     setFlags_ = ctx_->values.array<uint64_t>(nN / 64 + 1);
     flagSlots_ = static_cast<int32_t>(nN);
-    text_.reset();
+    cold_->text_.reset();
     if (s.hasText) {
-        text_ = std::make_unique<std::string[]>(nN);
+        cold_->text_ = std::make_unique<std::string[]>(nN);
         for (size_t i = 0; i < nN; ++i)
-            text_[i] = s.node(static_cast<int>(i)).defaultText;
+            cold_->text_[i] = s.node(static_cast<int>(i)).defaultText;
     }
 }
 
@@ -112,13 +115,13 @@ void Instance::beginInitialize(eAnlsType analysis)
     nVars_ = pinCount();
     nEntries_ = 0;
     hint_ = 0;
-    initSet_ = 0;
+    cold_->initSet_ = 0;
     mapped_ = false;
     entryKey_ = s.key;
-    entryKind_ = s.kind;
+    cold_->entryKind_ = s.kind;
     entryVal_ = s.val;
     rhs_ = s.rhs;
-    initVal_ = s.init;
+    cold_->initVal_ = s.init;
     varMap_ = nullptr;
     std::fill(std::begin(s.rhs), std::end(s.rhs), 0.0);
     std::fill(std::begin(s.init), std::end(s.init), 0.0);
@@ -168,9 +171,9 @@ void Instance::endInitialize(const EquationSink* sink)
     auto* key = reinterpret_cast<int32_t*>(take(4 * nE));
     auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
     auto* kind = reinterpret_cast<uint8_t*>(take(nE));
-    std::copy_n(initVal_, nV, init);
+    std::copy_n(cold_->initVal_, nV, init);
     std::copy_n(entryKey_, nE, key);
-    std::copy_n(entryKind_, nE, kind);
+    std::copy_n(cold_->entryKind_, nE, kind);
     std::fill_n(map, nV, -1);
     if (!own) {
         if (ac) {
@@ -196,10 +199,10 @@ void Instance::endInitialize(const EquationSink* sink)
         entryVal_ = v;
         rhs_ = v + nE;
     }
-    initVal_ = init;
+    cold_->initVal_ = init;
     entryKey_ = key;
     varMap_ = map;
-    entryKind_ = kind;
+    cold_->entryKind_ = kind;
     hint_ = 0;
     hasEquations_ = own;  // with a sink: once the engine relocates them
     updateFastPath();
@@ -213,10 +216,10 @@ void Instance::dropEquations()
     mapped_ = false;
     nEntries_ = 0;
     nVars_ = 0;  // nothing to read or write until the next initialize
-    entryVal_ = rhs_ = initVal_ = nullptr;
+    entryVal_ = rhs_ = cold_->initVal_ = nullptr;
     varMap_ = nullptr;
     entryKey_ = nullptr;
-    entryKind_ = nullptr;
+    cold_->entryKind_ = nullptr;
     entryValC_ = rhsC_ = nullptr;
     nodeValC_ = stateValC_ = nullptr;
     hint_ = 0;
@@ -318,7 +321,7 @@ int Instance::slotIn(const NameIndex Schema::*names, const char* name, const cha
     // In a parallel phase the shared name cache is only read.
     int slot = UModNameCell::Find(index.cells(), name);
     if (slot < 0)
-        slot = lane_ ? index.findIndex(name) : index.find(name);
+        slot = cold_->lane_ ? index.findIndex(name) : index.find(name);
     if (slot < 0)
         faultf("%s %s \"%s\", which it has not declared", op, what, name);
     return slot;
@@ -363,8 +366,8 @@ using hostlink::DeclKind;
 using hostlink::Instance;
 using hostlink::self;
 
-const char* CModUser::GetDefName() const { return self(this).defName_; }
-const char* CModUser::GetUseName() const { return self(this).useName_; }
+const char* CModUser::GetDefName() const { return self(this).cold_->defName_; }
+const char* CModUser::GetUseName() const { return self(this).cold_->useName_; }
 eAnlsType CModUser::GetAnalysisType() const { return self(this).analysis_; }
 
 void CModUser::AddAvailableAnalysisType(eAnlsType type, const char*)
@@ -373,12 +376,12 @@ void CModUser::AddAvailableAnalysisType(eAnlsType type, const char*)
         self(this).offered_ |= static_cast<uint8_t>(1u << type);
 }
 
-void CModUser::SetUMODPrepFct(UMODFct f) { self(this).prep_ = f; }
-void CModUser::SetUMODInitFct(UMODFct f) { self(this).init_ = f; }
+void CModUser::SetUMODPrepFct(UMODFct f) { self(this).cold_->prep_ = f; }
+void CModUser::SetUMODInitFct(UMODFct f) { self(this).cold_->init_ = f; }
 void CModUser::SetUMODSimFct(UMODFct f) { self(this).sim_ = f; }
 void CModUser::SetUMODValidFct(UMODFct f) { self(this).valid_ = f; }
-void CModUser::SetUMODCloseFct(UMODFct f) { self(this).close_ = f; }
-void CModUser::SetSpecFct_SaveInitVal(UMODSaveInitValFct f) { self(this).save_ = f; }
+void CModUser::SetUMODCloseFct(UMODFct f) { self(this).cold_->close_ = f; }
+void CModUser::SetSpecFct_SaveInitVal(UMODSaveInitValFct f) { self(this).cold_->save_ = f; }
 
 void CModUser::SetSymbolicGSEntry(long row, long col) { SetSymbolicGSEntry(row, col, 0, GS_ENTRY_ORDINARY); }
 
@@ -398,7 +401,7 @@ void CModUser::SetSymbolicGSEntry(long row, long col, int, long flag)
     const int32_t key = static_cast<int32_t>(row << 16 | col);
     for (int k = 0; k < in.nEntries_; ++k) {
         if (in.entryKey_[k] == key) {
-            in.entryKind_[k] = static_cast<uint8_t>(flag);
+            in.cold_->entryKind_[k] = static_cast<uint8_t>(flag);
             return;
         }
     }
@@ -408,7 +411,7 @@ void CModUser::SetSymbolicGSEntry(long row, long col, int, long flag)
     }
     const int k = in.nEntries_++;
     in.keys()[k] = key;
-    in.entryKind_[k] = static_cast<uint8_t>(flag);
+    in.cold_->entryKind_[k] = static_cast<uint8_t>(flag);
     in.entryVal_[k] = 0.0;
     if (in.entryValC_)
         in.entryValC_[k] = CComplex();
@@ -495,8 +498,8 @@ void CModUser::SetSVVal(long i, double value)
     Instance& in = self(this);
     if (!in.rowOk(i, "sets the initial value of"))
         return;
-    in.initVal_[i] = value;
-    in.initSet_ |= uint64_t{1} << i;
+    in.cold_->initVal_[i] = value;
+    in.cold_->initSet_ |= uint64_t{1} << i;
 }
 
 double CModUser::GetValNode_ncSlow(const char* name) { return self(this).readNamed(false, name).re; }
@@ -518,9 +521,9 @@ const char* CModUser::GetValNode_ncStrg(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "reads");
-    if (s < 0 || s >= in.flagSlots_ || !in.text_)
+    if (s < 0 || s >= in.flagSlots_ || !in.cold_->text_)
         return "";
-    return in.text_[s].c_str();
+    return in.cold_->text_[s].c_str();
 }
 
 namespace {
@@ -552,9 +555,9 @@ void* CModUser::AllocateUserDataMemory(long bytes)
         in.faultf("asks for %ld bytes of DC hand-over memory", bytes);
         bytes = 8;
     }
-    in.pending_ = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
-    in.pendingBytes_ = bytes;
-    return in.pending_.get();
+    in.cold_->pending_ = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
+    in.cold_->pendingBytes_ = bytes;
+    return in.cold_->pending_.get();
 }
 
 void CModUser::SetUserData(void* block, long bytes)
@@ -564,31 +567,31 @@ void CModUser::SetUserData(void* block, long bytes)
         in.faultf("stores %ld bytes of DC hand-over from %p", bytes, block);
         return;
     }
-    if (block == in.pending_.get()) {
-        in.userData_ = std::move(in.pending_);
-        in.userBytes_ = std::min(bytes, in.pendingBytes_);
-        in.pendingBytes_ = 0;
+    if (block == in.cold_->pending_.get()) {
+        in.cold_->userData_ = std::move(in.cold_->pending_);
+        in.cold_->userBytes_ = std::min(bytes, in.cold_->pendingBytes_);
+        in.cold_->pendingBytes_ = 0;
         return;
     }
     auto copy = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
     std::memcpy(copy.get(), block, static_cast<size_t>(bytes));
-    in.userData_ = std::move(copy);
-    in.userBytes_ = bytes;
+    in.cold_->userData_ = std::move(copy);
+    in.cold_->userBytes_ = bytes;
 }
 
 void* CModUser::GetDCUserData(long* bytes)
 {
     Instance& in = self(this);
-    if (in.userBytes_ <= 0) {
+    if (in.cold_->userBytes_ <= 0) {
         in.faultf("reads a DC hand-over that no DC analysis stored");
         // A zero block keeps a model that reads it anyway inside memory.
-        if (!in.userData_)
-            in.userData_ = std::make_unique<double[]>(8);
+        if (!in.cold_->userData_)
+            in.cold_->userData_ = std::make_unique<double[]>(8);
         if (bytes)
             *bytes = 0;
-        return in.userData_.get();
+        return in.cold_->userData_.get();
     }
     if (bytes)
-        *bytes = in.userBytes_;
-    return in.userData_.get();
+        *bytes = in.cold_->userBytes_;
+    return in.cold_->userData_.get();
 }

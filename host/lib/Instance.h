@@ -26,20 +26,20 @@ public:
     Instance& operator=(const Instance&) = delete;
 
     SimContext& context() const { return *ctx_; }
-    const char* defName() const { return defName_; }
-    std::string useName() const { return useName_; }
-    const char* useNameText() const { return useName_; }
+    const char* defName() const { return cold_->defName_; }
+    std::string useName() const { return cold_->useName_; }
+    const char* useNameText() const { return cold_->useName_; }
 
     // Binding for one analysis type (RegisterUMODELFct fills it).
     void beginBinding(eAnlsType analysis);
     eAnlsType analysis() const { return analysis_; }
     bool offers(int analysis) const { return (offered_ >> analysis) & 1u; }
-    UMODFct prepareFn() const { return prep_; }
-    UMODFct initializeFn() const { return init_; }
+    UMODFct prepareFn() const { return cold_->prep_; }
+    UMODFct initializeFn() const { return cold_->init_; }
     UMODFct simulateFn() const { return sim_; }
     UMODFct validateFn() const { return valid_; }
-    UMODFct closeFn() const { return close_; }
-    UMODSaveInitValFct saveInitValFn() const { return save_; }
+    UMODFct closeFn() const { return cold_->close_; }
+    UMODSaveInitValFct saveInitValFn() const { return cold_->save_; }
 
     // Prepare. `shared` is the model's schema made by an earlier instance,
     // or null; declarations that differ from it give this instance its own.
@@ -89,14 +89,14 @@ public:
     int entryCount() const { return nEntries_; }
     int entryRow(int k) const { return entryKey_[k] >> 16; }
     int entryCol(int k) const { return entryKey_[k] & 0xffff; }
-    long entryKind(int k) const { return entryKind_[k]; }
+    long entryKind(int k) const { return cold_->entryKind_[k]; }
     int32_t* varMap() { return varMap_; }
     const int32_t* varMap() const { return varMap_; }
     const double* entryValues() const { return entryVal_; }
     const CComplex* entryValuesC() const { return entryValC_; }
     const double* rhs() const { return rhs_; }
     const CComplex* rhsC() const { return rhsC_; }
-    bool hasInitial(int var) const { return (initSet_ >> var) & 1u; }
+    bool hasInitial(int var) const { return (cold_->initSet_ >> var) & 1u; }
     // The variables whose derivative the model read (GetDSVVal) in a
     // transient analysis while the reads were watched, a bit per variable.
     // Watching sends those reads through the host's full operation.
@@ -108,22 +108,22 @@ public:
         updateFastPath();
     }
     uint64_t derivativeReads() const { return derivativeReads_; }
-    double initial(int var) const { return initVal_[var]; }
+    double initial(int var) const { return cold_->initVal_[var]; }
     bool inAC() const { return entryValC_ != nullptr; }
 
     // Parallel phases: what this instance reports goes to `lane` (null:
     // straight to the context).
     void setLane(Lane* lane)
     {
-        lane_ = lane;
+        cold_->lane_ = lane;
         matrixChanged_ = lane ? &lane->matrixChanged : &ctx_->matrixChanged;
     }
-    Lane* lane() const { return lane_; }
+    Lane* lane() const { return cold_->lane_; }
 
     // DC hand-over.
-    bool hasUserData() const { return userBytes_ > 0; }
-    long userDataBytes() const { return userBytes_; }
-    const double* userData() const { return userData_.get(); }
+    bool hasUserData() const { return cold_->userBytes_ > 0; }
+    long userDataBytes() const { return cold_->userBytes_; }
+    const double* userData() const { return cold_->userData_.get(); }
 
 private:
     friend class ::CModUser;
@@ -147,11 +147,11 @@ private:
     double* realStates() const { return realNodes_ + schema_->nodes.size(); }
     int32_t* keys() { return const_cast<int32_t*>(entryKey_); }
 
-    // What the engine reads at every iteration first, the rest after.
+    // What the engine and the models read at every iteration, in as few
+    // cache lines as may be (the engine fetches the records ahead of its
+    // calls); the rest in a block of its own.
     UMODFct sim_ = nullptr, valid_ = nullptr;
     SimContext* ctx_;
-    Lane* lane_ = nullptr;
-    const char* defName_;  // interned in the context
     eAnlsType analysis_ = ANLS_DC;
     uint8_t offered_ = 0;
     bool prepared_ = false;
@@ -159,33 +159,33 @@ private:
     bool initializing_ = false;
     bool ownSchema_ = false;  // this instance's declarations differ from the shared ones
     bool mapped_ = false;
-    uint32_t cursor_ = 0;  // declarations seen while checking against a shared schema
-    int32_t nVars_ = 0;
-    int32_t nEntries_ = 0;
-    UMODFct prep_ = nullptr, init_ = nullptr, close_ = nullptr;
-    UMODSaveInitValFct save_ = nullptr;
-
-    std::shared_ptr<Schema> schema_;
-    const char* useName_;  // in the context's value arena
-
-    // Values (in the context's value arena) and their AC form (in its
-    // equation arena).
-    double* realNodes_ = nullptr;          // the state nodes follow the parameters and outputs
-    std::unique_ptr<std::string[]> text_;  // (which parameters are set: CModUser::setFlags_)
-
-    // Equations of the present analysis, in the context's equation arena.
-    double* initVal_ = nullptr;
-    uint8_t* entryKind_ = nullptr;
-    uint64_t initSet_ = 0;
     bool hasEquations_ = false;
     bool watchDerivatives_ = false;
+    int32_t nVars_ = 0;
+    int32_t nEntries_ = 0;
+    std::shared_ptr<Schema> schema_;
+    double* realNodes_ = nullptr;  // in the context's value arena; the state nodes follow the parameters and outputs
     mutable uint64_t derivativeReads_ = 0;
 
-    // DC hand-over: what SetUserData stored, and the block last allocated.
-    std::unique_ptr<double[]> userData_;
-    std::unique_ptr<double[]> pending_;
-    long userBytes_ = 0;
-    long pendingBytes_ = 0;
+    struct Cold {
+        Lane* lane_ = nullptr;
+        const char* defName_ = nullptr;  // interned in the context
+        const char* useName_ = nullptr;  // in the context's value arena
+        uint32_t cursor_ = 0;            // declarations seen while checking against a shared schema
+        UMODFct prep_ = nullptr, init_ = nullptr, close_ = nullptr;
+        UMODSaveInitValFct save_ = nullptr;
+        std::unique_ptr<std::string[]> text_;  // (which parameters are set: CModUser::setFlags_)
+        // Equations of the present analysis, in the context's equation arena.
+        double* initVal_ = nullptr;
+        uint8_t* entryKind_ = nullptr;
+        uint64_t initSet_ = 0;
+        // DC hand-over: what SetUserData stored, and the block last allocated.
+        std::unique_ptr<double[]> userData_;
+        std::unique_ptr<double[]> pending_;
+        long userBytes_ = 0;
+        long pendingBytes_ = 0;
+    };
+    Cold* cold_;  // after the record in the context's value arena; destroyed with it
 };
 
 inline Instance& self(CModUser* user) { return static_cast<Instance&>(*user); }
