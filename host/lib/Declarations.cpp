@@ -15,7 +15,7 @@ void Instance::beginPrepare(std::shared_ptr<Schema> shared)
     schema_ = shared ? std::move(shared) : std::make_shared<Schema>();
     if (ownSchema_)
         schema_->model = cold_->defName_;
-    cold_->cursor_ = 0;
+    cursor_ = 0;
     preparing_ = true;
 }
 
@@ -26,11 +26,11 @@ void Instance::declare(Decl decl)
         return;
     }
     if (!ownSchema_) {
-        if (cold_->cursor_ < schema_->decls.size()) {
-            const Decl& known = schema_->decls[cold_->cursor_];
+        if (cursor_ < schema_->decls.size()) {
+            const Decl& known = schema_->decls[cursor_];
             if (known.kind == decl.kind && known.name == decl.name && known.nature == decl.nature
                 && known.defaultValue == decl.defaultValue && known.defaultText == decl.defaultText) {
-                ++cold_->cursor_;
+                ++cursor_;
                 return;
             }
         }
@@ -46,7 +46,7 @@ void Instance::forkSchema()
 {
     auto own = std::make_shared<Schema>();
     own->model = schema_->model;
-    for (uint32_t i = 0; i < cold_->cursor_; ++i)
+    for (uint32_t i = 0; i < cursor_; ++i)
         own->add(schema_->decls[i]);
     for (size_t slot = 0; slot < own->nodes.size(); ++slot)
         if (const int state = schema_->shows[slot]; state >= 0 && static_cast<size_t>(state) < own->states.size())
@@ -63,8 +63,8 @@ const Decl* Instance::sharedDecl(const char* name) const
     if (!preparing_ || ownSchema_ || name == nullptr)
         return nullptr;
     // Modifiers mostly follow the declaration they modify.
-    const int i = schema_->findDeclFrom(cold_->cursor_ - 1, name);
-    if (i < 0 || static_cast<uint32_t>(i) >= cold_->cursor_)
+    const int i = schema_->findDeclFrom(cursor_ - 1, name);
+    if (i < 0 || static_cast<uint32_t>(i) >= cursor_)
         return nullptr;
     return &schema_->decls[static_cast<size_t>(i)];
 }
@@ -76,7 +76,7 @@ Decl* Instance::lastDecl(const char* name, const char* op)
         return nullptr;
     }
     const int index = schema_->findDecl(name);
-    if (index < 0 || (!ownSchema_ && static_cast<uint32_t>(index) >= cold_->cursor_)) {
+    if (index < 0 || (!ownSchema_ && static_cast<uint32_t>(index) >= cursor_)) {
         faultf("%s \"%s\", which it has not declared", op, name);
         return nullptr;
     }
@@ -88,7 +88,7 @@ Decl* Instance::lastDecl(const char* name, const char* op)
 std::string Instance::endPrepare()
 {
     preparing_ = false;
-    if (!ownSchema_ && cold_->cursor_ != schema_->decls.size())
+    if (!ownSchema_ && cursor_ != schema_->decls.size())
         forkSchema();  // declared fewer than the shared schema holds
     if (!schema_->sealed)
         schema_->seal();
@@ -153,8 +153,7 @@ bool sameText(const char* given, const std::string& known)
 // instance made at the same place: it is recognised without being built.
 // (A macro: only members of CModUser see the instance's prepare state.)
 #define HOSTLINK_DECLARES_SHARED(in, ...)                                                                              \
-    ((in).preparing_ && !(in).ownSchema_ && (in).schema_->matches((in).cold_->cursor_, __VA_ARGS__)                    \
-        && (++(in).cold_->cursor_, true))
+    ((in).preparing_ && !(in).ownSchema_ && (in).schema_->matches((in).cursor_, __VA_ARGS__) && (++(in).cursor_, true))
 
 void CModUser::AddNode__c(const char* name, const char* nature)
 {
@@ -269,8 +268,7 @@ void CModUser::SetStateNode_nc(const char* output, const char* stateNode)
     auto declaredState = [&in](const char* name) {
         const int state = name ? in.schema_->stateIndex.findSlow(name) : -1;
         const bool declared = state >= 0
-            && (in.ownSchema_
-                || static_cast<uint32_t>(in.schema_->states[static_cast<size_t>(state)]) < in.cold_->cursor_);
+            && (in.ownSchema_ || static_cast<uint32_t>(in.schema_->states[static_cast<size_t>(state)]) < in.cursor_);
         return declared ? state : -1;
     };
     if (const Decl* d = in.sharedDecl(output); d && d->kind == DeclKind::Output) {

@@ -556,7 +556,7 @@ void* CModUser::AllocateUserDataMemory(long bytes)
         bytes = 8;
     }
     in.cold_->pending_ = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
-    in.cold_->pendingBytes_ = bytes;
+    in.cold_->pendingBytes_ = static_cast<int32_t>(bytes);
     return in.cold_->pending_.get();
 }
 
@@ -569,14 +569,14 @@ void CModUser::SetUserData(void* block, long bytes)
     }
     if (block == in.cold_->pending_.get()) {
         in.cold_->userData_ = std::move(in.cold_->pending_);
-        in.cold_->userBytes_ = std::min(bytes, in.cold_->pendingBytes_);
+        in.cold_->userBytes_ = static_cast<int32_t>(std::min<long>(bytes, in.cold_->pendingBytes_));
         in.cold_->pendingBytes_ = 0;
         return;
     }
     auto copy = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
     std::memcpy(copy.get(), block, static_cast<size_t>(bytes));
     in.cold_->userData_ = std::move(copy);
-    in.cold_->userBytes_ = bytes;
+    in.cold_->userBytes_ = static_cast<int32_t>(bytes);
 }
 
 void* CModUser::GetDCUserData(long* bytes)

@@ -163,6 +163,7 @@ private:
     bool watchDerivatives_ = false;
     int32_t nVars_ = 0;
     int32_t nEntries_ = 0;
+    uint32_t cursor_ = 0;  // declarations seen while checking against a shared schema
     std::shared_ptr<Schema> schema_;
     double* realNodes_ = nullptr;  // in the context's value arena; the state nodes follow the parameters and outputs
     mutable uint64_t derivativeReads_ = 0;
@@ -171,7 +172,6 @@ private:
         Lane* lane_ = nullptr;
         const char* defName_ = nullptr;  // interned in the context
         const char* useName_ = nullptr;  // in the context's value arena
-        uint32_t cursor_ = 0;            // declarations seen while checking against a shared schema
         UMODFct prep_ = nullptr, init_ = nullptr, close_ = nullptr;
         UMODSaveInitValFct save_ = nullptr;
         std::unique_ptr<std::string[]> text_;  // (which parameters are set: CModUser::setFlags_)
@@ -182,8 +182,8 @@ private:
         // DC hand-over: what SetUserData stored, and the block last allocated.
         std::unique_ptr<double[]> userData_;
         std::unique_ptr<double[]> pending_;
-        long userBytes_ = 0;
-        long pendingBytes_ = 0;
+        int32_t userBytes_ = 0;  // at most kMaxUserBytes
+        int32_t pendingBytes_ = 0;
     };
     Cold* cold_;  // after the record in the context's value arena; destroyed with it
 };
