@@ -36,34 +36,11 @@ long PrepareShape(CModUser* u, const ModelShape& shape)
         DeclareOutputRow(u, shape.outputs[i].quantity);
     if (!shape.statesFirst)
         DeclareShapeStates(u, shape);
-    // The host shows those outputs' state nodes: nothing to copy at each call.
-    for (int i = 0; i < shape.outputCount; ++i)
-        if (const char* from = shape.outputs[i].stateNode)
-            u->SetStateNode_nc(shape.outputs[i].quantity.name, from);
     return 1;
 }
 
-namespace {
-
-// Whether the host shows every output of the shape that shows a state node
-// (the model was prepared from this shape), so that there is nothing to copy.
-bool HostShowsStates(CModUser* u, const ModelShape& shape)
-{
-    const int shown = u->GetShownStateCount();
-    if (shown == 0)
-        return false;
-    int count = 0;
-    for (int i = 0; i < shape.outputCount; ++i)
-        count += shape.outputs[i].stateNode != nullptr ? 1 : 0;
-    return count == shown;
-}
-
-}  // namespace
-
 void CopyOutputs(CModUser* u, const ModelShape& shape)
 {
-    if (HostShowsStates(u, shape))
-        return;
     for (int i = 0; i < shape.outputCount; ++i)
         if (const char* from = shape.outputs[i].stateNode)
             u->SetValNode_nc(shape.outputs[i].quantity.name, u->GetValNode_State(from));
@@ -71,8 +48,6 @@ void CopyOutputs(CModUser* u, const ModelShape& shape)
 
 void CopyOutputsAC(CModUser* u, const ModelShape& shape)
 {
-    if (HostShowsStates(u, shape))
-        return;
     for (int i = 0; i < shape.outputCount; ++i)
         if (const char* from = shape.outputs[i].stateNode)
             u->SetValNode_nc(shape.outputs[i].quantity.name, u->GetValNode_StateCplx(from));
