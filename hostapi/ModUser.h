@@ -132,11 +132,6 @@ public:
     void SetUnitNameNode_nc(const char* name, const char* unit, const char* quantityType);
     void SetDataTypeNode_nc(const char* name, eDataType type);
     void AddNode_State(const char* name, double initial);
-    // The output shows the state node: reading the output reads the state
-    // node's present value, so the model need not copy it (both declared
-    // before). GetShownStateCount: how many of the model's outputs do.
-    void SetStateNode_nc(const char* output, const char* stateNode);
-    int GetShownStateCount() const { return shownStates_; }
 
     // Matrix entries and right-hand side (initialize, simulate).
     void SetSymbolicGSEntry(long row, long col);
@@ -211,7 +206,6 @@ protected:
     // Which parameters the user set, a bit per quantity slot below flagSlots_.
     uint64_t* setFlags_ = nullptr;
     int32_t flagSlots_ = 0;
-    int32_t shownStates_ = 0;  // outputs that show a state node
 
 private:
     double GetValNode_ncSlow(const char* name);

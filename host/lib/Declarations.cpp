@@ -48,9 +48,6 @@ void Instance::forkSchema()
     own->model = schema_->model;
     for (uint32_t i = 0; i < cursor_; ++i)
         own->add(schema_->decls[i]);
-    for (size_t slot = 0; slot < own->nodes.size(); ++slot)
-        if (const int state = schema_->shows[slot]; state >= 0 && static_cast<size_t>(state) < own->states.size())
-            own->shows[slot] = state;
     schema_ = std::move(own);
     ownSchema_ = true;
     updateFastPath();
@@ -259,35 +256,4 @@ void CModUser::AddNode_State(const char* name, double initial)
     d.name = name ? name : "";
     d.defaultValue = initial;
     self(this).declare(std::move(d));
-}
-
-void CModUser::SetStateNode_nc(const char* output, const char* stateNode)
-{
-    Instance& in = self(this);
-    // The state node among those this instance has declared so far.
-    auto declaredState = [&in](const char* name) {
-        const int state = name ? in.schema_->stateIndex.findSlow(name) : -1;
-        const bool declared = state >= 0
-            && (in.ownSchema_ || static_cast<uint32_t>(in.schema_->states[static_cast<size_t>(state)]) < in.cursor_);
-        return declared ? state : -1;
-    };
-    if (const Decl* d = in.sharedDecl(output); d && d->kind == DeclKind::Output) {
-        const int state = declaredState(stateNode);
-        if (state >= 0 && in.schema_->shows[static_cast<size_t>(d->slot)] == state)
-            return;
-    }
-    Decl* d = in.lastDecl(output, "shows a state node in");
-    if (d == nullptr)
-        return;
-    if (d->kind != DeclKind::Output) {
-        in.faultf("shows a state node in \"%s\", which is not an output", output);
-        return;
-    }
-    const int state = declaredState(stateNode);
-    if (state < 0) {
-        in.faultf(
-            "shows state node \"%s\" in \"%s\", which it has not declared", stateNode ? stateNode : "(null)", output);
-        return;
-    }
-    in.schema_->shows[static_cast<size_t>(d->slot)] = state;
 }

@@ -49,7 +49,6 @@ void Instance::updateFastPath()
     fastEntriesC_ = ready && !real && hasEquations_ ? nEntries_ : 0;
     fastVarsC_ = ready && !real && mapped_ ? nVars_ : 0;
     transient_ = analysis_ == ANLS_TRANSIENT;
-    shownStates_ = schema_ && schema_->sealed ? schema_->shownStates : 0;
     if (hint_ >= nEntries_)
         hint_ = 0;
 }
@@ -308,9 +307,8 @@ double Instance::readVar(long i, const char* op) const
     return ctx_->x[varMap_[i]];
 }
 
-// Where the value of a name is among the parameters and outputs (an output
-// that shows a state node: among the state nodes that follow them), or among
-// the state nodes; a fault when the model has not declared it.
+// The slot of a name among the parameters and outputs, or among the
+// state nodes; a fault when the model has not declared it.
 int Instance::slotIn(const NameIndex Schema::*names, const char* name, const char* op, const char* what)
 {
     if (schema_ == nullptr || name == nullptr) {
@@ -321,7 +319,7 @@ int Instance::slotIn(const NameIndex Schema::*names, const char* name, const cha
     // In a parallel phase the shared name cache is only read.
     int slot = UModNameCell::Find(index.cells(), name);
     if (slot < 0)
-        slot = cold_->lane_ ? index.findIndex(name) : index.find(name);
+        slot = cold_->lane_ ? index.findSlow(name) : index.find(name);
     if (slot < 0)
         faultf("%s %s \"%s\", which it has not declared", op, what, name);
     return slot;
@@ -521,7 +519,7 @@ const char* CModUser::GetValNode_ncStrg(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "reads");
-    if (s < 0 || s >= in.flagSlots_ || !in.cold_->text_)
+    if (s < 0 || !in.cold_->text_)
         return "";
     return in.cold_->text_[s].c_str();
 }

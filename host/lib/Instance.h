@@ -52,13 +52,8 @@ public:
     // Values of declared quantities.
     std::string setParameter(const std::string& name, double value);  // user-given
     std::string setText(const std::string& name, const std::string& value);
-    // An output that shows a state node has the state node's value.
-    double nodeValue(int slot) const { return realNodes_[schema_->valueIndex[slot]]; }
-    CComplex nodeValueC(int slot) const
-    {
-        const int i = schema_->valueIndex[slot];
-        return nodeValC_ ? nodeValC_[i] : CComplex(realNodes_[i]);
-    }
+    double nodeValue(int slot) const { return realNodes_[slot]; }
+    CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(realNodes_[slot]); }
     const char* textValue(int slot) const;
     const double* values() const { return realNodes_; }  // parameters, outputs, then state nodes
     bool isSet(int slot) const { return slot < flagSlots_ && ((setFlags_[slot >> 6] >> (slot & 63)) & 1u); }

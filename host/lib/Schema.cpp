@@ -50,7 +50,6 @@ NameIndex::NameIndex(const NameIndex& other) : NameIndex()
 {
     names_ = other.names_;
     values_ = other.values_;
-    index_ = other.index_;
 }
 
 NameIndex& NameIndex::operator=(const NameIndex& other)
@@ -58,32 +57,17 @@ NameIndex& NameIndex::operator=(const NameIndex& other)
     if (this != &other) {
         names_ = other.names_;
         values_ = other.values_;
-        index_ = other.index_;
-        forget();
+        for (unsigned i = 0; i < kCells; ++i)
+            cells_[i] = {nullptr, -1};
+        used_ = 0;
     }
     return *this;
 }
 
-void NameIndex::forget() const
-{
-    for (unsigned i = 0; i < kCells; ++i)
-        cells_[i] = {nullptr, -1};
-    used_ = 0;
-}
-
-void NameIndex::add(const std::string& name, int slot)
+void NameIndex::add(const std::string& name, int value)
 {
     names_.push_back(name);
-    values_.push_back(slot);
-    index_.push_back(slot);
-}
-
-void NameIndex::alias(int slot, int index)
-{
-    for (size_t i = 0; i < values_.size(); ++i)
-        if (values_[i] == slot)
-            index_[i] = index;
-    forget();  // the cells may hold the slot
+    values_.push_back(value);
 }
 
 int NameIndex::findSlow(const char* name) const
@@ -91,14 +75,6 @@ int NameIndex::findSlow(const char* name) const
     for (size_t i = 0; i < names_.size(); ++i)
         if (std::strcmp(names_[i].c_str(), name) == 0)
             return values_[i];
-    return -1;
-}
-
-int NameIndex::findIndex(const char* name) const
-{
-    for (size_t i = 0; i < names_.size(); ++i)
-        if (std::strcmp(names_[i].c_str(), name) == 0)
-            return index_[i];
     return -1;
 }
 
@@ -113,7 +89,7 @@ int NameIndex::find(const char* name) const
         if (c.name == nullptr)
             break;
     }
-    const int value = findIndex(name);
+    const int value = findSlow(name);
     if (value >= 0 && isImageAddress(name))
         remember(name, value);
     return value;
@@ -165,16 +141,6 @@ void Schema::seal()
     resolved.resize(decls.size());
     for (size_t i = 0; i < decls.size(); ++i)
         resolved[i] = findDecl(decls[i].name.c_str());
-    valueIndex.resize(nodes.size());
-    shownStates = 0;
-    for (size_t slot = 0; slot < nodes.size(); ++slot) {
-        const int state = shows[slot];
-        valueIndex[slot] = state < 0 ? static_cast<int32_t>(slot) : static_cast<int32_t>(nodes.size()) + state;
-        if (state >= 0) {
-            nodeIndex.alias(static_cast<int>(slot), valueIndex[slot]);
-            ++shownStates;
-        }
-    }
 }
 
 namespace {
@@ -212,7 +178,6 @@ std::string Schema::add(Decl decl)
     case DeclKind::Text:
         decl.slot = static_cast<int>(nodes.size());
         nodes.push_back(index);
-        shows.push_back(-1);
         nodeIndex.add(decl.name, decl.slot);
         hasText = hasText || decl.kind == DeclKind::Text;
         break;

@@ -38,27 +38,21 @@ struct Decl {
 // Names of one namespace. A name whose text lives in a loaded image (a
 // string literal of a model library) is remembered by its address in a fixed
 // table of cells that instances read directly (UModNameCell); any other name
-// is found by its text. Each name has its slot and the index of its value
-// in the instance's values, the slot itself unless the name shows another
-// quantity's value (an output that shows a state node).
+// is found by its text.
 class NameIndex {
 public:
     NameIndex();
     NameIndex(const NameIndex& other);
     NameIndex& operator=(const NameIndex& other);
-    void add(const std::string& name, int slot);
-    void alias(int slot, int index);        // the value of `slot` is at `index`
-    int find(const char* name) const;       // the index of the value; -1 when absent
-    int findIndex(const char* name) const;  // the same, by text only (nothing cached)
-    int findSlow(const char* name) const;   // the slot, by text
+    void add(const std::string& name, int value);
+    int find(const char* name) const;  // -1 when absent
+    int findSlow(const char* name) const;
     const UModNameCell* cells() const { return cells_.get(); }
 
 private:
     void remember(const char* key, int value) const;
-    void forget() const;
     std::vector<std::string> names_;
     std::vector<int> values_;
-    std::vector<int> index_;
     std::unique_ptr<UModNameCell[]> cells_;
     mutable unsigned used_ = 0;
 };
@@ -69,16 +63,10 @@ struct Schema {
     std::vector<int> pins;    // pin index -> decl
     std::vector<int> nodes;   // node slot -> decl (parameters, outputs, texts)
     std::vector<int> states;  // state slot -> decl
-    std::vector<int> shows;   // node slot -> the state slot an output shows, or -1
     bool hasText = false;
     bool sealed = false;  // complete: later instances are checked against it
     // Of a sealed schema, per declaration: the one findDecl gives for its name.
     std::vector<int32_t> resolved;
-    // Of a sealed schema, per node slot: the index of its value among the
-    // nodes' and then the state nodes' values (nodes.size() + state slot for
-    // an output that shows a state node); and how many outputs do.
-    std::vector<int32_t> valueIndex;
-    int shownStates = 0;
 
     NameIndex nodeIndex;
     NameIndex stateIndex;
