@@ -41,9 +41,12 @@ long PrepareShape(CModUser* u, const ModelShape& shape)
 
 void CopyOutputs(CModUser* u, const ModelShape& shape)
 {
-    for (int i = 0; i < shape.outputCount; ++i)
-        if (const char* from = shape.outputs[i].stateNode)
-            u->SetValNode_nc(shape.outputs[i].quantity.name, u->GetValNode_State(from));
+    // The table read once: the writes below cannot change it.
+    const OutputRow* const rows = shape.outputs;
+    const int count = shape.outputCount;
+    for (int i = 0; i < count; ++i)
+        if (const char* from = rows[i].stateNode)
+            u->SetValNode_nc(rows[i].quantity.name, u->GetValNode_State(from));
 }
 
 void CopyOutputsAC(CModUser* u, const ModelShape& shape)
