@@ -39,16 +39,6 @@ long PrepareShape(CModUser* u, const ModelShape& shape)
     return 1;
 }
 
-void CopyOutputs(CModUser* u, const ModelShape& shape)
-{
-    // The table read once: the writes below cannot change it.
-    const OutputRow* const rows = shape.outputs;
-    const int count = shape.outputCount;
-    for (int i = 0; i < count; ++i)
-        if (const char* from = rows[i].stateNode)
-            u->SetValNode_nc(rows[i].quantity.name, u->GetValNode_State(from));
-}
-
 void CopyOutputsAC(CModUser* u, const ModelShape& shape)
 {
     for (int i = 0; i < shape.outputCount; ++i)

@@ -41,7 +41,17 @@ long PrepareShape(CModUser* u, const ModelShape& shape);
 
 // Copies the state nodes the kernel wrote into the outputs that show them,
 // as real values (transient, DC) or phasors (AC).
-void CopyOutputs(CModUser* u, const ModelShape& shape);
+// Inline: a model whose shape is a constant has the loop unrolled and the
+// outputs that show no state node left out.
+inline void CopyOutputs(CModUser* u, const ModelShape& shape)
+{
+    // The table read once: the writes below cannot change it.
+    const OutputRow* const rows = shape.outputs;
+    const int count = shape.outputCount;
+    for (int i = 0; i < count; ++i)
+        if (const char* from = rows[i].stateNode)
+            u->SetValNode_nc(rows[i].quantity.name, u->GetValNode_State(from));
+}
 void CopyOutputsAC(CModUser* u, const ModelShape& shape);
 
 // A model's simulate function: the element value from its parameters (false:
