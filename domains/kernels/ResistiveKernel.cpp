@@ -61,7 +61,9 @@ long domains::Simulate_BASIC_R(CModUser* u, double G)
         u->SetRealGSEntry(2, 1, -1.0);
         u->SetRealGSEntry(2, 2, -getISIM_ECM_D_DT(u));
     }
-    // The right-hand side stays 0 as the host starts it: nothing to write.
+    u->SetRealRSEntry(0, 0.0);
+    u->SetRealRSEntry(1, 0.0);
+    u->SetRealRSEntry(2, 0.0);
     const double a = AcrossOf(u);
     u->SetValNode_State("ACROSS", a);
     u->SetValNode_State("THROUGH", G * a);

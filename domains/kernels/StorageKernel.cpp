@@ -35,7 +35,8 @@ long domains::Simulate_BASIC_C2(CModUser* u, double C)
         return 0;
     u->SetRealGSEntry(0, 1, getISIM_ECM_D_DT(u), 0);
     u->SetRealGSEntry(1, 1, -1.0 / C);
-    // The right-hand side stays 0 as the host starts it: nothing to write.
+    u->SetRealRSEntry(0, 0.0);
+    u->SetRealRSEntry(1, 0.0);
     u->SetValNode_State("ACROSS", u->GetSVVal(0));
     u->SetValNode_State("THROUGH", u->GetDSVVal(1));
     return 1;
