@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -330,6 +331,20 @@ inline double poisonOf(double v) { return v * 0.0; }
 inline double poisonOf(CComplex v) { return (v.re + v.im) * 0.0; }
 
 // to[at[k]] += values[k] for every k; returns 0 unless a value is infinite or NaN.
+// Whether none of values[0, count) is infinite or NaN: no exponent of all
+// ones, checked on the bits so that the loop runs in vector registers.
+bool allFinite(const double* values, size_t count)
+{
+    constexpr uint64_t kExponent = 0x7ff0000000000000ull;
+    uint64_t nonFinite = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        nonFinite |= (bits & kExponent) == kExponent ? 1u : 0u;
+    }
+    return nonFinite == 0;
+}
+
 template <class T>
 double addAt(T* to, const T* values, const int32_t* at, size_t count)
 {
@@ -360,8 +375,12 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b) cons
     const size_t vars = rhsValues_.size();
     const double* rhs = rhsValues_.data();
     const int32_t* rhsRow = rhsRow_.data();
+    // Most right-hand sides are 0 (passive elements): adding one would leave
+    // the row as it is, since a row summed from +0 is never -0, and would
+    // still wait on the last addition to the same row.
     for (size_t v = 0; v < vars; ++v)
-        b[rhsRow[v]] += rhs[v];
+        if (rhs[v] != 0.0)
+            b[rhsRow[v]] += rhs[v];
     const double* val = values_.data();
     for (const Coupling& c : jacobianOnly_)
         b[c.row] += val[c.entry] * x[c.col];
@@ -372,10 +391,7 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b) cons
             b[c.row] -= val[c.entry] * (hist[c.col] * perD);
     }
     b[n_] = 0.0;  // the reference row collects what the reference node receives
-    double poison = 0.0;
-    for (int i = 0; i < n_; ++i)
-        poison += b[i] * 0.0;
-    return poison == 0.0;
+    return allFinite(b, static_cast<size_t>(n_));
 }
 
 void Equations::residual(const double* A, const double* x, const double* b, double* r, double* scale) const
