@@ -35,6 +35,7 @@ TOLERANCES = [1e-2, 1e-3, 1e-4, 1e-5, 1e-6]
 ABSTOL = 1e-9
 REFERENCE_STEPS = 20005
 REFINEMENT = 3
+DOMSIM_OPTIONS = ""  # more .options for domsim's runs (--domsim-options)
 
 
 class Network:
@@ -110,7 +111,7 @@ def write_domsim_tran(f, net, reltol, fixed_steps):
         f.write(".options fixedstep=1 method=trap\n")
         f.write(f".tran {net.tstop / fixed_steps:.17g} {net.tstop:.17g}\n")
     else:
-        f.write(f".options reltol={reltol:g} abstol={ABSTOL:g}\n")
+        f.write(f".options reltol={reltol:g} abstol={ABSTOL:g} {DOMSIM_OPTIONS}".rstrip() + "\n")
         f.write(f".tran {net.tstop / 50:.17g} {net.tstop:.17g}\n")
     f.write(f".print tran {items}\n.end\n")
 
@@ -243,11 +244,15 @@ def main():
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--plot", default=None, help="a PNG to draw (gnuplot)")
     parser.add_argument("--n", type=int, default=1000, help="sections of the ladder and masses of the chain")
+    parser.add_argument("--domsim-options", default="", help="more .options for domsim's runs, e.g. 'trtol=7'")
     args = parser.parse_args()
+    global DOMSIM_OPTIONS
+    DOMSIM_OPTIONS = args.domsim_options
     args.domsim = os.path.abspath(args.domsim)
     work = args.work or tempfile.mkdtemp(prefix="wp-")
     os.makedirs(work, exist_ok=True)
-    print(f"work against precision; {args.repeat} runs each, alternating, the fastest shown")
+    extra = f"; domsim with .options {DOMSIM_OPTIONS}" if DOMSIM_OPTIONS else ""
+    print(f"work against precision; {args.repeat} runs each, alternating, the fastest shown{extra}")
     nets = (LADDER, CHAIN)
     for net in nets:
         net.n = args.n
