@@ -20,10 +20,11 @@ SEPARATOR = "\n%%file\n"
 ANALYSIS = re.compile(r"^\s*\.(op|tran|ac|print|options|include|set)\b", re.I | re.M)
 
 
-def examples():
+def examples(suffix):
+    """The texts of the example files that end in suffix."""
     folder = os.path.join(ROOT, "examples")
     for name in sorted(os.listdir(folder)):
-        if name.endswith(".net"):
+        if name.endswith(suffix):
             with open(os.path.join(folder, name)) as f:
                 yield f.read()
 
@@ -35,18 +36,22 @@ def literal_text(body):
     return text.encode("latin-1", "backslashreplace").decode("unicode_escape", "replace")
 
 
+def literal_texts(source, pattern):
+    """The texts of the runs of adjacent string literals (one C++
+    expression) that span lines and match pattern."""
+    for run in re.findall(r'(?:"(?:[^"\\\n]|\\.)*"\s*)+', source):
+        text = literal_text(run)
+        if "\n" in text and pattern.search(text):
+            yield text
+
+
 def test_netlists():
     for base, _, files in os.walk(os.path.join(ROOT, "tests")):
         for name in sorted(files):
             path = os.path.join(base, name)
             if name.endswith(".cpp") or name.endswith(".h"):
                 with open(path, errors="replace") as f:
-                    source = f.read()
-                # Runs of adjacent string literals (one C++ expression).
-                for run in re.findall(r'(?:"(?:[^"\\\n]|\\.)*"\s*)+', source):
-                    text = literal_text(run)
-                    if "\n" in text and ANALYSIS.search(text):
-                        yield text
+                    yield from literal_texts(f.read(), ANALYSIS)
             elif name.endswith(".py"):
                 with open(path, errors="replace") as f:
                     source = f.read()
@@ -59,20 +64,12 @@ BENCH = re.compile(r"^\s*\.(unit|source|connect|tran|ac|op)\b", re.I | re.M)
 
 
 def test_benches():
-    folder = os.path.join(ROOT, "examples")
-    for name in sorted(os.listdir(folder)):
-        if name.endswith(".tb"):
-            with open(os.path.join(folder, name)) as f:
-                yield f.read()
+    yield from examples(".tb")
     for base, _, files in os.walk(os.path.join(ROOT, "tests", "runtime")):
         for name in sorted(files):
             if name.endswith(".cpp"):
                 with open(os.path.join(base, name), errors="replace") as f:
-                    source = f.read()
-                for run in re.findall(r'(?:"(?:[^"\\\n]|\\.)*"\s*)+', source):
-                    text = literal_text(run)
-                    if "\n" in text and BENCH.search(text):
-                        yield text
+                    yield from literal_texts(f.read(), BENCH)
 
 
 def with_includes(netlists):
@@ -109,7 +106,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
-    netlists = list(examples()) + list(test_netlists())
+    netlists = list(examples(".net")) + list(test_netlists())
     write_all(os.path.join(out, "netlist"), netlists + list(with_includes(netlists)))
     write_all(os.path.join(out, "number"), numbers(netlists))
     benches = list(test_benches())
