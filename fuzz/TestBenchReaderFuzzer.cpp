@@ -3,30 +3,16 @@
 // every source's waveform fits its shape, its corners move forward in time,
 // and the analyses hold positive, finite settings. Errors are fine; crashes,
 // hangs, leaks and undefined behaviour are not.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "ScratchFiles.h"
 #include "TestBench.h"
 
 namespace {
-
-const std::string& benchPath()
-{
-    // In memory where there is a tmpfs: the file is rewritten for every input.
-    static const std::string path = [] {
-        const std::filesystem::path base
-            = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        return (base / ("amsrun-fuzz-" + std::to_string(::getpid()) + ".tb")).string();
-    }();
-    return path;
-}
 
 void require(bool promise)
 {
@@ -64,13 +50,11 @@ void checkAnalysis(const vhdlrun::BenchAnalysis& a)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        std::ofstream out(benchPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static const std::string path = (fuzz::scratchFolder() / "bench.tb").string();
+    fuzz::writeScratch(path, std::string_view(reinterpret_cast<const char*>(data), size));
     vhdlrun::TestBench bench;
     std::string error;
-    if (!vhdlrun::read_test_bench(benchPath(), bench, error)) {
+    if (!vhdlrun::read_test_bench(path, bench, error)) {
         require(!error.empty());  // a refusal always says why
         return 0;
     }
