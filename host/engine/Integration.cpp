@@ -154,7 +154,7 @@ double errorRatio(Method method, int order, double h, const History& past, const
             continue;
         const double err = factor * std::fabs(x[i] - predicted[i]);
         const double size = std::max({std::fabs(x[i]), std::fabs(x0[i]), past.peak[i]});
-        const double tol = opt.trtol * (opt.reltol * size + opt.abstol);
+        const double tol = opt.trtol * (opt.reltol * size + opt.chgtol);
         if (err / tol > worst) {
             worst = err / tol;
             worstAt = i;

@@ -35,6 +35,9 @@ Error parseOptions(const Netlist& netlist, Options& out)
         } else if (a.name == "abstol") {
             if (Error e = positive(out.abstol))
                 return e;
+        } else if (a.name == "chgtol") {
+            if (Error e = positive(out.chgtol))
+                return e;
         } else if (a.name == "trtol") {
             if (Error e = positive(out.trtol))
                 return e;
@@ -75,7 +78,7 @@ Error parseOptions(const Netlist& netlist, Options& out)
         } else {
             return errorAt(loc,
                 "unknown option " + a.name
-                    + " (known: reltol, abstol, trtol, hmin, maxiter, method, fixedstep, level1, trace, uic)");
+                    + " (known: reltol, abstol, chgtol, trtol, hmin, maxiter, method, fixedstep, level1, trace, uic)");
         }
     }
     return {};

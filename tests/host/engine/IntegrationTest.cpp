@@ -64,6 +64,7 @@ TEST(LocalError, EstimatesTheLeadingTermOnIntegratedUnknownsOnly)
     engine::Options opt;
     opt.reltol = 1.0;
     opt.abstol = 0.0;
+    opt.chgtol = 0.0;
     opt.trtol = 1.0;
     const struct {
         engine::Method method;

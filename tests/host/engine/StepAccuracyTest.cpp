@@ -1,5 +1,6 @@
 // The accuracy of the step control against closed forms: the error falls
-// with reltol, on unknowns integrated through derivative entries and through
+// with reltol, also where an integrated unknown is small in its own unit,
+// on unknowns integrated through derivative entries and through
 // the host's derivative read by the model alike, and the first step is short;
 // the tangent predictor and its error estimate after a discontinuity.
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ const Network kNetworks[] = {
     // A heat flow of 1 W into 1 mWs/K beside 1 K/W: T = 1 - exp(-t/1 ms).
     {"thermal RC", "HIN H 0 n1 VALUE=1\nR1 RTH n1 0 K=1\nC1 CTH n1 C_TH=1e-3 T0=0\n", ".tran 1m 5m", 1e-3, "n1",
         [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 1.0, 3e-3},
+    // The same with a capacity of 1 uWs/K: the stored heat (about 1e-6 Ws)
+    // is near abstol in its own unit, and still follows reltol.
+    {"small thermal RC", "HIN H 0 n1 VALUE=1\nR1 RTH n1 0 K=1\nC1 CTH n1 C_TH=1e-6 T0=0\n", ".tran 1u 5u", 1e-6, "n1",
+        [](double t) { return 1.0 - std::exp(-t / 1e-6); }, 1.0, 3e-3},
     // An undamped mass of 1 kg on 1 N/m started at 1 m/s: v = cos t, over
     // one and a half periods.
     {"mass and spring", "M1 MASS_TR v M=1 V0=1\nK1 SPRING_TR v 0 C=1 S0=0\n", ".tran 1 10", 1.0, "v",
