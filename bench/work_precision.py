@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Work against precision: domsim and ngspice, each with its own step
-control, at reltol 1e-2 ... 1e-6, on the thermal RC ladder and on the
-mechanical chain (N = 1,000 each). For every run: the largest error against
-a reference solution, at the run's own time points and relative to the
-largest reference value, and the wall time (the fastest of several runs,
-the two simulators alternating).
+control, at reltol 1e-2 ... 1e-6 (--tolerances), on the thermal RC ladder
+and on the mechanical chain (N = 1,000 each). For every run: the largest
+error against a reference solution, at the run's own time points and
+relative to the largest reference value, and the wall time (the fastest of
+several runs, the two simulators alternating). Then, for every accuracy
+ngspice reached, the fastest domsim run at least as accurate.
 
 The reference is domsim with fixed steps (trapezoidal rule) of TSTOP/20,005
 and TSTOP/60,015, extrapolated (9 x_fine - x_coarse) / 8 on the coarse grid;
@@ -211,8 +212,24 @@ def measure(domsim, net, work, repeats, out):
               f" {'ngspice error':>13} {'time s':>7} {'points':>6}\n")
     for tol, de, dtm, dp, ne, ntm, npnt in rows:
         out.write(f"{tol:7.0e} | {de:12.2e} {dtm:7.3f} {dp:6d} | {ne:13.2e} {ntm:7.3f} {npnt:6d}\n")
+    write_equal_accuracy(rows, out)
     out.flush()
     return rows
+
+
+def write_equal_accuracy(rows, out):
+    """For every accuracy ngspice reached: the fastest domsim run of the table
+    that is at least as accurate, and the ratio of the two times (no
+    interpolation between runs)."""
+    out.write(f"at ngspice's accuracy, the fastest domsim run at least as accurate:\n")
+    out.write(f"{'ngspice error':>13} {'time s':>7} | {'domsim reltol':>13} {'error':>9} {'time s':>7} | {'ratio':>5}\n")
+    for _, _, _, _, ne, ntm, _ in rows:
+        better = [(dtm, tol, de) for tol, de, dtm, _, _, _, _ in rows if de <= ne]
+        if not better:
+            out.write(f"{ne:13.2e} {ntm:7.3f} | {'not reached':>31} |\n")
+            continue
+        dtm, tol, de = min(better)
+        out.write(f"{ne:13.2e} {ntm:7.3f} | {tol:13.0e} {de:9.2e} {dtm:7.3f} | {dtm / ntm:5.2f}\n")
 
 
 def plot(results, path, work):
@@ -230,7 +247,7 @@ def plot(results, path, work):
         f.write(f"set terminal pngcairo size 900,600\nset output '{path}'\n")
         f.write("set logscale xy\nset xlabel 'wall time (s), fastest run'\n"
                 "set ylabel 'largest error, relative to the largest value'\n"
-                "set format y \"10^{%L}\"\nset key outside right\nset grid\nset title 'work against precision, reltol 1e-2 ... 1e-6'\n")
+                "set format y \"10^{%L}\"\nset key outside right\nset grid\nset title 'work against precision'\n")
         parts = [f"'{data}' index {i} using 1:2 with linespoints title columnheader(1)" for i in range(blocks)]
         f.write("plot " + ", \\\n     ".join(parts) + "\n")
     subprocess.run(["gnuplot", script], check=True)
@@ -245,9 +262,12 @@ def main():
     parser.add_argument("--plot", default=None, help="a PNG to draw (gnuplot)")
     parser.add_argument("--n", type=int, default=1000, help="sections of the ladder and masses of the chain")
     parser.add_argument("--domsim-options", default="", help="more .options for domsim's runs, e.g. 'trtol=7'")
+    parser.add_argument("--tolerances", default="1e-2,1e-3,1e-4,1e-5,1e-6",
+                        help="the reltol settings, comma-separated (both simulators)")
     args = parser.parse_args()
-    global DOMSIM_OPTIONS
+    global DOMSIM_OPTIONS, TOLERANCES
     DOMSIM_OPTIONS = args.domsim_options
+    TOLERANCES = [float(t) for t in args.tolerances.split(",") if t.strip()]
     args.domsim = os.path.abspath(args.domsim)
     work = args.work or tempfile.mkdtemp(prefix="wp-")
     os.makedirs(work, exist_ok=True)
