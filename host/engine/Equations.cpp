@@ -194,6 +194,8 @@ void Equations::gather()
     for (const Coupling& c : derivative_)
         if (c.col < n_)
             integrated_[static_cast<size_t>(c.col)] = 1;
+    if (!ac)
+        groupByRows();
 }
 
 void Equations::watchDerivativeReads(bool on)
@@ -229,6 +231,18 @@ constexpr size_t kParallelInstances = 4096;
 // waiting holds up little, large enough that taking one costs nothing.
 constexpr size_t kChunks = 32;
 }  // namespace
+
+size_t Equations::shares() const { return parallel() ? kChunks : 1; }
+
+void Equations::forShares(size_t count, const std::function<void(size_t, size_t, size_t)>& task) const
+{
+    if (!parallel()) {
+        task(0, 0, count);
+        return;
+    }
+    workers_->run(
+        kChunks, [count, &task](size_t share) { task(share, count * share / kChunks, count * (share + 1) / kChunks); });
+}
 
 Equations::~Equations() { detachLanes(); }
 
@@ -366,32 +380,121 @@ bool Equations::assembleMatrix(double* A) const
     return poison == 0.0;
 }
 
+namespace {
+
+// Ranges of rows in which the right-hand side is assembled: enough for the
+// threads to share the work evenly, few enough that handing one over costs
+// nothing. The sums do not depend on the count.
+constexpr size_t kRowShares = 32;
+
+size_t rowBegin(int n, size_t share) { return static_cast<size_t>(n) * share / kRowShares; }
+
+// The range of a row below n.
+size_t rowShare(int n, int32_t row)
+{
+    size_t share = static_cast<size_t>(row) * kRowShares / static_cast<size_t>(n);
+    while (share + 1 < kRowShares && rowBegin(n, share + 1) <= static_cast<size_t>(row))
+        ++share;
+    while (rowBegin(n, share) > static_cast<size_t>(row))
+        --share;
+    return share;
+}
+
+// Stable grouping of `items` by the range of their row; rows at or beyond
+// n (the reference) are left out, as is what they would collect. `starts`
+// receives kRowShares+1 offsets.
+template <class T, class RowOf>
+void groupItems(std::vector<T>& items, int n, std::vector<int32_t>& starts, RowOf rowOf)
+{
+    starts.assign(kRowShares + 1, 0);
+    for (const T& item : items)
+        if (rowOf(item) < n)
+            ++starts[rowShare(n, rowOf(item)) + 1];
+    for (size_t s = 0; s < kRowShares; ++s)
+        starts[s + 1] += starts[s];
+    std::vector<T> grouped(static_cast<size_t>(starts[kRowShares]));
+    std::vector<int32_t> next(starts.begin(), starts.end() - 1);
+    for (const T& item : items)
+        if (rowOf(item) < n)
+            grouped[static_cast<size_t>(next[rowShare(n, rowOf(item))]++)] = item;
+    items = std::move(grouped);
+}
+
+}  // namespace
+
+void Equations::groupByRows()
+{
+    rhsOrder_.resize(rhsValues_.size());
+    for (size_t v = 0; v < rhsOrder_.size(); ++v)
+        rhsOrder_[v] = static_cast<int32_t>(v);
+    const int32_t* rhsRow = rhsRow_.data();
+    const int n = std::max(n_, 1);
+    groupItems(rhsOrder_, n, rhsShare_, [rhsRow](int32_t v) { return rhsRow[v]; });
+    groupItems(jacobianOnly_, n, jacobianShare_, [](const Coupling& c) { return c.row; });
+    groupItems(derivative_, n, derivativeShare_, [](const Coupling& c) { return c.row; });
+    rhsOrder_.shrink_to_fit();
+}
+
 bool Equations::assembleRhs(const double* x, const double* hist, double* b) const
+{
+    RhsExtras none;
+    return assembleRhs(x, hist, b, none);
+}
+
+bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsExtras& extras) const
 {
     // Row i of the system, r_i = sum G x + sum v (x + hist/D) - rhs,
     // linearised with the Jacobian-only entries J:
     // (G + V + J) x_new = rhs + J x - V hist/D.
-    std::fill(b, b + n_ + 1, 0.0);
-    const size_t vars = rhsValues_.size();
-    const double* rhs = rhsValues_.data();
-    const int32_t* rhsRow = rhsRow_.data();
-    // Most right-hand sides are 0 (passive elements): adding one would leave
-    // the row as it is, since a row summed from +0 is never -0, and would
-    // still wait on the last addition to the same row.
-    for (size_t v = 0; v < vars; ++v)
-        if (rhs[v] != 0.0)
-            b[rhsRow[v]] += rhs[v];
-    const double* val = values_.data();
-    for (const Coupling& c : jacobianOnly_)
-        b[c.row] += val[c.entry] * x[c.col];
-    if (hist != nullptr) {
-        // A derivative entry v = c*D contributes c*(D x + hist) = v*(x + hist/D).
-        const double perD = 1.0 / circuit_.context().D;
-        for (const Coupling& c : derivative_)
-            b[c.row] -= val[c.entry] * (hist[c.col] * perD);
+    // A derivative entry v = c*D contributes c*(D x + hist) = v*(x + hist/D).
+    const double perD = hist != nullptr ? 1.0 / circuit_.context().D : 0.0;
+    const double* last = extras.last;
+    double* copy = extras.copy;
+    char finite[kRowShares], equal[kRowShares];
+    auto share = [&](size_t s) {
+        const size_t lo = rowBegin(n_, s), hi = rowBegin(n_, s + 1);
+        std::fill(b + lo, b + hi, 0.0);
+        const double* rhs = rhsValues_.data();
+        const int32_t* rhsRow = rhsRow_.data();
+        // Most right-hand sides are 0 (passive elements): adding one would
+        // leave the row as it is, since a row summed from +0 is never -0,
+        // and would still wait on the last addition to the same row.
+        for (int32_t k = rhsShare_[s]; k < rhsShare_[s + 1]; ++k) {
+            const int32_t v = rhsOrder_[static_cast<size_t>(k)];
+            if (rhs[v] != 0.0)
+                b[rhsRow[v]] += rhs[v];
+        }
+        const double* val = values_.data();
+        for (int32_t k = jacobianShare_[s]; k < jacobianShare_[s + 1]; ++k) {
+            const Coupling& c = jacobianOnly_[static_cast<size_t>(k)];
+            b[c.row] += val[c.entry] * x[c.col];
+        }
+        if (hist != nullptr)
+            for (int32_t k = derivativeShare_[s]; k < derivativeShare_[s + 1]; ++k) {
+                const Coupling& c = derivative_[static_cast<size_t>(k)];
+                b[c.row] -= val[c.entry] * (hist[c.col] * perD);
+            }
+        finite[s] = allFinite(b + lo, hi - lo);
+        if (last != nullptr)
+            equal[s] = std::memcmp(b + lo, last + lo, (hi - lo) * sizeof(double)) == 0;
+        if (copy != nullptr)
+            std::memcpy(copy + lo, b + lo, (hi - lo) * sizeof(double));
+    };
+    if (parallel())
+        workers_->run(kRowShares, share);
+    else
+        for (size_t s = 0; s < kRowShares; ++s)
+            share(s);
+    b[n_] = 0.0;  // the reference row: what the reference node receives is not solved for
+    if (copy != nullptr)
+        copy[n_] = 0.0;
+    bool allFiniteRows = true;
+    extras.same = last != nullptr;
+    for (size_t s = 0; s < kRowShares; ++s) {
+        allFiniteRows = allFiniteRows && finite[s] != 0;
+        extras.same = extras.same && (last == nullptr || equal[s] != 0);
     }
-    b[n_] = 0.0;  // the reference row collects what the reference node receives
-    return allFinite(b, static_cast<size_t>(n_));
+    return allFiniteRows;
 }
 
 void Equations::residual(const double* A, const double* x, const double* b, double* r, double* scale) const

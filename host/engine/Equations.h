@@ -6,6 +6,7 @@
 // w = hist/D; Jacobian-only entries enter the matrix only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,15 @@ public:
     // model wrote a non-finite value.
     bool assembleMatrix(double* A) const;
     bool assembleRhs(const double* x, const double* hist, double* b) const;
+    // What assembling the right-hand side can do on the way, range by
+    // range: tell whether b equals `last` bit for bit (n values), and copy b
+    // into `copy` (n+1 values), where the solver overwrites it.
+    struct RhsExtras {
+        const double* last = nullptr;
+        double* copy = nullptr;
+        bool same = false;
+    };
+    bool assembleRhs(const double* x, const double* hist, double* b, RhsExtras& extras) const;
     // r = A x - b and the largest term of each row (n+1 values each).
     void residual(const double* A, const double* x, const double* b, double* r, double* scale) const;
     // True when a model wrote a new value into an entry since the matrix
@@ -76,6 +86,14 @@ public:
     bool pinDegenerate(const double* A);  // finds them; false when none is new
     void applyDegenerate(double* A, const double* x, double* b) const;
 
+    // Vector work of the size of the system beside the model calls: runs
+    // task(share, begin, end) over the shares of [0, count), on the worker
+    // threads once the model calls are (a large network), else as one share
+    // on the calling thread. A task must give the same result however the
+    // range is cut; shares() is the number of shares a call uses.
+    size_t shares() const;
+    void forShares(size_t count, const std::function<void(size_t, size_t, size_t)>& task) const;
+
     Error validate() { return callPhase(Phase::Validate); }
     Error close();
     Error checkModels(const char* stage) const;  // faults and level-0 messages since the last check
@@ -86,6 +104,8 @@ private:
     void numberUnknowns();
     void buildPattern();  // and the slot of every entry
     void gather();        // moves every instance's entries into the one-sweep arrays
+    void groupByRows();   // the right-hand side's terms by row range
+    bool parallel() const { return workers_ && workers_->threads() > 1; }
     // Calls the simulate or validate function of every instance (in shares
     // on the worker threads when the network is large); the lowest instance
     // whose call failed, or -1.
@@ -113,6 +133,14 @@ private:
         int32_t entry, row, col;
     };
     std::vector<Coupling> derivative_, jacobianOnly_;
+    // The right-hand side is assembled in kRowShares ranges of rows, each
+    // summing its terms in the order of one sweep over all of them (the
+    // right-hand sides in instance order, then the Jacobian-only, then the
+    // derivative entries), so that a row's sum does not depend on the
+    // threads. The couplings above are grouped by range in that order;
+    // rhsOrder_ lists the right-hand sides so; *Share_ hold where each
+    // range's terms start.
+    std::vector<int32_t> rhsOrder_, rhsShare_, jacobianShare_, derivativeShare_;
     std::vector<char> integrated_;
 
     // Parallel model calls: workers, and one lane per share once the first

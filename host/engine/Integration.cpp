@@ -17,11 +17,21 @@ void History::resize(size_t n)
 
 void History::push(double time, const double* solution, size_t n)
 {
+    rotate(time);
+    store(solution, 0, n);
+}
+
+void History::store(const double* solution, size_t begin, size_t end)
+{
+    std::copy(solution + begin, solution + end, x[0].begin() + static_cast<long>(begin));
+    for (size_t i = begin; i < end; ++i)
+        peak[i] = std::max(peak[i], std::fabs(solution[i]));
+}
+
+void History::rotate(double time)
+{
     std::swap(x[2], x[1]);
     std::swap(x[1], x[0]);
-    std::copy(solution, solution + n, x[0].begin());
-    for (size_t i = 0; i < n; ++i)
-        peak[i] = std::max(peak[i], std::fabs(solution[i]));
     t[2] = t[1];
     t[1] = t[0];
     t[0] = time;
@@ -38,17 +48,22 @@ int stepOrder(Method method, const History& past, bool slope)
 
 double integrationStep(Method method, int order, double h, const History& past, double* hist, size_t n)
 {
+    return integrationStep(method, order, h, past, hist, 0, n);
+}
+
+double integrationStep(Method method, int order, double h, const History& past, double* hist, size_t begin, size_t end)
+{
     const double* x1 = past.x[0].data();
     if (order == 1) {
         const double D = 1.0 / h;
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = begin; i < end; ++i)
             hist[i] = -D * x1[i];
         return D;
     }
     if (method == Method::Trap) {
         const double D = 2.0 / h;
         const double* d1 = past.xdot.data();
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = begin; i < end; ++i)
             hist[i] = -D * x1[i] - d1[i];
         return D;
     }
@@ -59,7 +74,7 @@ double integrationStep(Method method, int order, double h, const History& past, 
     const double a1 = -(1.0 + rho) / h;
     const double a2 = rho * rho / (h * (1.0 + rho));
     const double* x2 = past.x[1].data();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = begin; i < end; ++i)
         hist[i] = a1 * x1[i] + a2 * x2[i];
     return a0;
 }
@@ -86,6 +101,12 @@ void weights(int points, double t, const double* ts, double* l)
 
 bool predict(int order, double t, const History& past, const char* integrated, double* out, size_t n, bool slope)
 {
+    return predict(order, t, past, integrated, out, 0, n, slope);
+}
+
+bool predict(
+    int order, double t, const History& past, const char* integrated, double* out, size_t begin, size_t end, bool slope)
+{
     if (slope && past.size <= order) {
         // The tangent at t0, or the parabola through t1 with the tangent at
         // t0; the other unknowns keep their last value.
@@ -94,7 +115,7 @@ bool predict(int order, double t, const History& past, const char* integrated, d
         const double* d0 = past.xdot.data();
         const double back = past.size == 2 ? past.t[1] - past.t[0] : 0.0;
         const double* x1 = past.x[1].data();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = begin; i < end; ++i) {
             if (integrated[i] == 0) {
                 out[i] = x0[i];
                 continue;
@@ -114,7 +135,7 @@ bool predict(int order, double t, const History& past, const char* integrated, d
     const double* x0 = past.x[0].data();
     const double* x1 = past.x[1].data();
     const double* x2 = past.x[2].data();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = begin; i < end; ++i) {
         const double* l = integrated[i] != 0 ? li : la;
         out[i] = l[0] * x0[i] + l[1] * x1[i] + l[2] * x2[i];
     }

@@ -20,6 +20,10 @@ struct History {
 
     void resize(size_t n);
     void push(double time, const double* solution, size_t n);  // rotates the buffers
+    // push in two parts, for shares of the unknowns: rotate once, then store
+    // every range of the solution.
+    void rotate(double time);
+    void store(const double* solution, size_t begin, size_t end);
     // A discontinuity at t[0]: the integrated unknowns are continuous there,
     // the others (a velocity that is the derivative of a position, a flow)
     // take their values at t[0] from the side before it.
@@ -28,6 +32,8 @@ struct History {
 
 // xdot = D*x + hist for a step of length h to t[0] + h; fills hist.
 double integrationStep(Method method, int order, double h, const History& past, double* hist, size_t n);
+// The same over the unknowns [begin, end) (an empty range gives D alone).
+double integrationStep(Method method, int order, double h, const History& past, double* hist, size_t begin, size_t end);
 // The order a step takes: first order right after a discontinuity (with
 // `slope`, on that step only: the next one predicts through the tangent).
 int stepOrder(Method method, const History& past, bool slope = false);
@@ -42,6 +48,9 @@ int stepOrder(Method method, const History& past, bool slope = false);
 // their value.
 bool predict(
     int order, double t, const History& past, const char* integrated, double* out, size_t n, bool slope = false);
+// The same over the unknowns [begin, end) (an empty range tells whether it predicts).
+bool predict(int order, double t, const History& past, const char* integrated, double* out, size_t begin, size_t end,
+    bool slope);
 // Largest ratio of estimated local error to tolerance over the integrated
 // unknowns (those whose derivative enters the equations or is read by a
 // model), from the divided difference of order+1 through the new point and

@@ -15,6 +15,8 @@ Error Newton::prepare()
     x_.assign(n + 1, 0.0);
     b_.assign(n + 1, 0.0);
     bLast_.assign(n + 1, 0.0);
+    xNew_.assign(n + 1, 0.0);
+    xNewIsB_ = false;
     r_.clear();  // allocated when a residual is first computed
     scale_.clear();
     last_.assign(n + 1, 0.0);
@@ -87,13 +89,13 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
     for (int it = 1; it <= opt.maxiter && !converged; ++it) {
         lastIterations_ = it;
         ++stats_.iterations;
-        bool rebuild = false;
-        if (Error e = assemble(hist, gmin, time, rebuild))
+        bool rebuild = false, sameRhs = false;
+        if (Error e = assemble(hist, gmin, time, it > 1, rebuild, sameRhs))
             return e;
         // x is the solution of the last system: when the models wrote that
         // same system again, x solves this one too (the update would be
         // exactly zero); otherwise its residual is computed.
-        const bool sameSystem = it > 1 && !rebuild && sameRhs();
+        const bool sameSystem = it > 1 && !rebuild && sameRhs;
         const double norm = it == 1 ? INFINITY : sameSystem ? 0.0 : residualNorm(opt);
         if (it > 1 && damp(norm))
             continue;
@@ -119,7 +121,7 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
     return {};
 }
 
-Error Newton::assemble(const double* hist, double gmin, double time, bool& rebuild)
+Error Newton::assemble(const double* hist, double gmin, double time, bool compare, bool& rebuild, bool& sameRhs)
 {
     if (Error e = eq_.simulate())
         return e;
@@ -129,16 +131,28 @@ Error Newton::assemble(const double* hist, double gmin, double time, bool& rebui
     rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
     if (rebuild && !eq_.assembleMatrix(A_.data()))
         return eq_.nonFinite(time, x_.data(), hist);
-    if (!eq_.assembleRhs(x_.data(), hist, b_.data()))
+    // A rebuilt matrix is a new system whatever b is (and every addition
+    // to b below comes with one). The solver's copy of b is made on the way.
+    Equations::RhsExtras extras;
+    extras.last = compare && !rebuild ? bLast_.data() : nullptr;
+    extras.copy = xNew_.data();
+    xNewIsB_ = false;
+    if (!eq_.assembleRhs(x_.data(), hist, b_.data(), extras))
         return eq_.nonFinite(time, x_.data(), hist);
+    sameRhs = extras.same;
+    xNewIsB_ = true;
     withAdditions_ = additions;
-    if (eq_.hasDegenerate())
+    if (eq_.hasDegenerate()) {
         eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
+        xNewIsB_ = false;
+    }
     if (gmin > 0.0)
         for (int u = 0; u < eq_.nodes(); ++u)
             A_[static_cast<size_t>(eq_.pattern().diag(u))] += gmin;
-    if (regularisation_ > 0.0)
+    if (regularisation_ > 0.0) {
         regularise(A_.data(), b_.data());
+        xNewIsB_ = false;
+    }
     return {};
 }
 
@@ -163,18 +177,13 @@ Error Newton::residualWithin(const Options& opt, const double* hist, double time
     const double kept = regularisation_;
     regularisation_ = 0.0;
     haveFactor_ = false;  // A_ no longer holds the factored matrix
-    bool rebuild = false;
-    Error e = assemble(hist, 0.0, time, rebuild);
+    bool rebuild = false, sameRhs = false;
+    Error e = assemble(hist, 0.0, time, false, rebuild, sameRhs);
     regularisation_ = kept;
     if (e)
         return e;
     within = residualNorm(opt) <= 1.0;
     return {};
-}
-
-bool Newton::sameRhs() const
-{
-    return std::memcmp(b_.data(), bLast_.data(), static_cast<size_t>(eq_.size()) * sizeof(double)) == 0;
 }
 
 bool Newton::damp(double norm)
@@ -200,6 +209,7 @@ Error Newton::solveLinear(bool rebuild, double time)
         if (f == Factor::Singular && eq_.pinDegenerate(A_.data())) {
             eq_.applyDegenerate(A_.data(), x_.data(), b_.data());
             withAdditions_ = true;
+            xNewIsB_ = false;
             f = klu_.factor(A_.data());
         }
         haveFactor_ = false;
@@ -209,9 +219,12 @@ Error Newton::solveLinear(bool rebuild, double time)
             return failure("the sparse solver failed to factor the matrix");
         haveFactor_ = true;
     }
-    // The system is kept for the next comparison; b becomes the solution.
-    std::memcpy(bLast_.data(), b_.data(), static_cast<size_t>(eq_.size()) * sizeof(double));
-    klu_.solve(b_.data());
+    // The system is kept for the next comparison; its copy becomes the solution.
+    if (!xNewIsB_)
+        std::memcpy(xNew_.data(), b_.data(), (static_cast<size_t>(eq_.size()) + 1) * sizeof(double));
+    std::swap(b_, bLast_);
+    xNewIsB_ = false;
+    klu_.solve(xNew_.data());
     ++stats_.solves;
     return {};
 }
@@ -225,20 +238,40 @@ std::string Newton::unconverged() const
 
 Error Newton::checkUpdate(const Options& opt, double time, bool& within)
 {
-    const double* xNew = b_.data();
+    // Each share of the unknowns finds its largest update against its
+    // tolerance (the first one, on ties) and keeps the updates for damping;
+    // the shares are merged in order, so the unknown named is the one a
+    // single sweep finds.
+    const double* xNew = xNew_.data();
+    const double* x = x_.data();
+    double* last = last_.data();
+    updateShares_.resize(eq_.shares());
+    eq_.forShares(static_cast<size_t>(eq_.size()), [&](size_t share, size_t begin, size_t end) {
+        UpdateShare u;
+        for (size_t i = begin; i < end; ++i) {
+            const double xi = x[i];
+            const double d = xNew[i] - xi;
+            last[i] = d;
+            u.finite = u.finite && std::isfinite(d);
+            const double q = std::fabs(d) / (opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol);
+            if (q > 1.0)
+                u.within = false;
+            if (q > u.worst) {
+                u.worst = q;
+                u.at = static_cast<int>(i);
+            }
+        }
+        updateShares_[share] = u;
+    });
     within = true;
     bool finite = true;
     double worst = 0.0;
-    for (int i = 0; i < eq_.size(); ++i) {
-        const double xi = x_[static_cast<size_t>(i)];
-        const double d = xNew[i] - xi;
-        finite = finite && std::isfinite(d);
-        const double q = std::fabs(d) / (opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol);
-        if (q > 1.0)
-            within = false;
-        if (q > worst) {
-            worst = q;
-            worst_ = i;
+    for (const UpdateShare& u : updateShares_) {
+        within = within && u.within;
+        finite = finite && u.finite;
+        if (u.worst > worst) {
+            worst = u.worst;
+            worst_ = u.at;
         }
     }
     if (finite)
@@ -254,12 +287,12 @@ Error Newton::checkUpdate(const Options& opt, double time, bool& within)
 
 void Newton::takeUpdate()
 {
-    const double* xNew = b_.data();
+    // The update itself was kept by checkUpdate.
+    const double* xNew = xNew_.data();
+    double* x = x_.data();
     damping_ = 0;
-    for (int i = 0; i < eq_.size(); ++i) {
-        last_[static_cast<size_t>(i)] = xNew[i] - x_[static_cast<size_t>(i)];
-        x_[static_cast<size_t>(i)] = xNew[i];
-    }
+    eq_.forShares(static_cast<size_t>(eq_.size()),
+        [xNew, x](size_t, size_t begin, size_t end) { std::copy(xNew + begin, xNew + end, x + begin); });
 }
 
 }  // namespace engine

@@ -57,26 +57,36 @@ public:
 private:
     // The steps of an iteration.
     // Evaluates the models at x and assembles A (when it must be rebuilt) and b.
-    Error assemble(const double* hist, double gmin, double time, bool& rebuild);
-    bool sameRhs() const;  // b is the right-hand side x was solved from
+    // With `compare`, sameRhs tells whether b is the right-hand side x was solved from.
+    Error assemble(const double* hist, double gmin, double time, bool compare, bool& rebuild, bool& sameRhs);
     // Residual at x and the largest ratio of a row's residual to its tolerance.
     double residualNorm(const Options& opt);
     bool residualIsRounding() const;  // every row's residual within the rounding of its terms
     // A diverging point goes back half the last update (true) instead of
     // being solved from.
     bool damp(double norm);
-    Error solveLinear(bool rebuild, double time);  // factors when rebuilt; b becomes the new point
+    Error solveLinear(bool rebuild, double time);  // factors when rebuilt; xNew becomes the new point
     // Whether every unknown's update is within tolerance; a non-finite update is an error.
     Error checkUpdate(const Options& opt, double time, bool& within);
-    void takeUpdate();  // x becomes the new point
+    void takeUpdate();  // x becomes xNew
     Error singular(double time);
     void regularise(double* A, double* b) const;
 
     Equations& eq_;
     KluSolver klu_;
     // x: present point; b, bLast: right-hand sides of this and the last
-    // system solved; r, scale: residual at x and the largest term per row.
-    std::vector<double> x_, b_, bLast_, r_, scale_, A_, last_;
+    // system solved; xNew: b solved for (assembly copies b there on its
+    // way when nothing is added to b afterwards: xNewIsB); r, scale:
+    // residual at x and the largest term per row; last: the last update.
+    std::vector<double> x_, b_, bLast_, xNew_, r_, scale_, A_, last_;
+    bool xNewIsB_ = false;
+    // What checkUpdate finds in each share of the unknowns.
+    struct UpdateShare {
+        double worst = 0.0;
+        int at = -1;
+        bool within = true, finite = true;
+    };
+    std::vector<UpdateShare> updateShares_;
     bool haveFactor_ = false;
     bool withAdditions_ = false;  // A_ holds gmin or pinned rows besides the models' entries
     double previousNorm_ = 0.0;   // of the last point not damped, in this solve

@@ -206,13 +206,23 @@ Error TransientRun::attempt()
 {
     const StepControl::Step s = steps_.plan(t_);
     const int order = stepOrder(opt_.method, past_, !opt_.fixedstep);
-    const double D = integrationStep(opt_.method, order, s.width, past_, hist_.data(), n_);
-    hist_[n_] = 0.0;
-    // Newton starts from the predictor through the last points, or from the last point.
+    // The history of the step, and Newton's start: the predictor through
+    // the last points, or the last point; in one pass over each share of
+    // the unknowns.
+    const Method method = opt_.method;
+    const bool slope = !opt_.fixedstep;
+    const char* integrated = eq_.integrated().data();
+    const double D = integrationStep(method, order, s.width, past_, hist_.data(), 0, 0);
+    const bool predicted = predict(order, s.end, past_, integrated, pred_.data(), 0, 0, slope);
     double* x = newton_.x();
-    const bool predicted = predict(order, s.end, past_, eq_.integrated().data(), pred_.data(), n_, !opt_.fixedstep);
-    const std::vector<double>& start = predicted ? pred_ : past_.x[0];
-    std::copy(start.begin(), start.begin() + static_cast<long>(n_), x);
+    eq_.forShares(n_, [&](size_t, size_t begin, size_t end) {
+        integrationStep(method, order, s.width, past_, hist_.data(), begin, end);
+        if (predicted)
+            predict(order, s.end, past_, integrated, pred_.data(), begin, end, slope);
+        const double* start = predicted ? pred_.data() : past_.x[0].data();
+        std::copy(start + begin, start + end, x + begin);
+    });
+    hist_[n_] = 0.0;
     x[n_] = 0.0;
     ctx_.time = s.end;
     ctx_.step = s.modelWidth;
@@ -281,9 +291,12 @@ Error TransientRun::accept(const StepControl::Step& s, int order, int iterations
     recordProbes(csv_, probes_, env_.circuit, x);
     if (Error e = eq_.validate())
         return e;
-    for (size_t i = 0; i < n_; ++i)
-        xdot_[i] = D * x[i] + hist_[i];
-    past_.push(t_, x, n_);
+    past_.rotate(t_);
+    eq_.forShares(n_, [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            xdot_[i] = D * x[i] + hist_[i];
+        past_.store(x, begin, end);
+    });
     std::swap(past_.xdot, xdot_);
     const bool boundary = steps_.accepted(t_);
     if (boundary)
