@@ -347,8 +347,13 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
         return e;
     // The element lines live on in the circuit: their text is not needed,
     // and the memory it took goes back to the system.
+    // (Swapped out, not assigned: a string assigned from an empty one keeps
+    // its buffer.)
     std::vector<Statement>().swap(netlist.statements);
-    netlist.lines = StatementLines();
+    {
+        StatementLines dropped;
+        std::swap(netlist.lines, dropped);
+    }
     malloc_trim(0);
     for (const AnalysisKind k : {AnalysisKind::Op, AnalysisKind::Tran, AnalysisKind::Ac}) {
         if (!netlist.hasPrint[static_cast<int>(k)])
