@@ -21,8 +21,39 @@ std::string callFailure(const Instance& in, const char* function)
     return "the " + std::string(function) + " function of " + in.useName() + " (" + in.defName() + ") failed";
 }
 
+namespace {
+// Look-ups by a scan after the build before the name tables are made again.
+constexpr unsigned kScannedLookUps = 16;
+}  // namespace
+
+bool Circuit::lookUpByScan() const
+{
+    if (!built_ || instanceIndex_.size() != 0)
+        return false;
+    if (++scans_ <= kScannedLookUps)
+        return true;
+    rebuildNameTables();
+    return false;
+}
+
+void Circuit::rebuildNameTables() const
+{
+    instanceIndex_.reserve(instances_.size());
+    for (size_t i = 0; i < instances_.size(); ++i)
+        instanceIndex_.insert(NameTable::hash(instances_[i]->useNameText()), static_cast<int32_t>(i));
+    nodeIndex_.reserve(static_cast<size_t>(nodeCount()));
+    for (size_t k = 0; k < static_cast<size_t>(nodeCount()); ++k)
+        nodeIndex_.insert(NameTable::hash(nodeText(k)), static_cast<int32_t>(k));
+}
+
 int Circuit::findInstance(const std::string& name) const
 {
+    if (lookUpByScan()) {
+        for (size_t i = 0; i < instances_.size(); ++i)
+            if (name == instances_[i]->useNameText())
+                return static_cast<int>(i);
+        return -1;
+    }
     return instanceIndex_.find(
         name, NameTable::hash(name), [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); });
 }
@@ -31,6 +62,12 @@ int Circuit::findNode(const std::string& name) const
 {
     if (isGround(name))
         return -2;
+    if (lookUpByScan()) {
+        for (size_t k = 0; k < static_cast<size_t>(nodeCount()); ++k)
+            if (nodeText(k) == name)
+                return static_cast<int>(k);
+        return -1;
+    }
     return nodeIndex_.find(name, NameTable::hash(name), [this](int32_t k) { return nodeText(static_cast<size_t>(k)); });
 }
 
@@ -109,6 +146,17 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     files_.clear();
     models_.clear();
     modelIndex_.clear();
+    // The tables of the network keep what it holds, no more; the name
+    // tables are made again only if many names are looked up.
+    instances_.shrink_to_fit();
+    pinNode_.shrink_to_fit();
+    pinStart_.shrink_to_fit();
+    nodeChars_.shrink_to_fit();
+    nodeStart_.shrink_to_fit();
+    nodeNature_.shrink_to_fit();
+    instanceIndex_.clear();
+    nodeIndex_.clear();
+    built_ = true;
     return e;
 }
 

@@ -49,13 +49,17 @@ private:
     // declarations its first instance made, shared by the later ones.
     struct Model {
         std::string name;
-        std::shared_ptr<hostlink::Schema> schema;
+        hostlink::Schema* schema;
     };
 
     Error addElement(const Statement& s);
     Error applyParams(hostlink::Instance& in, const std::vector<Assignment>& params, const SourceLoc& loc);
     Error connect(size_t index, const Statement& s);
     Model* model(const std::string& name);
+    // After the build, names are looked up a few times (print items, sweep
+    // lines): the first few by a scan of the names, then by the tables again.
+    bool lookUpByScan() const;
+    void rebuildNameTables() const;
     uint32_t nature(const std::string& text);
     std::string_view nodeText(size_t node) const
     {
@@ -70,7 +74,9 @@ private:
         void operator()(hostlink::Instance* in) const { in->~Instance(); }
     };
     std::vector<std::unique_ptr<hostlink::Instance, DestroyOnly>> instances_;
-    NameTable instanceIndex_;  // by use name
+    mutable NameTable instanceIndex_;  // by use name; empty after the build until looked up often
+    bool built_ = false;
+    mutable unsigned scans_ = 0;  // names looked up by a scan since the build
     // While building: the line of each instance, for messages.
     std::vector<std::string> files_;
     std::vector<uint32_t> fileOf_;
@@ -83,7 +89,7 @@ private:
     // Node names one after the other; node k is [nodeStart_[k], nodeStart_[k + 1]).
     std::string nodeChars_;
     std::vector<uint32_t> nodeStart_{0};
-    NameTable nodeIndex_;
+    mutable NameTable nodeIndex_;
     std::vector<uint32_t> nodeNature_;      // into natures_; 0: none yet
     std::vector<std::string> natures_{""};  // each nature once, as first written
     std::vector<int32_t> pinNode_;

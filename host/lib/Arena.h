@@ -54,9 +54,12 @@ public:
         next_ = nullptr;
         left_ = 0;
         used_ = 0;
+        ++generation_;
     }
 
     size_t bytes() const { return used_; }
+    // Changes at every reset: what was allocated before is gone.
+    uint64_t generation() const { return generation_; }
 
 private:
     struct Chunk {
@@ -98,6 +101,7 @@ private:
     std::byte* next_ = nullptr;
     size_t left_ = 0;
     size_t used_ = 0;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace hostlink

@@ -9,12 +9,12 @@ namespace hostlink {
 
 // --- prepare -------------------------------------------------------------
 
-void Instance::beginPrepare(std::shared_ptr<Schema> shared)
+void Instance::beginPrepare(Schema* shared)
 {
     ownSchema_ = shared == nullptr;
-    schema_ = shared ? std::move(shared) : std::make_shared<Schema>();
+    schema_ = shared ? shared : context().newSchema();
     if (ownSchema_)
-        schema_->model = cold_->defName_;
+        schema_->model = cold_.defName_;
     cursor_ = 0;
     preparing_ = true;
 }
@@ -44,11 +44,11 @@ void Instance::declare(Decl decl)
 // Gives this instance declarations of its own: those it made so far.
 void Instance::forkSchema()
 {
-    auto own = std::make_shared<Schema>();
+    Schema* own = context().newSchema();
     own->model = schema_->model;
     for (uint32_t i = 0; i < cursor_; ++i)
         own->add(schema_->decls[i]);
-    schema_ = std::move(own);
+    schema_ = own;
     ownSchema_ = true;
     updateFastPath();
 }
@@ -94,8 +94,8 @@ std::string Instance::endPrepare()
     allocateValues();
     prepared_ = true;
     updateFastPath();
-    if (ctx_->faultBy == this)
-        return ctx_->fault;
+    if (context().faultBy == this)
+        return context().fault;
     return {};
 }
 
@@ -103,12 +103,12 @@ std::string Instance::setParameter(const std::string& name, double value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());
     if (slot < 0)
-        return "model " + std::string(cold_->defName_) + " has no parameter \"" + name + "\"";
+        return "model " + std::string(cold_.defName_) + " has no parameter \"" + name + "\"";
     const Decl& d = schema_->node(slot);
     if (d.kind == DeclKind::Output)
-        return "\"" + name + "\" is an output of " + std::string(cold_->defName_) + ", not a parameter";
+        return "\"" + name + "\" is an output of " + std::string(cold_.defName_) + ", not a parameter";
     if (d.kind == DeclKind::Text)
-        return "\"" + name + "\" of " + std::string(cold_->defName_) + " takes a text, not a number";
+        return "\"" + name + "\" of " + std::string(cold_.defName_) + " takes a text, not a number";
     realNodes_[slot] = value;
     setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
     return {};
@@ -118,15 +118,18 @@ std::string Instance::setText(const std::string& name, const std::string& value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());
     if (slot < 0)
-        return "model " + std::string(cold_->defName_) + " has no parameter \"" + name + "\"";
+        return "model " + std::string(cold_.defName_) + " has no parameter \"" + name + "\"";
     if (schema_->node(slot).kind != DeclKind::Text)
-        return "\"" + name + "\" of " + std::string(cold_->defName_) + " takes a number, not a text";
-    cold_->text_[slot] = value;
+        return "\"" + name + "\" of " + std::string(cold_.defName_) + " takes a number, not a text";
+    extra().text[slot] = value;
     setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
     return {};
 }
 
-const char* Instance::textValue(int slot) const { return cold_->text_ ? cold_->text_[slot].c_str() : ""; }
+const char* Instance::textValue(int slot) const
+{
+    return cold_.extra_ && cold_.extra_->text ? cold_.extra_->text[slot].c_str() : "";
+}
 
 }  // namespace hostlink
 

@@ -22,15 +22,23 @@ const char* copyText(Arena& arena, const std::string& text)
     return p;
 }
 constexpr int kScratchEntries = SimContext::Scratch::kEntries;
+static_assert(alignof(CComplex) <= alignof(double), "equation blocks are aligned for doubles");
 }  // namespace
 
 Instance::Instance(SimContext& ctx, const std::string& defName, const std::string& useName)
-    : ctx_(&ctx), cold_(new (ctx.values.allocate(sizeof(Cold), alignof(Cold))) Cold)
 {
-    cold_->defName_ = ctx.intern(defName);
-    cold_->useName_ = copyText(ctx.values, useName);
+    cold_.defName_ = ctx.intern(defName);
+    cold_.useName_ = copyText(ctx.values, useName);
+    cold_.binding_ = ctx.bindings.none();
     solution_ = &ctx;
     matrixChanged_ = &ctx.matrixChanged;
+}
+
+Instance::Extra& Instance::extra()
+{
+    if (!cold_.extra_)
+        cold_.extra_ = std::make_unique<Extra>();
+    return *cold_.extra_;
 }
 
 // What the inline operations of CModUser may serve directly: real values
@@ -53,11 +61,9 @@ void Instance::updateFastPath()
         hint_ = 0;
 }
 
-Instance::~Instance() { cold_->~Cold(); }
-
 void Instance::faultf(const char* format, ...)
 {
-    const Instance*& by = cold_->lane_ ? cold_->lane_->faultBy : ctx_->faultBy;
+    const Instance*& by = cold_.lane_ ? cold_.lane_->faultBy : context().faultBy;
     if (by != nullptr)
         return;  // the first fault is the one worth reporting
     char text[512];
@@ -66,7 +72,7 @@ void Instance::faultf(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     by = this;
-    (cold_->lane_ ? cold_->lane_->fault : ctx_->fault) = text;
+    (cold_.lane_ ? cold_.lane_->fault : context().fault) = text;
 }
 
 // --- binding -------------------------------------------------------------
@@ -74,8 +80,8 @@ void Instance::faultf(const char* format, ...)
 void Instance::beginBinding(eAnlsType analysis)
 {
     analysis_ = analysis;
-    cold_->prep_ = cold_->init_ = sim_ = valid_ = cold_->close_ = nullptr;
-    cold_->save_ = nullptr;
+    sim_ = valid_ = nullptr;
+    cold_.binding_ = context().bindings.none();
     offered_ = 0;
     dropEquations();
     updateFastPath();
@@ -87,18 +93,20 @@ void Instance::allocateValues()
 {
     const Schema& s = *schema_;
     const size_t nN = s.nodes.size(), nS = s.states.size();
-    realNodes_ = ctx_->values.array<double>(nN + nS);
+    realNodes_ = context().values.array<double>(nN + nS);
     for (size_t i = 0; i < nN; ++i)
         realNodes_[i] = s.node(static_cast<int>(i)).defaultValue;
     for (size_t i = 0; i < nS; ++i)
         realStates()[i] = s.state(static_cast<int>(i)).defaultValue;
-    setFlags_ = ctx_->values.array<uint64_t>(nN / 64 + 1);
+    setFlags_ = context().values.array<uint64_t>(nN / 64 + 1);
     flagSlots_ = static_cast<int32_t>(nN);
-    cold_->text_.reset();
+    if (cold_.extra_)
+        cold_.extra_->text.reset();
     if (s.hasText) {
-        cold_->text_ = std::make_unique<std::string[]>(nN);
+        std::unique_ptr<std::string[]>& text = extra().text;
+        text = std::make_unique<std::string[]>(nN);
         for (size_t i = 0; i < nN; ++i)
-            cold_->text_[i] = s.node(static_cast<int>(i)).defaultText;
+            text[i] = s.node(static_cast<int>(i)).defaultText;
     }
 }
 
@@ -107,20 +115,20 @@ void Instance::allocateValues()
 void Instance::beginInitialize(eAnlsType analysis)
 {
     analysis_ = analysis;
-    if (!ctx_->scratch)
-        ctx_->scratch = std::make_unique<SimContext::Scratch>();
-    SimContext::Scratch& s = *ctx_->scratch;
+    if (!context().scratch)
+        context().scratch = std::make_unique<SimContext::Scratch>();
+    SimContext::Scratch& s = *context().scratch;
     hasEquations_ = false;
     nVars_ = pinCount();
     nEntries_ = 0;
     hint_ = 0;
-    cold_->initSet_ = 0;
+    cold_.initSet_ = 0;
     mapped_ = false;
     entryKey_ = s.key;
-    cold_->entryKind_ = s.kind;
+    cold_.entryKind_ = s.kind;
     entryVal_ = s.val;
     rhs_ = s.rhs;
-    cold_->initVal_ = s.init;
+    cold_.initVal_ = s.init;
     varMap_ = nullptr;
     std::fill(std::begin(s.rhs), std::end(s.rhs), 0.0);
     std::fill(std::begin(s.init), std::end(s.init), 0.0);
@@ -141,7 +149,7 @@ void Instance::beginInitialize(eAnlsType analysis)
 void Instance::allocateComplex()
 {
     const size_t nN = schema_->nodes.size(), nS = schema_->states.size();
-    nodeValC_ = ctx_->equations.array<CComplex>(nN + nS);
+    nodeValC_ = context().equations.array<CComplex>(nN + nS);
     stateValC_ = nodeValC_ + nN;
     for (size_t i = 0; i < nN; ++i)
         nodeValC_[i] = realNodes_[i];
@@ -158,8 +166,19 @@ void Instance::endInitialize(const EquationSink* sink)
     // this instance's block.
     const bool own = sink == nullptr;
     const size_t valueBytes = own ? (ac ? 16 : 8) * (nE + nV) : 0;
-    const size_t bytes = valueBytes + 8 * nV + 4 * (nE + nV) + nE + 8;
-    auto* p = static_cast<std::byte*>(ctx_->equations.allocate(bytes));
+    // The instances of a model mostly declare the same entries: their rows,
+    // columns and kinds are kept once while the equations last. (No entry is
+    // declared after initialize, so the arrays are only read from now on.)
+    Arena& arena = context().equations;
+    Schema::Entries& last = schema_->lastEntries;
+    const bool shared = last.arena == &arena && last.generation == arena.generation() && last.count == nE
+        && std::equal(entryKey_, entryKey_ + nE, last.key)
+        && std::equal(cold_.entryKind_, cold_.entryKind_ + nE, last.kind);
+    const size_t entryBytes = shared ? 0 : 5 * nE;
+    // Packed: doubles first, then 4-byte and 1-byte arrays (at least a byte,
+    // so that the block has an address of its own).
+    const size_t bytes = std::max<size_t>(valueBytes + 8 * nV + 4 * nV + entryBytes, 1);
+    auto* p = static_cast<std::byte*>(arena.allocate(bytes, alignof(double)));
     auto take = [&p](size_t n) {
         std::byte* q = p;
         p += n;
@@ -167,12 +186,19 @@ void Instance::endInitialize(const EquationSink* sink)
     };
     std::byte* values = take(valueBytes);
     auto* init = reinterpret_cast<double*>(take(8 * nV));
-    auto* key = reinterpret_cast<int32_t*>(take(4 * nE));
     auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
-    auto* kind = reinterpret_cast<uint8_t*>(take(nE));
-    std::copy_n(cold_->initVal_, nV, init);
-    std::copy_n(entryKey_, nE, key);
-    std::copy_n(cold_->entryKind_, nE, kind);
+    const int32_t* key = last.key;
+    const uint8_t* kind = last.kind;
+    if (!shared) {
+        auto* ownKey = reinterpret_cast<int32_t*>(take(4 * nE));
+        auto* ownKind = reinterpret_cast<uint8_t*>(take(nE));
+        std::copy_n(entryKey_, nE, ownKey);
+        std::copy_n(cold_.entryKind_, nE, ownKind);
+        key = ownKey;
+        kind = ownKind;
+        last = {&arena, arena.generation(), nE, key, kind};
+    }
+    std::copy_n(cold_.initVal_, nV, init);
     std::fill_n(map, nV, -1);
     if (!own) {
         if (ac) {
@@ -198,10 +224,10 @@ void Instance::endInitialize(const EquationSink* sink)
         entryVal_ = v;
         rhs_ = v + nE;
     }
-    cold_->initVal_ = init;
+    cold_.initVal_ = init;
     entryKey_ = key;
     varMap_ = map;
-    cold_->entryKind_ = kind;
+    cold_.entryKind_ = kind;
     hint_ = 0;
     hasEquations_ = own;  // with a sink: once the engine relocates them
     updateFastPath();
@@ -215,10 +241,10 @@ void Instance::dropEquations()
     mapped_ = false;
     nEntries_ = 0;
     nVars_ = 0;  // nothing to read or write until the next initialize
-    entryVal_ = rhs_ = cold_->initVal_ = nullptr;
+    entryVal_ = rhs_ = cold_.initVal_ = nullptr;
     varMap_ = nullptr;
     entryKey_ = nullptr;
-    cold_->entryKind_ = nullptr;
+    cold_.entryKind_ = nullptr;
     entryValC_ = rhsC_ = nullptr;
     nodeValC_ = stateValC_ = nullptr;
     hint_ = 0;
@@ -302,9 +328,9 @@ double Instance::readVar(long i, const char* op) const
         const_cast<Instance*>(this)->faultf("%s variable %ld, but it has %d", op, i, nVars_);
         return 0.0;
     }
-    if (varMap_ == nullptr || ctx_->x == nullptr || varMap_[i] < 0)
+    if (varMap_ == nullptr || context().x == nullptr || varMap_[i] < 0)
         return 0.0;
-    return ctx_->x[varMap_[i]];
+    return context().x[varMap_[i]];
 }
 
 // The slot of a name among the parameters and outputs, or among the
@@ -319,7 +345,7 @@ int Instance::slotIn(const NameIndex Schema::*names, const char* name, const cha
     // In a parallel phase the shared name cache is only read.
     int slot = UModNameCell::Find(index.cells(), name);
     if (slot < 0)
-        slot = cold_->lane_ ? index.findSlow(name) : index.find(name);
+        slot = cold_.lane_ ? index.findSlow(name) : index.find(name);
     if (slot < 0)
         faultf("%s %s \"%s\", which it has not declared", op, what, name);
     return slot;
@@ -364,8 +390,8 @@ using hostlink::DeclKind;
 using hostlink::Instance;
 using hostlink::self;
 
-const char* CModUser::GetDefName() const { return self(this).cold_->defName_; }
-const char* CModUser::GetUseName() const { return self(this).cold_->useName_; }
+const char* CModUser::GetDefName() const { return self(this).cold_.defName_; }
+const char* CModUser::GetUseName() const { return self(this).cold_.useName_; }
 eAnlsType CModUser::GetAnalysisType() const { return self(this).analysis_; }
 
 void CModUser::AddAvailableAnalysisType(eAnlsType type, const char*)
@@ -374,12 +400,24 @@ void CModUser::AddAvailableAnalysisType(eAnlsType type, const char*)
         self(this).offered_ |= static_cast<uint8_t>(1u << type);
 }
 
-void CModUser::SetUMODPrepFct(UMODFct f) { self(this).cold_->prep_ = f; }
-void CModUser::SetUMODInitFct(UMODFct f) { self(this).cold_->init_ = f; }
+void CModUser::SetUMODPrepFct(UMODFct f)
+{
+    self(this).rebind([f](hostlink::Binding& b) { b.prep = f; });
+}
+void CModUser::SetUMODInitFct(UMODFct f)
+{
+    self(this).rebind([f](hostlink::Binding& b) { b.init = f; });
+}
 void CModUser::SetUMODSimFct(UMODFct f) { self(this).sim_ = f; }
 void CModUser::SetUMODValidFct(UMODFct f) { self(this).valid_ = f; }
-void CModUser::SetUMODCloseFct(UMODFct f) { self(this).cold_->close_ = f; }
-void CModUser::SetSpecFct_SaveInitVal(UMODSaveInitValFct f) { self(this).cold_->save_ = f; }
+void CModUser::SetUMODCloseFct(UMODFct f)
+{
+    self(this).rebind([f](hostlink::Binding& b) { b.close = f; });
+}
+void CModUser::SetSpecFct_SaveInitVal(UMODSaveInitValFct f)
+{
+    self(this).rebind([f](hostlink::Binding& b) { b.save = f; });
+}
 
 void CModUser::SetSymbolicGSEntry(long row, long col) { SetSymbolicGSEntry(row, col, 0, GS_ENTRY_ORDINARY); }
 
@@ -399,7 +437,7 @@ void CModUser::SetSymbolicGSEntry(long row, long col, int, long flag)
     const int32_t key = static_cast<int32_t>(row << 16 | col);
     for (int k = 0; k < in.nEntries_; ++k) {
         if (in.entryKey_[k] == key) {
-            in.cold_->entryKind_[k] = static_cast<uint8_t>(flag);
+            in.kinds()[k] = static_cast<uint8_t>(flag);
             return;
         }
     }
@@ -409,7 +447,7 @@ void CModUser::SetSymbolicGSEntry(long row, long col, int, long flag)
     }
     const int k = in.nEntries_++;
     in.keys()[k] = key;
-    in.cold_->entryKind_[k] = static_cast<uint8_t>(flag);
+    in.kinds()[k] = static_cast<uint8_t>(flag);
     in.entryVal_[k] = 0.0;
     if (in.entryValC_)
         in.entryValC_[k] = CComplex();
@@ -471,11 +509,11 @@ double CModUser::GetDSVValSlow(long i) const
 {
     const Instance& in = self(this);
     const double x = in.readVar(i, "reads the derivative of");
-    const hostlink::SimContext& c = *in.ctx_;
+    const hostlink::SimContext& c = *(&in.context());
     if (in.analysis_ != ANLS_TRANSIENT || c.hist == nullptr || i < 0 || i >= in.nVars_ || in.varMap_ == nullptr
         || in.varMap_[i] < 0)
         return 0.0;
-    in.derivativeReads_ |= uint64_t{1} << i;
+    in.cold_.derivativeReads_ |= uint64_t{1} << i;
     return c.D * x + c.hist[in.varMap_[i]];
 }
 
@@ -486,9 +524,9 @@ CComplex CModUser::GetCplxSVValSlow(long i) const
         const_cast<Instance&>(in).faultf("reads variable %ld, but it has %d", i, in.nVars_);
         return {};
     }
-    if (in.varMap_ == nullptr || in.ctx_->xc == nullptr || in.varMap_[i] < 0)
+    if (in.varMap_ == nullptr || in.context().xc == nullptr || in.varMap_[i] < 0)
         return {};
-    return in.ctx_->xc[in.varMap_[i]];
+    return in.context().xc[in.varMap_[i]];
 }
 
 void CModUser::SetSVVal(long i, double value)
@@ -496,8 +534,8 @@ void CModUser::SetSVVal(long i, double value)
     Instance& in = self(this);
     if (!in.rowOk(i, "sets the initial value of"))
         return;
-    in.cold_->initVal_[i] = value;
-    in.cold_->initSet_ |= uint64_t{1} << i;
+    in.cold_.initVal_[i] = value;
+    in.cold_.initSet_ |= uint64_t{1} << i;
 }
 
 double CModUser::GetValNode_ncSlow(const char* name) { return self(this).readNamed(false, name).re; }
@@ -519,9 +557,9 @@ const char* CModUser::GetValNode_ncStrg(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "reads");
-    if (s < 0 || !in.cold_->text_)
+    if (s < 0 || !in.cold_.extra_ || !in.cold_.extra_->text)
         return "";
-    return in.cold_->text_[s].c_str();
+    return in.cold_.extra_->text[s].c_str();
 }
 
 namespace {
@@ -553,9 +591,10 @@ void* CModUser::AllocateUserDataMemory(long bytes)
         in.faultf("asks for %ld bytes of DC hand-over memory", bytes);
         bytes = 8;
     }
-    in.cold_->pending_ = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
-    in.cold_->pendingBytes_ = static_cast<int32_t>(bytes);
-    return in.cold_->pending_.get();
+    Instance::Extra& x = in.extra();
+    x.pending = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
+    x.pendingBytes = static_cast<int32_t>(bytes);
+    return x.pending.get();
 }
 
 void CModUser::SetUserData(void* block, long bytes)
@@ -565,31 +604,33 @@ void CModUser::SetUserData(void* block, long bytes)
         in.faultf("stores %ld bytes of DC hand-over from %p", bytes, block);
         return;
     }
-    if (block == in.cold_->pending_.get()) {
-        in.cold_->userData_ = std::move(in.cold_->pending_);
-        in.cold_->userBytes_ = static_cast<int32_t>(std::min<long>(bytes, in.cold_->pendingBytes_));
-        in.cold_->pendingBytes_ = 0;
+    Instance::Extra& x = in.extra();
+    if (block == x.pending.get()) {
+        x.userData = std::move(x.pending);
+        x.userBytes = static_cast<int32_t>(std::min<long>(bytes, x.pendingBytes));
+        x.pendingBytes = 0;
         return;
     }
     auto copy = std::make_unique<double[]>(static_cast<size_t>(bytes + 7) / 8);
     std::memcpy(copy.get(), block, static_cast<size_t>(bytes));
-    in.cold_->userData_ = std::move(copy);
-    in.cold_->userBytes_ = static_cast<int32_t>(bytes);
+    x.userData = std::move(copy);
+    x.userBytes = static_cast<int32_t>(bytes);
 }
 
 void* CModUser::GetDCUserData(long* bytes)
 {
     Instance& in = self(this);
-    if (in.cold_->userBytes_ <= 0) {
+    Instance::Extra& x = in.extra();
+    if (x.userBytes <= 0) {
         in.faultf("reads a DC hand-over that no DC analysis stored");
         // A zero block keeps a model that reads it anyway inside memory.
-        if (!in.cold_->userData_)
-            in.cold_->userData_ = std::make_unique<double[]>(8);
+        if (!x.userData)
+            x.userData = std::make_unique<double[]>(8);
         if (bytes)
             *bytes = 0;
-        return in.cold_->userData_.get();
+        return x.userData.get();
     }
     if (bytes)
-        *bytes = in.cold_->userBytes_;
-    return in.cold_->userData_.get();
+        *bytes = x.userBytes;
+    return x.userData.get();
 }

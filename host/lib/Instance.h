@@ -21,33 +21,35 @@ public:
     static constexpr int kMaxVars = 64;  // pins + internal variables of one instance
 
     Instance(SimContext& ctx, const std::string& defName, const std::string& useName);
-    ~Instance();
+    ~Instance() = default;
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
-    SimContext& context() const { return *ctx_; }
-    const char* defName() const { return cold_->defName_; }
-    std::string useName() const { return cold_->useName_; }
-    const char* useNameText() const { return cold_->useName_; }
+    // (The present solution the models read is the context's first part.)
+    SimContext& context() const { return *static_cast<SimContext*>(const_cast<UModSolution*>(solution_)); }
+    const char* defName() const { return cold_.defName_; }
+    std::string useName() const { return cold_.useName_; }
+    const char* useNameText() const { return cold_.useName_; }
 
     // Binding for one analysis type (RegisterUMODELFct fills it).
     void beginBinding(eAnlsType analysis);
     eAnlsType analysis() const { return analysis_; }
     bool offers(int analysis) const { return (offered_ >> analysis) & 1u; }
-    UMODFct prepareFn() const { return cold_->prep_; }
-    UMODFct initializeFn() const { return cold_->init_; }
+    UMODFct prepareFn() const { return cold_.binding_->prep; }
+    UMODFct initializeFn() const { return cold_.binding_->init; }
     UMODFct simulateFn() const { return sim_; }
     UMODFct validateFn() const { return valid_; }
-    UMODFct closeFn() const { return cold_->close_; }
-    UMODSaveInitValFct saveInitValFn() const { return cold_->save_; }
+    UMODFct closeFn() const { return cold_.binding_->close; }
+    UMODSaveInitValFct saveInitValFn() const { return cold_.binding_->save; }
 
     // Prepare. `shared` is the model's schema made by an earlier instance,
     // or null; declarations that differ from it give this instance its own.
-    void beginPrepare(std::shared_ptr<Schema> shared);
+    // Schemas belong to the context they were made in.
+    void beginPrepare(Schema* shared);
     std::string endPrepare();  // empty, or what is wrong with the declarations
     bool prepared() const { return prepared_; }
     const Schema& schema() const { return *schema_; }
-    const std::shared_ptr<Schema>& sharedSchema() const { return schema_; }
+    Schema* sharedSchema() const { return schema_; }
 
     // Values of declared quantities.
     std::string setParameter(const std::string& name, double value);  // user-given
@@ -84,41 +86,42 @@ public:
     int entryCount() const { return nEntries_; }
     int entryRow(int k) const { return entryKey_[k] >> 16; }
     int entryCol(int k) const { return entryKey_[k] & 0xffff; }
-    long entryKind(int k) const { return cold_->entryKind_[k]; }
+    long entryKind(int k) const { return cold_.entryKind_[k]; }
+    const int32_t* entryKeys() const { return entryKey_; }  // row << 16 | col; shared by instances declaring alike
     int32_t* varMap() { return varMap_; }
     const int32_t* varMap() const { return varMap_; }
     const double* entryValues() const { return entryVal_; }
     const CComplex* entryValuesC() const { return entryValC_; }
     const double* rhs() const { return rhs_; }
     const CComplex* rhsC() const { return rhsC_; }
-    bool hasInitial(int var) const { return (cold_->initSet_ >> var) & 1u; }
+    bool hasInitial(int var) const { return (cold_.initSet_ >> var) & 1u; }
     // The variables whose derivative the model read (GetDSVVal) in a
     // transient analysis while the reads were watched, a bit per variable.
     // Watching sends those reads through the host's full operation.
     void watchDerivativeReads(bool on)
     {
         if (on)
-            derivativeReads_ = 0;
+            cold_.derivativeReads_ = 0;
         watchDerivatives_ = on;
         updateFastPath();
     }
-    uint64_t derivativeReads() const { return derivativeReads_; }
-    double initial(int var) const { return cold_->initVal_[var]; }
+    uint64_t derivativeReads() const { return cold_.derivativeReads_; }
+    double initial(int var) const { return cold_.initVal_[var]; }
     bool inAC() const { return entryValC_ != nullptr; }
 
     // Parallel phases: what this instance reports goes to `lane` (null:
     // straight to the context).
     void setLane(Lane* lane)
     {
-        cold_->lane_ = lane;
-        matrixChanged_ = lane ? &lane->matrixChanged : &ctx_->matrixChanged;
+        cold_.lane_ = lane;
+        matrixChanged_ = lane ? &lane->matrixChanged : &context().matrixChanged;
     }
-    Lane* lane() const { return cold_->lane_; }
+    Lane* lane() const { return cold_.lane_; }
 
     // DC hand-over.
-    bool hasUserData() const { return cold_->userBytes_ > 0; }
-    long userDataBytes() const { return cold_->userBytes_; }
-    const double* userData() const { return cold_->userData_.get(); }
+    bool hasUserData() const { return userDataBytes() > 0; }
+    long userDataBytes() const { return cold_.extra_ ? cold_.extra_->userBytes : 0; }
+    const double* userData() const { return cold_.extra_ ? cold_.extra_->userData.get() : nullptr; }
 
 private:
     friend class ::CModUser;
@@ -139,14 +142,23 @@ private:
     void dropEquations();
     double readVar(long i, const char* op) const;
     void updateFastPath();
+    struct Extra;
+    Extra& extra();
+    // Binds one of the functions kept in the instance's shared set anew.
+    template <class Change>
+    void rebind(const Change& change)
+    {
+        cold_.binding_ = context().bindings.with(cold_.binding_, change);
+    }
     double* realStates() const { return realNodes_ + schema_->nodes.size(); }
+    // While initializing: the context's scratch arrays.
     int32_t* keys() { return const_cast<int32_t*>(entryKey_); }
+    uint8_t* kinds() { return const_cast<uint8_t*>(cold_.entryKind_); }
 
     // What the engine and the models read at every iteration, in as few
     // cache lines as may be (the engine fetches the records ahead of its
-    // calls); the rest in a block of its own.
+    // calls); the rest after it.
     UMODFct sim_ = nullptr, valid_ = nullptr;
-    SimContext* ctx_;
     eAnlsType analysis_ = ANLS_DC;
     uint8_t offered_ = 0;
     bool prepared_ = false;
@@ -158,29 +170,33 @@ private:
     bool watchDerivatives_ = false;
     int32_t nVars_ = 0;
     int32_t nEntries_ = 0;
-    uint32_t cursor_ = 0;  // declarations seen while checking against a shared schema
-    std::shared_ptr<Schema> schema_;
+    uint32_t cursor_ = 0;          // declarations seen while checking against a shared schema
+    Schema* schema_ = nullptr;     // in the context's schemas
     double* realNodes_ = nullptr;  // in the context's value arena; the state nodes follow the parameters and outputs
-    mutable uint64_t derivativeReads_ = 0;
 
+    // What few calls read. Text parameters and the DC hand-over, which few
+    // models have, lie in a block of their own.
+    struct Extra {
+        std::unique_ptr<std::string[]> text;  // (which parameters are set: CModUser::setFlags_)
+        // DC hand-over: what SetUserData stored, and the block last allocated.
+        std::unique_ptr<double[]> userData;
+        std::unique_ptr<double[]> pending;
+        int32_t userBytes = 0;  // at most kMaxUserBytes
+        int32_t pendingBytes = 0;
+    };
     struct Cold {
         Lane* lane_ = nullptr;
-        const char* defName_ = nullptr;  // interned in the context
-        const char* useName_ = nullptr;  // in the context's value arena
-        UMODFct prep_ = nullptr, init_ = nullptr, close_ = nullptr;
-        UMODSaveInitValFct save_ = nullptr;
-        std::unique_ptr<std::string[]> text_;  // (which parameters are set: CModUser::setFlags_)
+        const char* defName_ = nullptr;     // interned in the context
+        const char* useName_ = nullptr;     // in the context's value arena
+        const Binding* binding_ = nullptr;  // in the context's bindings
         // Equations of the present analysis, in the context's equation arena.
         double* initVal_ = nullptr;
-        uint8_t* entryKind_ = nullptr;
+        const uint8_t* entryKind_ = nullptr;  // maybe shared with other instances of the model
         uint64_t initSet_ = 0;
-        // DC hand-over: what SetUserData stored, and the block last allocated.
-        std::unique_ptr<double[]> userData_;
-        std::unique_ptr<double[]> pending_;
-        int32_t userBytes_ = 0;  // at most kMaxUserBytes
-        int32_t pendingBytes_ = 0;
+        mutable uint64_t derivativeReads_ = 0;
+        std::unique_ptr<Extra> extra_;
     };
-    Cold* cold_;  // after the record in the context's value arena; destroyed with it
+    Cold cold_;
 };
 
 inline Instance& self(CModUser* user) { return static_cast<Instance&>(*user); }

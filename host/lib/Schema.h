@@ -71,6 +71,18 @@ struct Schema {
     NameIndex nodeIndex;
     NameIndex stateIndex;
 
+    // The entries (rows and columns, kinds) the last instance of this schema
+    // declared, in an equation arena: later instances that declare the same
+    // share them until the arena is reset.
+    struct Entries {
+        const void* arena = nullptr;
+        uint64_t generation = 0;
+        size_t count = 0;
+        const int32_t* key = nullptr;
+        const uint8_t* kind = nullptr;
+    };
+    Entries lastEntries;
+
     int findDecl(const std::string& name) const { return findDecl(name.c_str()); }
     int findDecl(const char* name) const;  // any kind, -1 when absent
     // The declaration a modifier of `name` refers to, when `hint` (a

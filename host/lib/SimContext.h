@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Arena.h"
+#include "Bindings.h"
+#include "Schema.h"
 #include "hostapi/ModUser.h"
 
 namespace hostlink {
@@ -108,6 +110,11 @@ struct SimContext : UModSolution {
     // Model names, kept once: instances refer to them.
     const char* intern(const std::string& name) { return names.insert(name).first->c_str(); }
     std::unordered_set<std::string> names;
+    // The instances' declarations (shared by the instances of a model) and
+    // the sets of functions they are bound to.
+    Schema* newSchema() { return schemas.emplace_back(std::make_unique<Schema>()).get(); }
+    std::vector<std::unique_ptr<Schema>> schemas;
+    Bindings bindings;
 
     // Takes over what a lane collected (lanes in instance order) and
     // delivers its messages; the lane is left empty.

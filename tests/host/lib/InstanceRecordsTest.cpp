@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Instance.h"
 
@@ -38,10 +41,10 @@ long PrepareOther(CModUser* u)
 struct Made {
     SimContext ctx;
     std::unique_ptr<Instance> inst;
-    explicit Made(UMODFct prep, std::shared_ptr<hostlink::Schema> shared = nullptr, const char* name = "R1")
+    explicit Made(UMODFct prep, hostlink::Schema* shared = nullptr, const char* name = "R1")
         : inst(std::make_unique<Instance>(ctx, "TOY", name))
     {
-        inst->beginPrepare(std::move(shared));
+        inst->beginPrepare(shared);
         prep(inst.get());
         error = inst->endPrepare();
     }
@@ -313,3 +316,63 @@ TEST(InstanceRecords, ServicesAndMessages)
 }
 
 }  // namespace
+
+// Instances of one model that declare the same entries share their rows,
+// columns and kinds; each still reads exactly what it declared, also when
+// the instances in between declared otherwise and after the equations
+// are dropped and declared anew.
+TEST(InstanceRecords, InstancesOfAModelShareTheEntriesTheyDeclareAlike)
+{
+    struct Entry {
+        long row, col, kind;
+    };
+    const std::vector<Entry> diagonal = {{0, 0, GS_ENTRY_ORDINARY}, {1, 1, GS_ENTRY_DERIVATIVE}};
+    const std::vector<Entry> coupled = {{0, 1, GS_ENTRY_ORDINARY}, {1, 0, GS_ENTRY_JACOBIAN_ONLY}, {1, 1, 0}};
+    const std::vector<Entry> kindOnly = {{0, 0, GS_ENTRY_ORDINARY}, {1, 1, GS_ENTRY_ORDINARY}};
+    const std::vector<Entry>* declared[] = {&diagonal, &diagonal, &coupled, &diagonal, &kindOnly, &kindOnly, &diagonal};
+    SimContext ctx;
+    std::vector<std::unique_ptr<Instance>> made;
+    hostlink::Schema* shared = nullptr;
+    for (size_t i = 0; i < std::size(declared); ++i) {
+        std::string name = "X";
+        name += std::to_string(i);
+        made.push_back(std::make_unique<Instance>(ctx, "TOY", name));
+        made.back()->beginPrepare(shared);
+        PrepareToy(made.back().get());
+        ASSERT_EQ(made.back()->endPrepare(), "");
+        shared = made.back()->sharedSchema();
+    }
+    for (int analysis = 0; analysis < 2; ++analysis) {
+        if (analysis == 1)
+            ctx.equations.reset();  // as the engine does between analyses
+        for (size_t i = 0; i < made.size(); ++i) {
+            Instance& in = *made[i];
+            in.beginBinding(ANLS_TRANSIENT);
+            in.beginInitialize(ANLS_TRANSIENT);
+            for (const Entry& e : *declared[i])
+                in.SetSymbolicGSEntry(e.row, e.col, 0, e.kind);
+            in.endInitialize();
+        }
+        for (size_t i = 0; i < made.size(); ++i) {
+            const Instance& in = *made[i];
+            const std::vector<Entry>& d = *declared[i];
+            ASSERT_EQ(in.entryCount(), static_cast<int>(d.size())) << i;
+            for (size_t k = 0; k < d.size(); ++k) {
+                const int kk = static_cast<int>(k);
+                EXPECT_EQ(in.entryRow(kk), d[k].row) << i << " " << k;
+                EXPECT_EQ(in.entryCol(kk), d[k].col) << i << " " << k;
+                EXPECT_EQ(in.entryKind(kk), d[k].kind) << i << " " << k;
+            }
+        }
+        // Alike neighbours share; the others keep their own.
+        EXPECT_EQ(made[1]->entryKeys(), made[0]->entryKeys());
+        EXPECT_NE(made[2]->entryKeys(), made[1]->entryKeys());
+        EXPECT_NE(made[4]->entryKeys(), made[3]->entryKeys()) << "same entries, other kinds";
+        EXPECT_EQ(made[5]->entryKeys(), made[4]->entryKeys());
+        // An entry written reaches its own instance only.
+        made[1]->SetRealGSEntry(1, 1, 7.0);
+        EXPECT_EQ(made[1]->entryValues()[1], 7.0);
+        EXPECT_EQ(made[0]->entryValues()[1], 0.0);
+        EXPECT_EQ(ctx.fault, "");
+    }
+}

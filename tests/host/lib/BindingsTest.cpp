@@ -1,0 +1,93 @@
+// The sets of functions instances are bound to: instances bound alike share
+// one set, each keeps the functions it was given, and rebinding starts over.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Instance.h"
+
+namespace {
+
+using hostlink::Instance;
+using hostlink::SimContext;
+
+long PrepA(CModUser*) { return 1; }
+long PrepB(CModUser*) { return 2; }
+long InitA(CModUser*) { return 3; }
+long CloseA(CModUser*) { return 4; }
+const char* SaveA(CModUser*, int, double&) { return "saved"; }
+
+struct Bound {
+    UMODFct prep, init, close;
+    UMODSaveInitValFct save;
+};
+
+void Bind(CModUser* u, const Bound& b)
+{
+    // In the order a library binds: any order, some left out.
+    if (b.init)
+        u->SetUMODInitFct(b.init);
+    if (b.prep)
+        u->SetUMODPrepFct(b.prep);
+    if (b.save)
+        u->SetSpecFct_SaveInitVal(b.save);
+    if (b.close)
+        u->SetUMODCloseFct(b.close);
+}
+
+TEST(Bindings, EachInstanceKeepsWhatItWasBoundTo)
+{
+    const Bound kinds[] = {
+        {PrepA, InitA, CloseA, SaveA},
+        {PrepB, InitA, nullptr, nullptr},
+        {PrepA, nullptr, CloseA, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
+    };
+    SimContext ctx;
+    std::vector<std::unique_ptr<Instance>> made;
+    for (int round = 0; round < 3; ++round) {
+        for (const Bound& b : kinds) {
+            made.push_back(std::make_unique<Instance>(ctx, "TOY", "X"));
+            made.back()->beginBinding(ANLS_DC);
+            Bind(made.back().get(), b);
+        }
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Bound& b = kinds[i % 4];
+        const Instance& in = *made[i];
+        EXPECT_EQ(in.prepareFn(), b.prep) << i;
+        EXPECT_EQ(in.initializeFn(), b.init) << i;
+        EXPECT_EQ(in.closeFn(), b.close) << i;
+        EXPECT_EQ(in.saveInitValFn(), b.save) << i;
+    }
+    // Instances bound alike share their set: the sets do not grow with them.
+    const size_t sets = ctx.bindings.size();
+    for (int more = 0; more < 100; ++more) {
+        Instance in(ctx, "TOY", "Y");
+        in.beginBinding(ANLS_DC);
+        Bind(&in, kinds[more % 4]);
+    }
+    EXPECT_EQ(ctx.bindings.size(), sets);
+}
+
+TEST(Bindings, RebindingForAnotherAnalysisStartsOver)
+{
+    SimContext ctx;
+    Instance in(ctx, "TOY", "X");
+    in.beginBinding(ANLS_DC);
+    Bind(&in, {PrepA, InitA, CloseA, SaveA});
+    in.beginBinding(ANLS_TRANSIENT);
+    EXPECT_EQ(in.prepareFn(), nullptr);
+    EXPECT_EQ(in.initializeFn(), nullptr);
+    EXPECT_EQ(in.closeFn(), nullptr);
+    EXPECT_EQ(in.saveInitValFn(), nullptr);
+    in.SetUMODInitFct(InitA);
+    in.SetUMODInitFct(nullptr);  // bound and unbound again
+    EXPECT_EQ(in.initializeFn(), nullptr);
+    in.SetUMODPrepFct(PrepB);
+    EXPECT_EQ(in.prepareFn(), PrepB);
+    EXPECT_EQ(in.prepareFn()(&in), 2);
+}
+
+}  // namespace
