@@ -1,7 +1,8 @@
-// The functions an instance is bound to that the engine calls once per
-// analysis or less (prepare, initialize, close, save an initial value),
-// kept once per distinct set: every instance of a model is bound alike, so
-// an instance holds a pointer to a shared set instead of four functions.
+// The functions an instance is bound to (prepare, initialize, simulate,
+// validate, close, save an initial value), kept once per distinct set: every
+// instance of a model is bound alike, so an instance holds a pointer to a
+// shared set instead of six functions. (The engine calls simulate and
+// validate from arrays of its own.)
 #pragma once
 
 #include <deque>
@@ -13,7 +14,7 @@
 namespace hostlink {
 
 struct Binding {
-    UMODFct prep = nullptr, init = nullptr, close = nullptr;
+    UMODFct prep = nullptr, init = nullptr, sim = nullptr, valid = nullptr, close = nullptr;
     UMODSaveInitValFct save = nullptr;
     bool operator==(const Binding&) const = default;
 };

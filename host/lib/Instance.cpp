@@ -80,7 +80,6 @@ void Instance::faultf(const char* format, ...)
 void Instance::beginBinding(eAnlsType analysis)
 {
     analysis_ = analysis;
-    sim_ = valid_ = nullptr;
     cold_.binding_ = context().bindings.none();
     offered_ = 0;
     dropEquations();
@@ -177,7 +176,9 @@ void Instance::endInitialize(const EquationSink* sink)
     const size_t entryBytes = shared ? 0 : 5 * nE;
     // Packed: doubles first, then 4-byte and 1-byte arrays (at least a byte,
     // so that the block has an address of its own).
-    const size_t bytes = std::max<size_t>(valueBytes + 8 * nV + 4 * nV + entryBytes, 1);
+    // Initial values only when the model set any.
+    const size_t initBytes = cold_.initSet_ != 0 ? 8 * nV : 0;
+    const size_t bytes = std::max<size_t>(valueBytes + initBytes + 4 * nV + entryBytes, 1);
     auto* p = static_cast<std::byte*>(arena.allocate(bytes, alignof(double)));
     auto take = [&p](size_t n) {
         std::byte* q = p;
@@ -185,7 +186,7 @@ void Instance::endInitialize(const EquationSink* sink)
         return q;
     };
     std::byte* values = take(valueBytes);
-    auto* init = reinterpret_cast<double*>(take(8 * nV));
+    auto* init = initBytes != 0 ? reinterpret_cast<double*>(take(initBytes)) : nullptr;
     auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
     const int32_t* key = last.key;
     const uint8_t* kind = last.kind;
@@ -198,7 +199,8 @@ void Instance::endInitialize(const EquationSink* sink)
         kind = ownKind;
         last = {&arena, arena.generation(), nE, key, kind};
     }
-    std::copy_n(cold_.initVal_, nV, init);
+    if (init != nullptr)
+        std::copy_n(cold_.initVal_, nV, init);
     std::fill_n(map, nV, -1);
     if (!own) {
         if (ac) {
@@ -408,8 +410,14 @@ void CModUser::SetUMODInitFct(UMODFct f)
 {
     self(this).rebind([f](hostlink::Binding& b) { b.init = f; });
 }
-void CModUser::SetUMODSimFct(UMODFct f) { self(this).sim_ = f; }
-void CModUser::SetUMODValidFct(UMODFct f) { self(this).valid_ = f; }
+void CModUser::SetUMODSimFct(UMODFct f)
+{
+    self(this).rebind([f](hostlink::Binding& b) { b.sim = f; });
+}
+void CModUser::SetUMODValidFct(UMODFct f)
+{
+    self(this).rebind([f](hostlink::Binding& b) { b.valid = f; });
+}
 void CModUser::SetUMODCloseFct(UMODFct f)
 {
     self(this).rebind([f](hostlink::Binding& b) { b.close = f; });
@@ -534,6 +542,13 @@ void CModUser::SetSVVal(long i, double value)
     Instance& in = self(this);
     if (!in.rowOk(i, "sets the initial value of"))
         return;
+    if (in.cold_.initVal_ == nullptr) {
+        // The first initial value after initialize: a block of its own (the
+        // equation arena is not to be touched while models run in parallel).
+        std::unique_ptr<double[]>& late = in.extra().initial;
+        late = std::make_unique<double[]>(static_cast<size_t>(in.nVars_));
+        in.cold_.initVal_ = late.get();
+    }
     in.cold_.initVal_[i] = value;
     in.cold_.initSet_ |= uint64_t{1} << i;
 }

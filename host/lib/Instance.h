@@ -37,8 +37,8 @@ public:
     bool offers(int analysis) const { return (offered_ >> analysis) & 1u; }
     UMODFct prepareFn() const { return cold_.binding_->prep; }
     UMODFct initializeFn() const { return cold_.binding_->init; }
-    UMODFct simulateFn() const { return sim_; }
-    UMODFct validateFn() const { return valid_; }
+    UMODFct simulateFn() const { return cold_.binding_->sim; }
+    UMODFct validateFn() const { return cold_.binding_->valid; }
     UMODFct closeFn() const { return cold_.binding_->close; }
     UMODSaveInitValFct saveInitValFn() const { return cold_.binding_->save; }
 
@@ -106,7 +106,7 @@ public:
         updateFastPath();
     }
     uint64_t derivativeReads() const { return cold_.derivativeReads_; }
-    double initial(int var) const { return cold_.initVal_[var]; }
+    double initial(int var) const { return cold_.initVal_ != nullptr ? cold_.initVal_[var] : 0.0; }
     bool inAC() const { return entryValC_ != nullptr; }
 
     // Parallel phases: what this instance reports goes to `lane` (null:
@@ -158,7 +158,6 @@ private:
     // What the engine and the models read at every iteration, in as few
     // cache lines as may be (the engine fetches the records ahead of its
     // calls); the rest after it.
-    UMODFct sim_ = nullptr, valid_ = nullptr;
     eAnlsType analysis_ = ANLS_DC;
     uint8_t offered_ = 0;
     bool prepared_ = false;
@@ -183,6 +182,8 @@ private:
         std::unique_ptr<double[]> pending;
         int32_t userBytes = 0;  // at most kMaxUserBytes
         int32_t pendingBytes = 0;
+        // Initial values a model set after its initialize function.
+        std::unique_ptr<double[]> initial;
     };
     struct Cold {
         Lane* lane_ = nullptr;
@@ -190,7 +191,7 @@ private:
         const char* useName_ = nullptr;     // in the context's value arena
         const Binding* binding_ = nullptr;  // in the context's bindings
         // Equations of the present analysis, in the context's equation arena.
-        double* initVal_ = nullptr;
+        double* initVal_ = nullptr;           // null when the model set no initial value
         const uint8_t* entryKind_ = nullptr;  // maybe shared with other instances of the model
         uint64_t initSet_ = 0;
         mutable uint64_t derivativeReads_ = 0;

@@ -18,9 +18,13 @@ long InitA(CModUser*) { return 3; }
 long CloseA(CModUser*) { return 4; }
 const char* SaveA(CModUser*, int, double&) { return "saved"; }
 
+long SimA(CModUser*) { return 5; }
+long ValidA(CModUser*) { return 6; }
+
 struct Bound {
     UMODFct prep, init, close;
     UMODSaveInitValFct save;
+    UMODFct sim = nullptr, valid = nullptr;
 };
 
 void Bind(CModUser* u, const Bound& b)
@@ -34,13 +38,17 @@ void Bind(CModUser* u, const Bound& b)
         u->SetSpecFct_SaveInitVal(b.save);
     if (b.close)
         u->SetUMODCloseFct(b.close);
+    if (b.valid)
+        u->SetUMODValidFct(b.valid);
+    if (b.sim)
+        u->SetUMODSimFct(b.sim);
 }
 
 TEST(Bindings, EachInstanceKeepsWhatItWasBoundTo)
 {
     const Bound kinds[] = {
-        {PrepA, InitA, CloseA, SaveA},
-        {PrepB, InitA, nullptr, nullptr},
+        {PrepA, InitA, CloseA, SaveA, SimA, ValidA},
+        {PrepB, InitA, nullptr, nullptr, SimA, nullptr},
         {PrepA, nullptr, CloseA, nullptr},
         {nullptr, nullptr, nullptr, nullptr},
     };
@@ -60,6 +68,8 @@ TEST(Bindings, EachInstanceKeepsWhatItWasBoundTo)
         EXPECT_EQ(in.initializeFn(), b.init) << i;
         EXPECT_EQ(in.closeFn(), b.close) << i;
         EXPECT_EQ(in.saveInitValFn(), b.save) << i;
+        EXPECT_EQ(in.simulateFn(), b.sim) << i;
+        EXPECT_EQ(in.validateFn(), b.valid) << i;
     }
     // Instances bound alike share their set: the sets do not grow with them.
     const size_t sets = ctx.bindings.size();
@@ -76,8 +86,10 @@ TEST(Bindings, RebindingForAnotherAnalysisStartsOver)
     SimContext ctx;
     Instance in(ctx, "TOY", "X");
     in.beginBinding(ANLS_DC);
-    Bind(&in, {PrepA, InitA, CloseA, SaveA});
+    Bind(&in, {PrepA, InitA, CloseA, SaveA, SimA, ValidA});
     in.beginBinding(ANLS_TRANSIENT);
+    EXPECT_EQ(in.simulateFn(), nullptr);
+    EXPECT_EQ(in.validateFn(), nullptr);
     EXPECT_EQ(in.prepareFn(), nullptr);
     EXPECT_EQ(in.initializeFn(), nullptr);
     EXPECT_EQ(in.closeFn(), nullptr);

@@ -376,3 +376,30 @@ TEST(InstanceRecords, InstancesOfAModelShareTheEntriesTheyDeclareAlike)
         EXPECT_EQ(ctx.fault, "");
     }
 }
+
+// Initial values: none kept when the model sets none; one set after
+// initialize is kept all the same.
+TEST(InstanceRecords, InitialValuesSetDuringOrAfterInitialize)
+{
+    Made m(PrepareToy);
+    Instance& in = *m.inst;
+    in.beginInitialize(ANLS_TRANSIENT);
+    in.SetSymbolicGSEntry(2, 2);
+    in.endInitialize();
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_FALSE(in.hasInitial(v));
+        EXPECT_EQ(in.initial(v), 0.0);
+    }
+    in.SetSVVal(1, -3.5);
+    EXPECT_TRUE(in.hasInitial(1));
+    EXPECT_EQ(in.initial(1), -3.5);
+    EXPECT_EQ(in.initial(2), 0.0);
+    in.SetSVVal(3, 1.0);
+    EXPECT_NE(m.ctx.fault, "") << "beyond the variables after initialize";
+    in.beginInitialize(ANLS_TRANSIENT);
+    in.SetSymbolicGSEntry(2, 2);
+    in.SetSVVal(2, 8.0);
+    in.endInitialize();
+    EXPECT_FALSE(in.hasInitial(1)) << "a new analysis starts without the last one's values";
+    EXPECT_EQ(in.initial(2), 8.0);
+}
