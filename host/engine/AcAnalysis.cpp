@@ -3,7 +3,8 @@
 // bindings and one complex solve per frequency. The frequencies are solved
 // on the machine's threads: the models are called at one frequency at a time,
 // in frequency order (at the first three only, when what they write follows
-// a law of the frequency that the host can write itself), and each thread
+// a law of the frequency that the host can write itself; each thread then
+// writes its frequency's system from the law on its own), and each thread
 // factors and solves its own copy of the system meanwhile, with its own
 // factorisation of the one pattern; rows are recorded as they complete, in
 // frequency order.
@@ -68,15 +69,17 @@ Error solveDcHandOver(RunEnv& env)
 struct Solver {
     KluSolver klu{true};
     std::vector<CComplex> A, x;
-    bool fromLaw = false;  // the matrix was written by the law, not by the models
+    bool fromLaw = false;    // the matrix was written by the law, not by the models
+    bool assembled = false;  // A holds an assembly: the entries that do not follow the frequency are in place
     bool busy = false;
 };
 
 // The sweep: each thread takes the next frequency, has its matrix written
-// (by the models, or by the law they follow) and assembled under the lock,
-// factors and solves on its own, and then waits for its turn to record, so
-// that rows come in frequency order and only one solution per thread is
-// held.
+// (by the models under the lock, or by the law they follow: from the
+// instances' values under the lock until the thread's matrix holds an
+// assembly, then by the thread alone from the law's own system), factors
+// and solves on its own, and then waits for its turn to record, so that rows
+// come in frequency order and only one solution per thread is held.
 class FrequencySweep {
 public:
     FrequencySweep(Equations& eq, const std::vector<double>& freqs, bool needOutputs)
@@ -121,27 +124,56 @@ private:
     static constexpr size_t kLawFrequencies = 8;
 
     // Every value the models write in AC: the entries and right-hand sides
-    // of the instances. They live in storage the equations own (each
-    // instance was relocated there), so the law may write them as the
-    // models would.
+    // of the instances, in that order, each instance's after the one
+    // before. They live in storage the equations own (each instance was
+    // relocated there), so the law may write them as the models would.
+    template <class Entries, class Rhs>
+    void forEachRun(Entries entries, Rhs rhs) const
+    {
+        Circuit& circuit = eq_.circuit();
+        for (size_t i = 0; i < circuit.instanceCount(); ++i)
+            if (circuit.instance(i).entryCount() > 0 && circuit.instance(i).entryValuesC() != nullptr)
+                entries(circuit.instance(i));
+        for (size_t i = 0; i < circuit.instanceCount(); ++i)
+            if (circuit.instance(i).varCount() > 0 && circuit.instance(i).rhsC() != nullptr)
+                rhs(circuit.instance(i));
+    }
+
     std::vector<ValueSpan> valueSpans() const
     {
         std::vector<ValueSpan> spans;
         auto add = [&spans](const CComplex* data, int count) {
-            if (count <= 0 || data == nullptr)
-                return;
             auto* d = const_cast<CComplex*>(data);
             if (!spans.empty() && spans.back().data + spans.back().count == d)
                 spans.back().count += static_cast<size_t>(count);
             else
                 spans.push_back({d, static_cast<size_t>(count)});
         };
-        Circuit& circuit = eq_.circuit();
-        for (size_t i = 0; i < circuit.instanceCount(); ++i)
-            add(circuit.instance(i).entryValuesC(), circuit.instance(i).entryCount());
-        for (size_t i = 0; i < circuit.instanceCount(); ++i)
-            add(circuit.instance(i).rhsC(), circuit.instance(i).varCount());
+        forEachRun([&](const hostlink::Instance& in) { add(in.entryValuesC(), in.entryCount()); },
+            [&](const hostlink::Instance& in) { add(in.rhsC(), in.varCount()); });
         return spans;
+    }
+
+    // The system the law writes: where each of the values above goes (its
+    // matrix slot, or its row of the right-hand side), as assembly puts it.
+    std::unique_ptr<LawSystem> lawSystem() const
+    {
+        std::vector<int32_t> destinations;
+        size_t matrixValues = 0;
+        const Pattern& pattern = eq_.pattern();
+        forEachRun(
+            [&](const hostlink::Instance& in) {
+                const int32_t* map = in.varMap();
+                for (int k = 0; k < in.entryCount(); ++k)
+                    destinations.push_back(pattern.slot(map[in.entryRow(k)], map[in.entryCol(k)]));
+                matrixValues = destinations.size();
+            },
+            [&](const hostlink::Instance& in) {
+                const int32_t* map = in.varMap();
+                for (int j = 0; j < in.varCount(); ++j)
+                    destinations.push_back(map[j]);
+            });
+        return std::make_unique<LawSystem>(*law_, destinations, matrixValues, eq_.size());
     }
 
     // The first frequencies, one per solver, one after the other: each
@@ -193,16 +225,24 @@ private:
             ctx_.xc = s.x.data();
             if (Error e = eq_.simulate())
                 return e;
-            if (law_ && k < StampLaw::kSamples)
+            if (law_ && k < StampLaw::kSamples) {
                 law_->sample(w);
+                if (law_->holds() && !system_)
+                    system_ = lawSystem();
+            }
         }
         if (!eq_.assemble(s.A.data(), s.x.data())) {
             Error e = eq_.nonFinite(0.0);
             e.text += " at frequency " + std::to_string(f);
             return e;
         }
+        s.assembled = true;
         return Error{};
     }
+
+    // Under the lock: whether the solver's next matrix may be written from
+    // the law's system, outside the lock.
+    bool fromSystem(const Solver& s) const { return system_ && law_->holds() && s.assembled; }
 
     // Outside the lock: the solution at frequency k in s.x.
     Error factorAndSolve(Solver& s, size_t k)
@@ -259,9 +299,10 @@ private:
         return Error{};
     }
 
-    // One frequency on this thread: take, prepare (locked), solve, wait for
-    // the turn, finish (locked). A failure stops later frequencies from
-    // being taken; those before it are still recorded.
+    // One frequency on this thread: take, prepare (locked, or on its own
+    // from the law's system), solve, wait for the turn, finish (locked). A
+    // failure stops later frequencies from being taken; those before it are
+    // still recorded.
     void solveNext()
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -269,11 +310,26 @@ private:
             return;
         const size_t k = next_++;
         Solver& s = freeSolver();
-        Error e = prepare(s, k);
-        if (!e) {
+        Error e;
+        bool solved = false;
+        if (fromSystem(s)) {
+            s.fromLaw = true;
             lock.unlock();
-            e = factorAndSolve(s, k);
+            if (system_->write(2.0 * M_PI * freqs_[k], s.A.data(), s.x.data())) {
+                e = factorAndSolve(s, k);
+                solved = true;
+            }
             lock.lock();
+        }
+        if (!solved) {
+            // From the instances' values; also what names a value that is
+            // not finite.
+            e = prepare(s, k);
+            if (!e) {
+                lock.unlock();
+                e = factorAndSolve(s, k);
+                lock.lock();
+            }
         }
         turn_.wait(lock, [&] { return recorded_ == k || k > stopAt_; });
         if (!e && k < stopAt_) {
@@ -312,6 +368,7 @@ private:
     Workers workers_;
     std::vector<std::unique_ptr<Solver>> solvers_;
     std::unique_ptr<StampLaw> law_;
+    std::unique_ptr<LawSystem> system_;  // once the law holds
     std::function<void(double, const CComplex*)> recordFn_;
     std::vector<Error> status_;
     std::exception_ptr thrown_;

@@ -2,6 +2,7 @@
 // coefficient from two samples, checking it bit for bit, writing it.
 #include "AcStampLaw.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -243,5 +244,97 @@ void StampLaw::apply(double w) const
 }
 
 bool StampLaw::matches(double w) const { return holds() && reproduces(w); }
+
+LawSystem::LawSystem(const StampLaw& law, const std::vector<int32_t>& destinations, size_t matrixValues, int rows)
+    : rows_(rows)
+{
+    // Destinations that a followed value reaches, numbered matrix first.
+    int32_t slotCount = 0;
+    for (size_t f = 0; f < matrixValues && f < destinations.size(); ++f)
+        slotCount = std::max(slotCount, destinations[f] + 1);
+    std::vector<int32_t> slotIndex(static_cast<size_t>(slotCount), -1), rowIndex(static_cast<size_t>(rows) + 1, -1);
+    auto follows
+        = [](const StampLaw::Term& t) { return t.formRe != StampLaw::kConstant || t.formIm != StampLaw::kConstant; };
+    for (const StampLaw::Term& t : law.terms_) {
+        if (!follows(t))
+            continue;
+        const size_t d = static_cast<size_t>(destinations[t.flat]);
+        if (t.flat < matrixValues && slotIndex[d] < 0) {
+            slotIndex[d] = static_cast<int32_t>(slots_.size());
+            slots_.push_back(static_cast<int32_t>(d));
+        } else if (t.flat >= matrixValues && rowIndex[d] < 0) {
+            rowIndex[d] = static_cast<int32_t>(rhsRows_.size());
+            rhsRows_.push_back(static_cast<int32_t>(d));
+        }
+    }
+    const size_t slots = slots_.size();
+    auto indexOf = [&](size_t f) -> int64_t {
+        const size_t d = static_cast<size_t>(destinations[f]);
+        const int32_t i = f < matrixValues ? slotIndex[d] : rowIndex[d];
+        return i < 0 ? -1
+                     : static_cast<int64_t>(f < matrixValues ? static_cast<size_t>(i) : slots + static_cast<size_t>(i));
+    };
+    // Every value of those destinations becomes a part, in flat order
+    // within its destination; the others add up to the fixed right-hand side.
+    first_.assign(slots + rhsRows_.size() + 1, 0);
+    for (size_t f = 0; f < destinations.size(); ++f)
+        if (const int64_t i = indexOf(f); i >= 0)
+            ++first_[static_cast<size_t>(i) + 1];
+    for (size_t i = 1; i < first_.size(); ++i)
+        first_[i] += first_[i - 1];
+    parts_.resize(first_.back());
+    std::vector<uint32_t> fill(first_.begin(), first_.end() - 1);
+    std::vector<CComplex> fixed(static_cast<size_t>(rows) + 1);
+    auto term = law.terms_.begin();
+    size_t f = 0;
+    for (const ValueSpan& span : law.spans_)
+        for (size_t k = 0; k < span.count; ++k, ++f) {
+            while (term != law.terms_.end() && term->flat < f)
+                ++term;
+            const CComplex v = span.data[k];
+            const bool kept = term != law.terms_.end() && term->flat == f;
+            const int64_t i = indexOf(f);
+            if (i >= 0)
+                parts_[fill[static_cast<size_t>(i)]++] = kept
+                    ? Part{term->re, term->im, term->formRe, term->formIm}
+                    : Part{v.re, v.im, StampLaw::kConstant, StampLaw::kConstant};
+            else if (f >= matrixValues)
+                fixed[static_cast<size_t>(destinations[f])] += v;
+        }
+    for (int r = 0; r < rows; ++r)
+        if (rowIndex[static_cast<size_t>(r)] < 0
+            && (fixed[static_cast<size_t>(r)].re != 0.0 || fixed[static_cast<size_t>(r)].im != 0.0))
+            fixedRhs_.push_back({r, fixed[static_cast<size_t>(r)]});
+}
+
+CComplex LawSystem::sum(uint32_t first, uint32_t last, double w, double w2, double& poison) const
+{
+    CComplex s;
+    for (uint32_t p = first; p < last; ++p) {
+        const Part& part = parts_[p];
+        const double re = StampLaw::valueOf(part.formRe, part.re, w, w2);
+        const double im = StampLaw::valueOf(part.formIm, part.im, w, w2);
+        s.re += re;
+        s.im += im;
+        poison += (re + im) * 0.0;
+    }
+    return s;
+}
+
+bool LawSystem::write(double w, CComplex* A, CComplex* b) const
+{
+    const double w2 = w * w;
+    double poison = 0.0;
+    const size_t slots = slots_.size();
+    for (size_t i = 0; i < slots; ++i)
+        A[slots_[i]] = sum(first_[i], first_[i + 1], w, w2, poison);
+    std::fill(b, b + rows_ + 1, CComplex());
+    for (const Row& r : fixedRhs_)
+        b[r.row] = r.value;
+    for (size_t i = 0; i < rhsRows_.size(); ++i)
+        b[rhsRows_[i]] = sum(first_[slots + i], first_[slots + i + 1], w, w2, poison);
+    b[rows_] = CComplex();
+    return poison == 0.0;
+}
 
 }  // namespace engine

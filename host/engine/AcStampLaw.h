@@ -16,7 +16,8 @@
 //
 // Usage: StampLaw law(spans, keepAll); after the models wrote at each of
 // the first frequencies w0, w1, w2 (in order): law.sample(w); then, when
-// law.holds(): law.apply(w) writes the values at w.
+// law.holds(): law.apply(w) writes the values at w, or a LawSystem built
+// from the law writes the system itself.
 #pragma once
 
 #include <cstddef>
@@ -65,6 +66,7 @@ public:
     static double valueOf(uint8_t form, double c, double w, double w2);
 
 private:
+    friend class LawSystem;
     enum class State { Empty, First, Learned, Holds, Broken };
     // One value: where it is, and the form and coefficient of each part.
     struct Term {
@@ -86,6 +88,47 @@ private:
     std::vector<CComplex> first_;  // the values at w0 until the forms are found
     uint64_t constants_ = 0;       // digest of the values not kept, at w1
     std::vector<Term> terms_;
+};
+
+// The system at any frequency written straight from a law that holds,
+// without the values of the instances: each matrix entry and right-hand-side
+// row that a value following w reaches is summed from its values in the
+// order assembly adds them, starting at +0, so that it is what assembling
+// the values apply() writes would give, bit for bit. Matrix entries that no
+// such value reaches do not change with the frequency and are left as the
+// last assembly wrote them; the right-hand side is written whole.
+class LawSystem {
+public:
+    // destinations[f]: where the f-th value over the law's spans goes, a
+    // matrix slot for the first matrixValues of them, a right-hand-side row
+    // (0..rows, rows being the reference) for the others. The values the
+    // law does not follow are read from the spans now.
+    LawSystem(const StampLaw& law, const std::vector<int32_t>& destinations, size_t matrixValues, int rows);
+
+    // The entries of A that follow w, and b (rows+1 values; the reference
+    // row 0); false when a value is not finite, as assembly tells it.
+    bool write(double w, CComplex* A, CComplex* b) const;
+
+    size_t entries() const { return slots_.size(); }  // matrix entries written
+
+private:
+    struct Part {
+        double re, im;
+        uint8_t formRe, formIm;
+    };
+    // The sum of the parts [first, last) at w, in order; adds what assembly
+    // would add to its finiteness test.
+    CComplex sum(uint32_t first, uint32_t last, double w, double w2, double& poison) const;
+
+    int rows_;
+    std::vector<int32_t> slots_, rhsRows_;  // destinations written, matrix then right-hand side
+    std::vector<uint32_t> first_;           // per destination (slots_, then rhsRows_), its parts; one more at the end
+    std::vector<Part> parts_;
+    struct Row {
+        int32_t row;
+        CComplex value;
+    };
+    std::vector<Row> fixedRhs_;  // the right-hand-side rows that do not follow w and are not 0
 };
 
 }  // namespace engine

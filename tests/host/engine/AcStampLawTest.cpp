@@ -4,7 +4,9 @@
 // that follow the frequency otherwise leave the law unusable.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,6 +149,101 @@ TEST(StampLaw, ASampleThatContradictsTheFirstTwoIsNotALaw)
         infinite.sample(w);
     }
     EXPECT_TRUE(infinite.broken());
+}
+
+// Assembly as the equations do it: every value added, in order, to its
+// destination, starting at +0; the reference row cleared.
+struct Assembled {
+    std::vector<CComplex> A, b;
+};
+Assembled assemble(const std::vector<CComplex>& values, const std::vector<int32_t>& destinations, size_t matrixValues,
+    size_t slots, int rows)
+{
+    Assembled s{std::vector<CComplex>(slots), std::vector<CComplex>(static_cast<size_t>(rows) + 1)};
+    for (size_t f = 0; f < values.size(); ++f)
+        (f < matrixValues ? s.A : s.b)[static_cast<size_t>(destinations[f])] += values[f];
+    s.b[static_cast<size_t>(rows)] = CComplex();
+    return s;
+}
+
+bool sameBits(const CComplex& a, const CComplex& b)
+{
+    return std::bit_cast<uint64_t>(a.re) == std::bit_cast<uint64_t>(b.re)
+        && std::bit_cast<uint64_t>(a.im) == std::bit_cast<uint64_t>(b.im);
+}
+
+// A small network's values: entries (several on one slot, constants among
+// them, one into the trash slot 6) and right-hand sides (one into the
+// reference row 3), the stamps of the table above.
+struct SmallSystem {
+    static constexpr size_t kSlots = 7;  // slot 6: the trash
+    static constexpr int kRows = 3;
+    std::vector<int32_t> destinations = {0, 0, 1, 2, 2, 2, 3, 4, 5, 6, 5, 4, /* rhs */ 0, 1, 1, 3, 2};
+    size_t matrixValues = 12;
+    std::vector<CComplex> values = std::vector<CComplex>(destinations.size());
+    // The stamp of each value, an index into kFollowing.
+    std::vector<size_t> stamps = {0, 1, 2, 3, 0, 6, 5, 7, 4, 1, 9, 0, /* rhs */ 8, 0, 2, 1, 8};
+    void write(double w)
+    {
+        for (size_t f = 0; f < values.size(); ++f)
+            values[f] = kFollowing[stamps[f]].stamp(CComplex(0.0, w));
+    }
+};
+
+TEST(LawSystem, WritesWhatAssemblingTheModelsValuesGivesBitForBit)
+{
+    for (const bool keepAll : {false, true}) {
+        SmallSystem net;
+        StampLaw law({{net.values.data(), net.values.size()}}, keepAll);
+        for (const double w : {7.0, 30.0, 80.0}) {
+            net.write(w);
+            law.sample(w);
+        }
+        ASSERT_TRUE(law.holds());
+        const LawSystem system(law, net.destinations, net.matrixValues, SmallSystem::kRows);
+        // Slot 1 (2*P alone) and the slots with a mass, an integral and
+        // the others follow w; slot 0 (a constant and P*1.234e-6) too.
+        EXPECT_EQ(system.entries(), 7u);
+        // The matrix as the last assembly (at the third sample) left it.
+        Assembled written
+            = assemble(net.values, net.destinations, net.matrixValues, SmallSystem::kSlots, SmallSystem::kRows);
+        for (const double w : omegas()) {
+            written.b.assign(written.b.size(), CComplex(99.0, -99.0));  // the solution of the last frequency
+            ASSERT_TRUE(system.write(w, written.A.data(), written.b.data()));
+            net.write(w);
+            const Assembled expected
+                = assemble(net.values, net.destinations, net.matrixValues, SmallSystem::kSlots, SmallSystem::kRows);
+            for (size_t k = 0; k < SmallSystem::kSlots - 1; ++k)
+                EXPECT_TRUE(sameBits(written.A[k], expected.A[k])) << "slot " << k << " at w = " << w;
+            for (size_t r = 0; r < expected.b.size(); ++r)
+                EXPECT_TRUE(sameBits(written.b[r], expected.b[r])) << "row " << r << " at w = " << w;
+        }
+    }
+}
+
+TEST(LawSystem, LeavesEntriesThatDoNotFollowTheFrequencyAndTellsNonFiniteValues)
+{
+    // Entry 0 constant, entry 1 a mass in the position form that overflows
+    // at a large w; the right-hand side constant.
+    std::vector<CComplex> values(3);
+    auto write = [&](double w) {
+        const CComplex P(0.0, w);
+        values = {CComplex(2.0), (-P) * P * 1e300, CComplex(0.5)};
+    };
+    StampLaw law({{values.data(), values.size()}}, false);
+    for (const double w : {1.0, 2.0, 3.0}) {
+        write(w);
+        law.sample(w);
+    }
+    ASSERT_TRUE(law.holds());
+    const LawSystem system(law, {0, 1, 0}, 2, 1);
+    std::vector<CComplex> A = {CComplex(-7.0), CComplex()}, b(2);
+    ASSERT_TRUE(system.write(4.0, A.data(), b.data()));
+    EXPECT_EQ(A[0], CComplex(-7.0));  // not written: does not follow w
+    EXPECT_EQ(A[1], CComplex(16e300));
+    EXPECT_EQ(b[0], CComplex(0.5));
+    EXPECT_EQ(b[1], CComplex());
+    EXPECT_FALSE(system.write(1e10, A.data(), b.data()));
 }
 
 // A refactorisation in the kept pivot order only: none before a factorisation,
