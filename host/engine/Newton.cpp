@@ -104,8 +104,10 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
             break;
         if (Error e = solveLinear(rebuild, time))
             return e;
+        // The first update is always taken (below): in the same pass.
+        const bool take = it == 1;
         bool within = false;
-        if (Error e = checkUpdate(opt, time, within))
+        if (Error e = checkUpdate(opt, time, take, within))
             return e;
         // The starting guess (a predictor, the last solution) is never taken
         // as it is: its error would be as large as the tolerance, step after
@@ -113,7 +115,7 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
         // beyond tolerance from a point whose residual is only rounding is
         // itself rounding: iterating cannot improve the point.
         converged = it > 1 && norm <= 1.0 && (within || residualIsRounding());
-        if (!converged)
+        if (!converged && !take)
             takeUpdate();  // when converged, x stays the point the models were last evaluated at
     }
     if (converged)
@@ -236,14 +238,17 @@ std::string Newton::unconverged() const
     return eq_.unknownName(worst_) + " (elements: " + eq_.elementsOf(worst_) + ")";
 }
 
-Error Newton::checkUpdate(const Options& opt, double time, bool& within)
+Error Newton::checkUpdate(const Options& opt, double time, bool take, bool& within)
 {
     // Each share of the unknowns finds its largest update against its
     // tolerance (the first one, on ties) and keeps the updates for damping;
     // the shares are merged in order, so the unknown named is the one a
-    // single sweep finds.
+    // single sweep finds. Taking the update on the way, the present point
+    // is kept in b (free until the next assembly) for a solution found not
+    // finite, which must leave the point as it was.
     const double* xNew = xNew_.data();
-    const double* x = x_.data();
+    double* x = x_.data();
+    double* kept = b_.data();
     double* last = last_.data();
     updateShares_.resize(eq_.shares());
     eq_.forShares(static_cast<size_t>(eq_.size()), [&](size_t share, size_t begin, size_t end) {
@@ -252,6 +257,10 @@ Error Newton::checkUpdate(const Options& opt, double time, bool& within)
             const double xi = x[i];
             const double d = xNew[i] - xi;
             last[i] = d;
+            if (take) {
+                kept[i] = xi;
+                x[i] = xNew[i];
+            }
             u.finite = u.finite && std::isfinite(d);
             const double q = std::fabs(d) / (opt.reltol * std::max(std::fabs(xi), std::fabs(xi + d)) + opt.abstol);
             if (q > 1.0)
@@ -274,8 +283,12 @@ Error Newton::checkUpdate(const Options& opt, double time, bool& within)
             worst_ = u.at;
         }
     }
+    if (take)
+        damping_ = 0;
     if (finite)
         return {};
+    if (take)
+        std::copy(kept, kept + eq_.size(), x);
     // A factored matrix whose solution is not finite: values beyond the
     // range of numbers (a right-hand side near the largest number, or
     // pivots whose ratio is), named at the first unknown they reach.

@@ -66,8 +66,9 @@ private:
     // being solved from.
     bool damp(double norm);
     Error solveLinear(bool rebuild, double time);  // factors when rebuilt; xNew becomes the new point
-    // Whether every unknown's update is within tolerance; a non-finite update is an error.
-    Error checkUpdate(const Options& opt, double time, bool& within);
+    // Whether every unknown's update is within tolerance; a non-finite update
+    // is an error. With `take`, x becomes xNew unless it is an error.
+    Error checkUpdate(const Options& opt, double time, bool take, bool& within);
     void takeUpdate();  // x becomes xNew
     Error singular(double time);
     void regularise(double* A, double* b) const;

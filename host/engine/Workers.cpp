@@ -52,7 +52,7 @@ Workers::~Workers()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_.store(true);
-        generation_.fetch_add(1);
+        generation_.fetch_add(2);  // a change every worker sees, open or closed alike
     }
     start_.notify_all();
     for (std::thread& t : pool_)
@@ -68,7 +68,7 @@ void Workers::work(unsigned thread)
         if (claimed_[c].exchange(true))
             return;  // another thread has it
         task(c);
-        if (completed_.fetch_add(1) + 1 == chunks) {
+        if (completed_.fetch_add(1) + 1 == chunks && callerWaits_.load()) {
             std::lock_guard<std::mutex> lock(mutex_);
             done_.notify_one();
         }
@@ -88,6 +88,8 @@ void Workers::run(size_t chunks, const std::function<void(size_t)>& task)
             task(c);
         return;
     }
+    // The generation is even (closed) and every worker out of the last
+    // phase: the next one is described, then opened.
     if (chunks > capacity_) {
         claimed_ = std::make_unique<std::atomic<bool>[]>(chunks);
         capacity_ = chunks;
@@ -97,19 +99,26 @@ void Workers::run(size_t chunks, const std::function<void(size_t)>& task)
     task_ = &task;
     chunks_ = chunks;
     completed_.store(0);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        generation_.fetch_add(1);
+    generation_.fetch_add(1);
+    if (sleepers_.load() > 0) {
+        // A sleeper counted itself under the lock before it checked the
+        // generation: taking the lock waits for it to be inside wait().
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+        }
+        start_.notify_all();
     }
-    start_.notify_all();
     work(0);
     for (int i = 0; i < kSpins && completed_.load() != chunks; ++i)
         relax(i);
     if (completed_.load() != chunks) {
         std::unique_lock<std::mutex> lock(mutex_);
+        callerWaits_.store(true);
         done_.wait(lock, [this, chunks] { return completed_.load() == chunks; });
+        callerWaits_.store(false);
     }
-    // A worker that joined this phase late must leave it before the next.
+    // Closed; a worker that joined late leaves before the phase is described again.
+    generation_.fetch_add(1);
     for (int i = 0; active_.load() != 0; ++i)
         relax(i);
     task_ = nullptr;
@@ -123,13 +132,19 @@ void Workers::loop(unsigned thread)
             relax(i);
         if (generation_.load() == seen) {
             std::unique_lock<std::mutex> lock(mutex_);
+            sleepers_.fetch_add(1);
             start_.wait(lock, [this, seen] { return generation_.load() != seen; });
+            sleepers_.fetch_sub(1);
         }
         seen = generation_.load();
         if (stop_.load())
             return;
+        if ((seen & 1u) == 0)
+            continue;  // a phase closed (or opened and closed while this thread waited)
+        // Counted before the check: the caller closing the phase then waits
+        // for this thread, or this thread sees the phase closed.
         active_.fetch_add(1);
-        if (generation_.load() == seen && task_ != nullptr)
+        if (generation_.load() == seen)
             work(thread);
         active_.fetch_sub(1);
     }
