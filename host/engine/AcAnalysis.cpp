@@ -9,9 +9,6 @@
 // factorisation of the one pattern; rows are recorded as they complete, in
 // frequency order.
 #include <algorithm>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -99,8 +96,11 @@ public:
         const size_t nnz = static_cast<size_t>(eq_.pattern().nnz()) + 1;
         const size_t count = std::min<size_t>(workers_.threads(), freqs_.size());
         for (size_t t = 0; t < count; ++t) {
+            // One symbolic analysis, shared: only the numbers differ.
             solvers_.push_back(std::make_unique<Solver>());
-            if (!solvers_.back()->klu.analyze(eq_.pattern()))
+            if (t > 0)
+                solvers_.back()->klu.shareAnalysis(solvers_[0]->klu);
+            else if (!solvers_.back()->klu.analyze(eq_.pattern()))
                 return failure("the sparse solver could not analyse the matrix");
             solvers_.back()->A.resize(nnz);
             solvers_.back()->x.resize(n_ + 1);
@@ -255,8 +255,7 @@ private:
         // A tiny pivot in the first frequency's order: this frequency's own
         // pivot order, in a factorisation of its own.
         KluSolver own(true);
-        if (!own.analyze(eq_.pattern()))
-            return failure("the sparse solver could not analyse the matrix");
+        own.shareAnalysis(s.klu);
         const Factor r = own.factor(s.A.data());
         if (r == Factor::Singular)
             return singular(k, own.singularColumn());
@@ -388,11 +387,9 @@ Error runAc(RunEnv& env, const AnalysisLine& line)
         return e;
     if (Error e = solveDcHandOver(env))
         return atLine(line, e);
-#if defined(__GLIBC__)
-    // What the DC system freed goes back to the system before the AC one
-    // is built: the allocator would otherwise keep it resident.
-    malloc_trim(0);
-#endif
+    // The AC system is built in the memory the DC system freed: handing that
+    // back to the kernel first would lower no peak (the sweep's factors come
+    // later and are larger) and would cost a page fault per page again.
     Equations eq(env.circuit);
     if (Error e = eq.setup(ANLS_AC))
         return atLine(line, e);

@@ -76,10 +76,6 @@ KluSolver::KluSolver(bool complexValues) : complex_(complexValues)
 KluSolver::~KluSolver()
 {
     forgetNumeric();
-    if (symbolic_ != nullptr) {
-        klu_symbolic* s = sym(symbolic_);
-        klu_free_symbolic(&s, common_);
-    }
     delete common_;
 }
 
@@ -98,17 +94,30 @@ void KluSolver::forgetNumeric()
 bool KluSolver::analyze(const Pattern& p)
 {
     forgetNumeric();
-    if (symbolic_ != nullptr) {
-        klu_symbolic* s = sym(symbolic_);
-        klu_free_symbolic(&s, common_);
-        symbolic_ = nullptr;
-    }
+    symbolic_.reset();
     pattern_ = &p;
     n_ = p.n();
     if (n_ == 0)
         return true;
-    symbolic_ = klu_analyze(n_, const_cast<int32_t*>(p.colPtr()), const_cast<int32_t*>(p.rows()), common_);
-    return symbolic_ != nullptr;
+    klu_symbolic* s = klu_analyze(n_, const_cast<int32_t*>(p.colPtr()), const_cast<int32_t*>(p.rows()), common_);
+    if (s == nullptr)
+        return false;
+    // Freed by whichever solver lets it go last.
+    symbolic_.reset(s, [](void* q) {
+        klu_common c;
+        klu_defaults(&c);
+        klu_symbolic* f = sym(q);
+        klu_free_symbolic(&f, &c);
+    });
+    return true;
+}
+
+void KluSolver::shareAnalysis(const KluSolver& other)
+{
+    forgetNumeric();
+    symbolic_ = other.symbolic_;
+    pattern_ = other.pattern_;
+    n_ = other.n_;
 }
 
 Factor KluSolver::factor(const void* values)
@@ -126,8 +135,8 @@ Factor KluSolver::factor(const void* values)
     auto* Ap = const_cast<int32_t*>(pattern_->colPtr());
     auto* Ai = const_cast<int32_t*>(pattern_->rows());
     auto* Ax = const_cast<double*>(static_cast<const double*>(values));
-    numeric_ = complex_ ? klu_z_factor(Ap, Ai, Ax, sym(symbolic_), common_)
-                        : klu_factor(Ap, Ai, Ax, sym(symbolic_), common_);
+    numeric_ = complex_ ? klu_z_factor(Ap, Ai, Ax, sym(symbolic_.get()), common_)
+                        : klu_factor(Ap, Ai, Ax, sym(symbolic_.get()), common_);
     ++factors_;
     if (numeric_ == nullptr) {
         if (common_->status == KLU_SINGULAR) {
@@ -136,8 +145,8 @@ Factor KluSolver::factor(const void* values)
         }
         return Factor::Failed;
     }
-    const int rc = complex_ ? klu_z_rcond(sym(symbolic_), num(numeric_), common_)
-                            : klu_rcond(sym(symbolic_), num(numeric_), common_);
+    const int rc = complex_ ? klu_z_rcond(sym(symbolic_.get()), num(numeric_), common_)
+                            : klu_rcond(sym(symbolic_.get()), num(numeric_), common_);
     rcondFull_ = rc && std::isfinite(common_->rcond) ? common_->rcond : 0.0;
     return Factor::Ok;
 }
@@ -152,14 +161,14 @@ bool KluSolver::refactor(const void* values)
     auto* Ap = const_cast<int32_t*>(pattern_->colPtr());
     auto* Ai = const_cast<int32_t*>(pattern_->rows());
     auto* Ax = const_cast<double*>(static_cast<const double*>(values));
-    const int ok = complex_ ? klu_z_refactor(Ap, Ai, Ax, sym(symbolic_), num(numeric_), common_)
-                            : klu_refactor(Ap, Ai, Ax, sym(symbolic_), num(numeric_), common_);
+    const int ok = complex_ ? klu_z_refactor(Ap, Ai, Ax, sym(symbolic_.get()), num(numeric_), common_)
+                            : klu_refactor(Ap, Ai, Ax, sym(symbolic_.get()), num(numeric_), common_);
     if (!ok || common_->status != KLU_OK)
         return false;
     // The smallest pivot against the largest, as against the last
     // factorisation with pivoting: far smaller means a tiny pivot.
-    const int rc = complex_ ? klu_z_rcond(sym(symbolic_), num(numeric_), common_)
-                            : klu_rcond(sym(symbolic_), num(numeric_), common_);
+    const int rc = complex_ ? klu_z_rcond(sym(symbolic_.get()), num(numeric_), common_)
+                            : klu_rcond(sym(symbolic_.get()), num(numeric_), common_);
     if (!rc || !std::isfinite(common_->rcond) || common_->rcond <= 1e-6 * rcondFull_)
         return false;
     ++refactors_;
@@ -173,8 +182,8 @@ bool KluSolver::solve(void* rhs)
     if (numeric_ == nullptr)
         return false;
     auto* b = static_cast<double*>(rhs);
-    return complex_ ? klu_z_solve(sym(symbolic_), num(numeric_), n_, 1, b, common_) != 0
-                    : klu_solve(sym(symbolic_), num(numeric_), n_, 1, b, common_) != 0;
+    return complex_ ? klu_z_solve(sym(symbolic_.get()), num(numeric_), n_, 1, b, common_) != 0
+                    : klu_solve(sym(symbolic_.get()), num(numeric_), n_, 1, b, common_) != 0;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     KluSolver& operator=(const KluSolver&) = delete;
 
     bool analyze(const Pattern& p);  // symbolic, once per analysis
+    // Takes the symbolic analysis of `other` (of the same pattern) instead
+    // of making its own: the analysis is only read, so solvers on several
+    // threads may share it.
+    void shareAnalysis(const KluSolver& other);
     // Numeric factorisation of the values (double[nnz] or CComplex[nnz]);
     // refactors with the kept pivot order when it can.
     Factor factor(const void* values);
@@ -70,8 +75,8 @@ private:
     int n_ = 0;
     const Pattern* pattern_ = nullptr;
     klu_common_struct* common_ = nullptr;
-    void* symbolic_ = nullptr;  // klu_symbolic
-    void* numeric_ = nullptr;   // klu_numeric
+    std::shared_ptr<void> symbolic_;  // klu_symbolic, shared by the solvers of one pattern
+    void* numeric_ = nullptr;         // klu_numeric
     int singularCol_ = -1;
     double rcondFull_ = 0.0;  // estimate after the last factorisation with pivoting
     long factors_ = 0, refactors_ = 0;

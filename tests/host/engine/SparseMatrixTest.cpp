@@ -107,3 +107,38 @@ TEST(KluSolver, SingularMatrixNamesAColumnOfTheDependentSet)
     EXPECT_EQ(klu.factor(A.data()), Factor::Singular);
     EXPECT_EQ(klu.singularColumn(), 2);
 }
+
+// Solvers of one pattern on several threads share its symbolic analysis:
+// each factors and solves its own values, and the analysis lives as long as
+// any solver that uses it.
+TEST(KluSolver, SolversSharingOneAnalysisSolveTheirOwnSystems)
+{
+    const Pattern p = threeByThree();
+    auto values = [&](double shift) {
+        const double dense[3][3] = {{0, 2, 1}, {1, 1 + shift, 0}, {3, 0, 1}};
+        std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
+        return A;
+    };
+    // b for x = (1, -2, 3) with the given shift.
+    auto rhs = [](double shift) { return std::vector<double>{-4 + 3, 1 - 2 * (1 + shift), 3 + 3}; };
+    KluSolver sharer(false);
+    {
+        KluSolver owner(false);
+        ASSERT_TRUE(owner.analyze(p));
+        sharer.shareAnalysis(owner);
+        ASSERT_EQ(owner.factor(values(0.0).data()), Factor::Ok);
+        std::vector<double> b = rhs(0.0);
+        ASSERT_TRUE(owner.solve(b.data()));
+        EXPECT_NEAR(b[1], -2.0, 1e-12);
+    }
+    // The owner is gone; the sharer still has the analysis.
+    ASSERT_EQ(sharer.factor(values(4.0).data()), Factor::Ok);
+    std::vector<double> b = rhs(4.0);
+    ASSERT_TRUE(sharer.solve(b.data()));
+    EXPECT_NEAR(b[0], 1.0, 1e-12);
+    EXPECT_NEAR(b[1], -2.0, 1e-12);
+    EXPECT_NEAR(b[2], 3.0, 1e-12);
+}
