@@ -309,11 +309,13 @@ LawSystem::LawSystem(const StampLaw& law, const std::vector<int32_t>& destinatio
 
 CComplex LawSystem::sum(uint32_t first, uint32_t last, double w, double w2, double& poison) const
 {
+    // c, w*c and (w*w)*c as one product each (1*c is c exactly); c/w apart.
+    const double factor[3] = {1.0, w, w2};
     CComplex s;
     for (uint32_t p = first; p < last; ++p) {
         const Part& part = parts_[p];
-        const double re = StampLaw::valueOf(part.formRe, part.re, w, w2);
-        const double im = StampLaw::valueOf(part.formIm, part.im, w, w2);
+        const double re = part.formRe == StampLaw::kInverse ? part.re / w : factor[part.formRe] * part.re;
+        const double im = part.formIm == StampLaw::kInverse ? part.im / w : factor[part.formIm] * part.im;
         s.re += re;
         s.im += im;
         poison += (re + im) * 0.0;

@@ -167,12 +167,42 @@ bool KluSolver::refactor(const void* values)
         return false;
     // The smallest pivot against the largest, as against the last
     // factorisation with pivoting: far smaller means a tiny pivot.
-    const int rc = complex_ ? klu_z_rcond(sym(symbolic_.get()), num(numeric_), common_)
-                            : klu_rcond(sym(symbolic_.get()), num(numeric_), common_);
-    if (!rc || !std::isfinite(common_->rcond) || common_->rcond <= 1e-6 * rcondFull_)
+    const double least = 1e-6 * rcondFull_;
+    const Pivots clear = complex_ ? clearComplexPivots(least) : Pivots::Unclear;
+    if (clear == Pivots::Tiny)
         return false;
+    if (clear == Pivots::Unclear) {
+        const int rc = complex_ ? klu_z_rcond(sym(symbolic_.get()), num(numeric_), common_)
+                                : klu_rcond(sym(symbolic_.get()), num(numeric_), common_);
+        if (!rc || !std::isfinite(common_->rcond) || common_->rcond <= least)
+            return false;
+    }
     ++refactors_;
     return true;
+}
+
+KluSolver::Pivots KluSolver::clearComplexPivots(double least) const
+{
+    // KLU's estimate is the least magnitude of a pivot over the largest. A
+    // complex magnitude lies between the larger part m and m*sqrt(2), so
+    // the ratio of the parts' bounds, widened by 1.5 for rounding, decides
+    // when it is far from `least`; otherwise KLU computes it.
+    const klu_numeric* numeric = num(numeric_);
+    const auto* u = static_cast<const CComplex*>(numeric->Udiag);
+    double low = HUGE_VAL, high = 0.0;
+    for (int k = 0; k < n_; ++k) {
+        const double m = std::max(std::fabs(u[k].re), std::fabs(u[k].im));
+        if (!(m > 0.0) || !std::isfinite(m))
+            return Pivots::Unclear;  // a zero or non-finite pivot: KLU's rules
+        low = std::min(low, m);
+        high = std::max(high, m);
+    }
+    const double below = low / (high * 1.5), above = low * 1.5 / high;
+    if (std::isfinite(below) && below > least * 1.01)
+        return Pivots::Fine;
+    if (std::isfinite(above) && above < least * 0.99)
+        return Pivots::Tiny;
+    return Pivots::Unclear;
 }
 
 bool KluSolver::solve(void* rhs)

@@ -71,6 +71,10 @@ public:
     void forgetNumeric();  // the next factor() pivots afresh
 
 private:
+    // Whether the complex pivots of the present factorisation are clearly
+    // above or below `least` against each other, without KLU's estimate.
+    enum class Pivots { Fine, Tiny, Unclear };
+    Pivots clearComplexPivots(double least) const;
     bool complex_;
     int n_ = 0;
     const Pattern* pattern_ = nullptr;

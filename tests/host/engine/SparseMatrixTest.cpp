@@ -142,3 +142,48 @@ TEST(KluSolver, SolversSharingOneAnalysisSolveTheirOwnSystems)
     EXPECT_NEAR(b[1], -2.0, 1e-12);
     EXPECT_NEAR(b[2], 3.0, 1e-12);
 }
+
+// A complex refactorisation is refused when its smallest pivot is far below
+// its largest (under 1e-6 times the ratio of the last factorisation with
+// pivoting): the pivot's magnitude decides, also when its parts alone
+// would leave it on either side.
+TEST(KluSolver, ComplexRefactorRefusesByTheMagnitudeOfTheSmallestPivot)
+{
+    // [1 0; 1 d]: the rows scaled by their largest magnitude (1), the pivots
+    // are 1 and d.
+    Pattern p(2);
+    p.add(1, 0);
+    p.finish();
+    auto matrix = [&](CComplex d) {
+        std::vector<CComplex> A(static_cast<size_t>(p.nnz()) + 1);
+        A[static_cast<size_t>(p.slot(0, 0))] = CComplex(1.0);
+        A[static_cast<size_t>(p.slot(1, 0))] = CComplex(1.0);
+        A[static_cast<size_t>(p.slot(1, 1))] = d;
+        return A;
+    };
+    KluSolver klu(true);
+    ASSERT_TRUE(klu.analyze(p));
+    ASSERT_EQ(klu.factor(matrix(CComplex(1.0)).data()), Factor::Ok);  // ratio 1
+    struct Case {
+        CComplex d;
+        bool kept;
+    };
+    const Case cases[] = {
+        {CComplex(3e-6, 0.0), true},     // clearly above
+        {CComplex(0.0, 5e-7), false},    // clearly below
+        {CComplex(7e-7, 7.2e-7), true},  // parts below, magnitude 1.0042e-6
+        {CComplex(7e-7, 7e-7), false},   // magnitude 9.9e-7
+        {CComplex(-1.0000001e-6, 0.0), true}, {CComplex(0.0, 0.9999999e-6), false},
+        {CComplex(0.0, 0.0), false},  // a zero pivot
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(klu.refactor(matrix(c.d).data()), c.kept) << c.d.re << " + " << c.d.im << "j";
+        // Solved in the kept order: x = (1, (1 - 1) / d) = (1, 0) for b = (1, 1).
+        if (c.kept) {
+            std::vector<CComplex> b = {CComplex(1.0), CComplex(1.0)};
+            ASSERT_TRUE(klu.solve(b.data()));
+            EXPECT_EQ(b[0], CComplex(1.0));
+            EXPECT_EQ(b[1], CComplex());
+        }
+    }
+}
