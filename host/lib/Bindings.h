@@ -1,8 +1,8 @@
-// The functions an instance is bound to (prepare, initialize, simulate,
-// validate, close, save an initial value), kept once per distinct set: every
-// instance of a model is bound alike, so an instance holds a pointer to a
-// shared set instead of six functions. (The engine calls simulate and
-// validate from arrays of its own.)
+// The model an instance is of and the functions it is bound to (prepare,
+// initialize, simulate, validate, close, save an initial value), kept once
+// per distinct set: every instance of a model is bound alike, so an
+// instance holds a pointer to a shared set instead of a name and six
+// functions. (The engine calls simulate and validate from arrays of its own.)
 #pragma once
 
 #include <deque>
@@ -14,6 +14,7 @@
 namespace hostlink {
 
 struct Binding {
+    const char* defName = nullptr;  // the model's name, interned in the context
     UMODFct prep = nullptr, init = nullptr, sim = nullptr, valid = nullptr, close = nullptr;
     UMODSaveInitValFct save = nullptr;
     bool operator==(const Binding&) const = default;
@@ -25,7 +26,7 @@ public:
     Bindings(const Bindings&) = delete;
     Bindings& operator=(const Bindings&) = delete;
 
-    // The set with no function bound.
+    // The set with no name and no function.
     const Binding* none() const { return &sets_.front(); }
 
     // The set `from` with one function changed by `change`. A model binds its

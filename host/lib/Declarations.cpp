@@ -14,7 +14,7 @@ void Instance::beginPrepare(Schema* shared)
     ownSchema_ = shared == nullptr;
     schema_ = shared ? shared : context().newSchema();
     if (ownSchema_)
-        schema_->model = cold_.defName_;
+        schema_->model = defName();
     cursor_ = 0;
     preparing_ = true;
 }
@@ -103,12 +103,12 @@ std::string Instance::setParameter(const std::string& name, double value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());
     if (slot < 0)
-        return "model " + std::string(cold_.defName_) + " has no parameter \"" + name + "\"";
+        return "model " + std::string(defName()) + " has no parameter \"" + name + "\"";
     const Decl& d = schema_->node(slot);
     if (d.kind == DeclKind::Output)
-        return "\"" + name + "\" is an output of " + std::string(cold_.defName_) + ", not a parameter";
+        return "\"" + name + "\" is an output of " + std::string(defName()) + ", not a parameter";
     if (d.kind == DeclKind::Text)
-        return "\"" + name + "\" of " + std::string(cold_.defName_) + " takes a text, not a number";
+        return "\"" + name + "\" of " + std::string(defName()) + " takes a text, not a number";
     realNodes_[slot] = value;
     setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
     return {};
@@ -118,9 +118,9 @@ std::string Instance::setText(const std::string& name, const std::string& value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());
     if (slot < 0)
-        return "model " + std::string(cold_.defName_) + " has no parameter \"" + name + "\"";
+        return "model " + std::string(defName()) + " has no parameter \"" + name + "\"";
     if (schema_->node(slot).kind != DeclKind::Text)
-        return "\"" + name + "\" of " + std::string(cold_.defName_) + " takes a number, not a text";
+        return "\"" + name + "\" of " + std::string(defName()) + " takes a number, not a text";
     extra().text[slot] = value;
     setFlags_[slot >> 6] |= uint64_t{1} << (slot & 63);
     return {};

@@ -27,9 +27,9 @@ static_assert(alignof(CComplex) <= alignof(double), "equation blocks are aligned
 
 Instance::Instance(SimContext& ctx, const std::string& defName, const std::string& useName)
 {
-    cold_.defName_ = ctx.intern(defName);
+    const char* name = ctx.intern(defName);
     cold_.useName_ = copyText(ctx.values, useName);
-    cold_.binding_ = ctx.bindings.none();
+    cold_.binding_ = ctx.bindings.with(ctx.bindings.none(), [name](Binding& b) { b.defName = name; });
     solution_ = &ctx;
     matrixChanged_ = &ctx.matrixChanged;
 }
@@ -80,7 +80,8 @@ void Instance::faultf(const char* format, ...)
 void Instance::beginBinding(eAnlsType analysis)
 {
     analysis_ = analysis;
-    cold_.binding_ = context().bindings.none();
+    // No function bound; the model's name stays.
+    rebind([](Binding& b) { b = Binding{.defName = b.defName}; });
     offered_ = 0;
     dropEquations();
     updateFastPath();
@@ -165,19 +166,25 @@ void Instance::endInitialize(const EquationSink* sink)
     // this instance's block.
     const bool own = sink == nullptr;
     const size_t valueBytes = own ? (ac ? 16 : 8) * (nE + nV) : 0;
-    // The instances of a model mostly declare the same entries: their rows,
-    // columns and kinds are kept once while the equations last. (No entry is
-    // declared after initialize, so the arrays are only read from now on.)
+    // The instances of a model mostly declare the same entries and set the
+    // same initial values: rows, columns, kinds and initial values are kept
+    // once while the equations last, as the last instance of the model left
+    // them. (No entry is declared after initialize, and an initial value set
+    // later goes to a block of the instance's own: the shared arrays are only
+    // read from now on.)
     Arena& arena = context().equations;
     Schema::Entries& last = schema_->lastEntries;
-    const bool shared = last.arena == &arena && last.generation == arena.generation() && last.count == nE
-        && std::equal(entryKey_, entryKey_ + nE, last.key)
+    if (last.arena != &arena || last.generation != arena.generation())
+        last = {&arena, arena.generation()};
+    const bool shared = last.key != nullptr && last.count == nE && std::equal(entryKey_, entryKey_ + nE, last.key)
         && std::equal(cold_.entryKind_, cold_.entryKind_ + nE, last.kind);
     const size_t entryBytes = shared ? 0 : 5 * nE;
+    // Initial values only when the model set any (compared bit for bit).
+    const bool initShared = cold_.initSet_ != 0 && last.init != nullptr && last.vars == nV
+        && last.initSet == cold_.initSet_ && std::memcmp(cold_.initVal_, last.init, 8 * nV) == 0;
+    const size_t initBytes = cold_.initSet_ != 0 && !initShared ? 8 * nV : 0;
     // Packed: doubles first, then 4-byte and 1-byte arrays (at least a byte,
     // so that the block has an address of its own).
-    // Initial values only when the model set any.
-    const size_t initBytes = cold_.initSet_ != 0 ? 8 * nV : 0;
     const size_t bytes = std::max<size_t>(valueBytes + initBytes + 4 * nV + entryBytes, 1);
     auto* p = static_cast<std::byte*>(arena.allocate(bytes, alignof(double)));
     auto take = [&p](size_t n) {
@@ -186,7 +193,14 @@ void Instance::endInitialize(const EquationSink* sink)
         return q;
     };
     std::byte* values = take(valueBytes);
-    auto* init = initBytes != 0 ? reinterpret_cast<double*>(take(initBytes)) : nullptr;
+    double* init = initShared ? last.init : nullptr;
+    if (initBytes != 0) {
+        init = reinterpret_cast<double*>(take(initBytes));
+        std::copy_n(cold_.initVal_, nV, init);
+        last.init = init;
+        last.vars = nV;
+        last.initSet = cold_.initSet_;
+    }
     auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
     const int32_t* key = last.key;
     const uint8_t* kind = last.kind;
@@ -197,10 +211,10 @@ void Instance::endInitialize(const EquationSink* sink)
         std::copy_n(cold_.entryKind_, nE, ownKind);
         key = ownKey;
         kind = ownKind;
-        last = {&arena, arena.generation(), nE, key, kind};
+        last.count = nE;
+        last.key = key;
+        last.kind = kind;
     }
-    if (init != nullptr)
-        std::copy_n(cold_.initVal_, nV, init);
     std::fill_n(map, nV, -1);
     if (!own) {
         if (ac) {
@@ -392,7 +406,7 @@ using hostlink::DeclKind;
 using hostlink::Instance;
 using hostlink::self;
 
-const char* CModUser::GetDefName() const { return self(this).cold_.defName_; }
+const char* CModUser::GetDefName() const { return self(this).defName(); }
 const char* CModUser::GetUseName() const { return self(this).cold_.useName_; }
 eAnlsType CModUser::GetAnalysisType() const { return self(this).analysis_; }
 
@@ -542,12 +556,15 @@ void CModUser::SetSVVal(long i, double value)
     Instance& in = self(this);
     if (!in.rowOk(i, "sets the initial value of"))
         return;
-    if (in.cold_.initVal_ == nullptr) {
-        // The first initial value after initialize: a block of its own (the
-        // equation arena is not to be touched while models run in parallel).
-        std::unique_ptr<double[]>& late = in.extra().initial;
-        late = std::make_unique<double[]>(static_cast<size_t>(in.nVars_));
-        in.cold_.initVal_ = late.get();
+    if (!in.initializing_ && (in.cold_.initVal_ == nullptr || in.cold_.initVal_ != in.extra().initial.get())) {
+        // After initialize: into a block of the instance's own (the values
+        // kept at initialize may be shared, and the equation arena is not to
+        // be touched while models run in parallel).
+        auto late = std::make_unique<double[]>(static_cast<size_t>(in.nVars_));
+        if (in.cold_.initVal_ != nullptr)
+            std::copy_n(in.cold_.initVal_, in.nVars_, late.get());
+        in.extra().initial = std::move(late);
+        in.cold_.initVal_ = in.extra().initial.get();
     }
     in.cold_.initVal_[i] = value;
     in.cold_.initSet_ |= uint64_t{1} << i;

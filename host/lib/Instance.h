@@ -27,7 +27,7 @@ public:
 
     // (The present solution the models read is the context's first part.)
     SimContext& context() const { return *static_cast<SimContext*>(const_cast<UModSolution*>(solution_)); }
-    const char* defName() const { return cold_.defName_; }
+    const char* defName() const { return cold_.binding_->defName; }
     std::string useName() const { return cold_.useName_; }
     const char* useNameText() const { return cold_.useName_; }
 
@@ -187,9 +187,8 @@ private:
     };
     struct Cold {
         Lane* lane_ = nullptr;
-        const char* defName_ = nullptr;     // interned in the context
         const char* useName_ = nullptr;     // in the context's value arena
-        const Binding* binding_ = nullptr;  // in the context's bindings
+        const Binding* binding_ = nullptr;  // in the context's bindings; the model's name too
         // Equations of the present analysis, in the context's equation arena.
         double* initVal_ = nullptr;           // null when the model set no initial value
         const uint8_t* entryKind_ = nullptr;  // maybe shared with other instances of the model

@@ -71,15 +71,18 @@ struct Schema {
     NameIndex nodeIndex;
     NameIndex stateIndex;
 
-    // The entries (rows and columns, kinds) the last instance of this schema
-    // declared, in an equation arena: later instances that declare the same
-    // share them until the arena is reset.
+    // The entries (rows and columns, kinds) and initial values the last
+    // instances of this schema kept in an equation arena: later instances
+    // that declare and set the same share them until the arena is reset.
     struct Entries {
         const void* arena = nullptr;
         uint64_t generation = 0;
         size_t count = 0;
         const int32_t* key = nullptr;
         const uint8_t* kind = nullptr;
+        size_t vars = 0;
+        uint64_t initSet = 0;
+        double* init = nullptr;
     };
     Entries lastEntries;
 

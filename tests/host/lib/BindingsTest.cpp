@@ -61,9 +61,15 @@ TEST(Bindings, EachInstanceKeepsWhatItWasBoundTo)
             Bind(made.back().get(), b);
         }
     }
+    Instance other(ctx, "OTHER", "Z");  // another model, bound like the first
+    other.beginBinding(ANLS_DC);
+    Bind(&other, kinds[0]);
+    EXPECT_STREQ(other.GetDefName(), "OTHER");
+    EXPECT_EQ(other.prepareFn(), PrepA);
     for (size_t i = 0; i < made.size(); ++i) {
         const Bound& b = kinds[i % 4];
         const Instance& in = *made[i];
+        EXPECT_STREQ(in.GetDefName(), "TOY") << i;
         EXPECT_EQ(in.prepareFn(), b.prep) << i;
         EXPECT_EQ(in.initializeFn(), b.init) << i;
         EXPECT_EQ(in.closeFn(), b.close) << i;
@@ -88,6 +94,7 @@ TEST(Bindings, RebindingForAnotherAnalysisStartsOver)
     in.beginBinding(ANLS_DC);
     Bind(&in, {PrepA, InitA, CloseA, SaveA, SimA, ValidA});
     in.beginBinding(ANLS_TRANSIENT);
+    EXPECT_STREQ(in.GetDefName(), "TOY") << "the model's name stays";
     EXPECT_EQ(in.simulateFn(), nullptr);
     EXPECT_EQ(in.validateFn(), nullptr);
     EXPECT_EQ(in.prepareFn(), nullptr);

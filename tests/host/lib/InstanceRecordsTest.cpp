@@ -403,3 +403,36 @@ TEST(InstanceRecords, InitialValuesSetDuringOrAfterInitialize)
     EXPECT_FALSE(in.hasInitial(1)) << "a new analysis starts without the last one's values";
     EXPECT_EQ(in.initial(2), 8.0);
 }
+
+// Instances that set the same initial values share them; one that sets
+// another value afterwards changes its own only.
+TEST(InstanceRecords, SharedInitialValuesStayEachInstancesOwn)
+{
+    const double initial[][3] = {{0.0, 1.5, 0.0}, {0.0, 1.5, 0.0}, {0.0, 0.0, 0.0}, {0.0, -0.0, 0.0}};
+    SimContext ctx;
+    std::vector<std::unique_ptr<Instance>> made;
+    hostlink::Schema* shared = nullptr;
+    for (const auto& values : initial) {
+        made.push_back(std::make_unique<Instance>(ctx, "TOY", "X"));
+        Instance& in = *made.back();
+        in.beginPrepare(shared);
+        PrepareToy(&in);
+        ASSERT_EQ(in.endPrepare(), "");
+        shared = in.sharedSchema();
+        in.beginInitialize(ANLS_TRANSIENT);
+        in.SetSymbolicGSEntry(2, 2);
+        for (int v = 1; v < 3; ++v)
+            in.SetSVVal(v, values[v]);
+        in.endInitialize();
+    }
+    made[1]->SetSVVal(1, 9.0);
+    made[3]->SetSVVal(0, 4.0);
+    EXPECT_EQ(made[0]->initial(1), 1.5);
+    EXPECT_EQ(made[1]->initial(1), 9.0);
+    EXPECT_FALSE(std::signbit(made[2]->initial(1)));
+    EXPECT_FALSE(made[2]->hasInitial(0));
+    EXPECT_TRUE(made[3]->hasInitial(0));
+    EXPECT_EQ(made[3]->initial(0), 4.0);
+    EXPECT_TRUE(std::signbit(made[3]->initial(1))) << "-0 is not taken for the +0 before it";
+    EXPECT_EQ(ctx.fault, "");
+}
