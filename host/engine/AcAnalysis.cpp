@@ -158,21 +158,23 @@ private:
     // matrix slot, or its row of the right-hand side), as assembly puts it.
     std::unique_ptr<LawSystem> lawSystem() const
     {
-        std::vector<int32_t> destinations;
         size_t matrixValues = 0;
+        forEachRun([&](const hostlink::Instance& in) { matrixValues += static_cast<size_t>(in.entryCount()); },
+            [](const hostlink::Instance&) {});
         const Pattern& pattern = eq_.pattern();
-        forEachRun(
-            [&](const hostlink::Instance& in) {
-                const int32_t* map = in.varMap();
-                for (int k = 0; k < in.entryCount(); ++k)
-                    destinations.push_back(pattern.slot(map[in.entryRow(k)], map[in.entryCol(k)]));
-                matrixValues = destinations.size();
-            },
-            [&](const hostlink::Instance& in) {
-                const int32_t* map = in.varMap();
-                for (int j = 0; j < in.varCount(); ++j)
-                    destinations.push_back(map[j]);
-            });
+        auto destinations = [&](const LawSystem::Visit& visit) {
+            forEachRun(
+                [&](const hostlink::Instance& in) {
+                    const int32_t* map = in.varMap();
+                    for (int k = 0; k < in.entryCount(); ++k)
+                        visit(pattern.slot(map[in.entryRow(k)], map[in.entryCol(k)]));
+                },
+                [&](const hostlink::Instance& in) {
+                    const int32_t* map = in.varMap();
+                    for (int j = 0; j < in.varCount(); ++j)
+                        visit(map[j]);
+                });
+        };
         return std::make_unique<LawSystem>(*law_, destinations, matrixValues, eq_.size());
     }
 

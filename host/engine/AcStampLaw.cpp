@@ -245,66 +245,84 @@ void StampLaw::apply(double w) const
 
 bool StampLaw::matches(double w) const { return holds() && reproduces(w); }
 
-LawSystem::LawSystem(const StampLaw& law, const std::vector<int32_t>& destinations, size_t matrixValues, int rows)
+LawSystem::LawSystem(
+    const StampLaw& law, const std::function<void(const Visit&)>& destinations, size_t matrixValues, int rows)
     : rows_(rows)
 {
-    // Destinations that a followed value reaches, numbered matrix first.
-    int32_t slotCount = 0;
-    for (size_t f = 0; f < matrixValues && f < destinations.size(); ++f)
-        slotCount = std::max(slotCount, destinations[f] + 1);
-    std::vector<int32_t> slotIndex(static_cast<size_t>(slotCount), -1), rowIndex(static_cast<size_t>(rows) + 1, -1);
     auto follows
         = [](const StampLaw::Term& t) { return t.formRe != StampLaw::kConstant || t.formIm != StampLaw::kConstant; };
-    for (const StampLaw::Term& t : law.terms_) {
-        if (!follows(t))
-            continue;
-        const size_t d = static_cast<size_t>(destinations[t.flat]);
-        if (t.flat < matrixValues && slotIndex[d] < 0) {
-            slotIndex[d] = static_cast<int32_t>(slots_.size());
-            slots_.push_back(static_cast<int32_t>(d));
-        } else if (t.flat >= matrixValues && rowIndex[d] < 0) {
-            rowIndex[d] = static_cast<int32_t>(rhsRows_.size());
-            rhsRows_.push_back(static_cast<int32_t>(d));
-        }
+    // The destinations that a followed value reaches, in order of slot and row.
+    {
+        auto term = law.terms_.begin();
+        size_t f = 0;
+        destinations([&](int32_t d) {
+            while (term != law.terms_.end() && term->flat < f)
+                ++term;
+            if (term != law.terms_.end() && term->flat == f && follows(*term))
+                (f < matrixValues ? slots_ : rhsRows_).push_back(d);
+            ++f;
+        });
+    }
+    for (std::vector<int32_t>* v : {&slots_, &rhsRows_}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+        v->shrink_to_fit();
     }
     const size_t slots = slots_.size();
-    auto indexOf = [&](size_t f) -> int64_t {
-        const size_t d = static_cast<size_t>(destinations[f]);
-        const int32_t i = f < matrixValues ? slotIndex[d] : rowIndex[d];
-        return i < 0 ? -1
-                     : static_cast<int64_t>(f < matrixValues ? static_cast<size_t>(i) : slots + static_cast<size_t>(i));
+    // Index of the f-th value's destination among those, or -1.
+    auto indexOf = [&](size_t f, int32_t d) -> int64_t {
+        const std::vector<int32_t>& v = f < matrixValues ? slots_ : rhsRows_;
+        const auto it = std::lower_bound(v.begin(), v.end(), d);
+        if (it == v.end() || *it != d)
+            return -1;
+        return static_cast<int64_t>(it - v.begin()) + (f < matrixValues ? 0 : static_cast<int64_t>(slots));
     };
     // Every value of those destinations becomes a part, in flat order
-    // within its destination; the others add up to the fixed right-hand side.
+    // within its destination.
     first_.assign(slots + rhsRows_.size() + 1, 0);
-    for (size_t f = 0; f < destinations.size(); ++f)
-        if (const int64_t i = indexOf(f); i >= 0)
-            ++first_[static_cast<size_t>(i) + 1];
+    {
+        size_t f = 0;
+        destinations([&](int32_t d) {
+            if (const int64_t i = indexOf(f, d); i >= 0)
+                ++first_[static_cast<size_t>(i) + 1];
+            ++f;
+        });
+    }
     for (size_t i = 1; i < first_.size(); ++i)
         first_[i] += first_[i - 1];
     parts_.resize(first_.back());
     std::vector<uint32_t> fill(first_.begin(), first_.end() - 1);
-    std::vector<CComplex> fixed(static_cast<size_t>(rows) + 1);
-    auto term = law.terms_.begin();
-    size_t f = 0;
-    for (const ValueSpan& span : law.spans_)
-        for (size_t k = 0; k < span.count; ++k, ++f) {
+    // The other right-hand sides that are not 0, in flat order: they add
+    // up to the fixed rows (a row of zeros only is +0, as assembled).
+    std::vector<Row> others;
+    {
+        auto term = law.terms_.begin();
+        auto span = law.spans_.begin();
+        size_t f = 0, k = 0;
+        destinations([&](int32_t d) {
+            while (k == span->count) {
+                ++span;
+                k = 0;
+            }
+            const CComplex v = span->data[k++];
             while (term != law.terms_.end() && term->flat < f)
                 ++term;
-            const CComplex v = span.data[k];
             const bool kept = term != law.terms_.end() && term->flat == f;
-            const int64_t i = indexOf(f);
-            if (i >= 0)
+            if (const int64_t i = indexOf(f, d); i >= 0)
                 parts_[fill[static_cast<size_t>(i)]++] = kept
                     ? Part{term->re, term->im, term->formRe, term->formIm}
                     : Part{v.re, v.im, StampLaw::kConstant, StampLaw::kConstant};
-            else if (f >= matrixValues)
-                fixed[static_cast<size_t>(destinations[f])] += v;
-        }
-    for (int r = 0; r < rows; ++r)
-        if (rowIndex[static_cast<size_t>(r)] < 0
-            && (fixed[static_cast<size_t>(r)].re != 0.0 || fixed[static_cast<size_t>(r)].im != 0.0))
-            fixedRhs_.push_back({r, fixed[static_cast<size_t>(r)]});
+            else if (f >= matrixValues && d < rows && (v.re != 0.0 || v.im != 0.0))
+                others.push_back({d, v});
+            ++f;
+        });
+    }
+    std::stable_sort(others.begin(), others.end(), [](const Row& a, const Row& b) { return a.row < b.row; });
+    for (const Row& r : others) {
+        if (fixedRhs_.empty() || fixedRhs_.back().row != r.row)
+            fixedRhs_.push_back({r.row, CComplex()});
+        fixedRhs_.back().value += r.value;
+    }
 }
 
 CComplex LawSystem::sum(uint32_t first, uint32_t last, double w, double w2, double& poison) const

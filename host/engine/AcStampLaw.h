@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "hostapi/Complex.h"
@@ -99,11 +100,16 @@ private:
 // last assembly wrote them; the right-hand side is written whole.
 class LawSystem {
 public:
-    // destinations[f]: where the f-th value over the law's spans goes, a
-    // matrix slot for the first matrixValues of them, a right-hand-side row
-    // (0..rows, rows being the reference) for the others. The values the
-    // law does not follow are read from the spans now.
-    LawSystem(const StampLaw& law, const std::vector<int32_t>& destinations, size_t matrixValues, int rows);
+    // destinations(visit) calls visit(d) for every value over the law's
+    // spans, in order, with where it goes: a matrix slot for the first
+    // matrixValues of them, a right-hand-side row (0..rows, rows being the
+    // reference) for the others. It is walked a few times instead of being
+    // held, since the system is built while the factorisations take the
+    // most memory. The values the law does not follow are read from the
+    // spans now.
+    using Visit = std::function<void(int32_t)>;
+    LawSystem(
+        const StampLaw& law, const std::function<void(const Visit&)>& destinations, size_t matrixValues, int rows);
 
     // The entries of A that follow w, and b (rows+1 values; the reference
     // row 0); false when a value is not finite, as assembly tells it.

@@ -166,6 +166,15 @@ Assembled assemble(const std::vector<CComplex>& values, const std::vector<int32_
     return s;
 }
 
+// The destinations as LawSystem walks them.
+std::function<void(const LawSystem::Visit&)> walk(std::vector<int32_t> destinations)
+{
+    return [destinations](const LawSystem::Visit& visit) {
+        for (const int32_t d : destinations)
+            visit(d);
+    };
+}
+
 bool sameBits(const CComplex& a, const CComplex& b)
 {
     return std::bit_cast<uint64_t>(a.re) == std::bit_cast<uint64_t>(b.re)
@@ -200,7 +209,7 @@ TEST(LawSystem, WritesWhatAssemblingTheModelsValuesGivesBitForBit)
             law.sample(w);
         }
         ASSERT_TRUE(law.holds());
-        const LawSystem system(law, net.destinations, net.matrixValues, SmallSystem::kRows);
+        const LawSystem system(law, walk(net.destinations), net.matrixValues, SmallSystem::kRows);
         // Slot 1 (2*P alone) and the slots with a mass, an integral and
         // the others follow w; slot 0 (a constant and P*1.234e-6) too.
         EXPECT_EQ(system.entries(), 7u);
@@ -236,7 +245,7 @@ TEST(LawSystem, LeavesEntriesThatDoNotFollowTheFrequencyAndTellsNonFiniteValues)
         law.sample(w);
     }
     ASSERT_TRUE(law.holds());
-    const LawSystem system(law, {0, 1, 0}, 2, 1);
+    const LawSystem system(law, walk({0, 1, 0}), 2, 1);
     std::vector<CComplex> A = {CComplex(-7.0), CComplex()}, b(2);
     ASSERT_TRUE(system.write(4.0, A.data(), b.data()));
     EXPECT_EQ(A[0], CComplex(-7.0));  // not written: does not follow w
