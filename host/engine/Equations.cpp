@@ -480,11 +480,29 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsE
         if (copy != nullptr)
             std::memcpy(copy + lo, b + lo, (hi - lo) * sizeof(double));
     };
-    if (parallel())
-        workers_->run(kRowShares, share);
-    else
-        for (size_t s = 0; s < kRowShares; ++s)
-            share(s);
+    if (!parallel()) {
+        // On one thread, one sweep: the right-hand sides in instance order
+        // need no list, and every row still sums its terms in that order.
+        std::fill(b, b + n_ + 1, 0.0);
+        const double* rhs = rhsValues_.data();
+        const int32_t* rhsRow = rhsRow_.data();
+        for (size_t v = 0; v < rhsValues_.size(); ++v)
+            if (rhs[v] != 0.0)
+                b[rhsRow[v]] += rhs[v];
+        const double* val = values_.data();
+        for (const Coupling& c : jacobianOnly_)
+            b[c.row] += val[c.entry] * x[c.col];
+        if (hist != nullptr)
+            for (const Coupling& c : derivative_)
+                b[c.row] -= val[c.entry] * (hist[c.col] * perD);
+        b[n_] = 0.0;
+        const size_t n = static_cast<size_t>(n_);
+        extras.same = last != nullptr && std::memcmp(b, last, n * sizeof(double)) == 0;
+        if (copy != nullptr)
+            std::memcpy(copy, b, (n + 1) * sizeof(double));
+        return allFinite(b, n);
+    }
+    workers_->run(kRowShares, share);
     b[n_] = 0.0;  // the reference row: what the reference node receives is not solved for
     if (copy != nullptr)
         copy[n_] = 0.0;
