@@ -269,7 +269,7 @@ long callRange(Instance* const* instances, const UMODFct* fns, size_t begin, siz
     for (size_t i = begin; i < end; ++i) {
         if (i + kAhead < end) {
             const char* ahead = reinterpret_cast<const char*>(instances[i + kAhead]);
-            for (size_t line = 0; line < sizeof(Instance); line += 64)
+            for (size_t line = 0; line < Instance::kHotBytes; line += 64)
                 __builtin_prefetch(ahead + line);
         }
         if (fns[i] != nullptr && fns[i](instances[i]) == 0)

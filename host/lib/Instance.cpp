@@ -32,6 +32,10 @@ Instance::Instance(SimContext& ctx, const std::string& defName, const std::strin
     cold_.binding_ = ctx.bindings.with(ctx.bindings.none(), [name](Binding& b) { b.defName = name; });
     solution_ = &ctx;
     matrixChanged_ = &ctx.matrixChanged;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Instance, cold_) == kHotBytes, "the record's hot part ends where the cold part starts");
+#pragma GCC diagnostic pop
 }
 
 Instance::Extra& Instance::extra()

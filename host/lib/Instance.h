@@ -19,6 +19,9 @@ namespace hostlink {
 class Instance final : public CModUser {
 public:
     static constexpr int kMaxVars = 64;  // pins + internal variables of one instance
+    // The first bytes of the record: what the engine and the models read at
+    // every call (what the engine fetches ahead of its calls).
+    static constexpr size_t kHotBytes = 200;
 
     Instance(SimContext& ctx, const std::string& defName, const std::string& useName);
     ~Instance() = default;
