@@ -18,6 +18,7 @@ std::string lower(std::string s)
 
 Error parseOptions(const Netlist& netlist, Options& out)
 {
+    bool chgtolGiven = false;
     for (const auto& option : netlist.options) {
         const Assignment& a = option.first;  // named, not bound: the lambda below captures them
         const SourceLoc& loc = option.second;
@@ -38,6 +39,7 @@ Error parseOptions(const Netlist& netlist, Options& out)
         } else if (a.name == "chgtol") {
             if (Error e = positive(out.chgtol))
                 return e;
+            chgtolGiven = true;
         } else if (a.name == "trtol") {
             if (Error e = positive(out.trtol))
                 return e;
@@ -81,6 +83,8 @@ Error parseOptions(const Netlist& netlist, Options& out)
                     + " (known: reltol, abstol, chgtol, trtol, hmin, maxiter, method, fixedstep, level1, trace, uic)");
         }
     }
+    if (!chgtolGiven)
+        out.chgtol = out.abstol;
     return {};
 }
 

@@ -1,8 +1,9 @@
 // The accuracy of the step control against closed forms: the error falls
-// with reltol, also where an integrated unknown is small in its own unit,
-// on unknowns integrated through derivative entries and through
-// the host's derivative read by the model alike, and the first step is short;
-// the tangent predictor and its error estimate after a discontinuity.
+// with reltol (also where an integrated unknown is small in its own unit,
+// given a chgtol below it), on unknowns integrated through derivative
+// entries and through the host's derivative read by the model alike, and
+// the first step is short; the tangent predictor and its error estimate
+// after a discontinuity.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,9 +35,11 @@ const Network kNetworks[] = {
     {"thermal RC", "HIN H 0 n1 VALUE=1\nR1 RTH n1 0 K=1\nC1 CTH n1 C_TH=1e-3 T0=0\n", ".tran 1m 5m", 1e-3, "n1",
         [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 1.0, 3e-3},
     // The same with a capacity of 1 uWs/K: the stored heat (about 1e-6 Ws)
-    // is near abstol in its own unit, and still follows reltol.
-    {"small thermal RC", "HIN H 0 n1 VALUE=1\nR1 RTH n1 0 K=1\nC1 CTH n1 C_TH=1e-6 T0=0\n", ".tran 1u 5u", 1e-6, "n1",
-        [](double t) { return 1.0 - std::exp(-t / 1e-6); }, 1.0, 3e-3},
+    // is near abstol in its own unit; with a floor below it, it still
+    // follows reltol (with the floor at abstol its error falls only 1.3
+    // times from reltol 1e-3 to 1e-5).
+    {"small thermal RC", "HIN H 0 n1 VALUE=1\nR1 RTH n1 0 K=1\nC1 CTH n1 C_TH=1e-6 T0=0\n.options chgtol=1e-15\n",
+        ".tran 1u 5u", 1e-6, "n1", [](double t) { return 1.0 - std::exp(-t / 1e-6); }, 1.0, 3e-3},
     // An undamped mass of 1 kg on 1 N/m started at 1 m/s: v = cos t, over
     // one and a half periods.
     {"mass and spring", "M1 MASS_TR v M=1 V0=1\nK1 SPRING_TR v 0 C=1 S0=0\n", ".tran 1 10", 1.0, "v",
@@ -100,6 +103,7 @@ TEST(SlopePredictor, StepsAfterADiscontinuityUseTheTangentAndEstimateTheLeadingT
     engine::Options opt;
     opt.reltol = 1.0;
     opt.abstol = 0.0;
+    opt.chgtol = 0.0;
     const char integrated[2] = {1, 0};
     double pred[2];
     size_t worst = 99;
