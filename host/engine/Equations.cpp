@@ -441,6 +441,30 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b) cons
     return assembleRhs(x, hist, b, none);
 }
 
+void Equations::addRhsTerms(double* b, const RhsTerms& t, const double* x, const double* hist, double perD) const
+{
+    // Most right-hand sides are 0 (passive elements): adding one would leave
+    // the row as it is, since a row summed from +0 is never -0, and would
+    // still wait on the last addition to the same row.
+    const double* rhs = rhsValues_.data();
+    const int32_t* rhsRow = rhsRow_.data();
+    for (int32_t k = t.rhs[0]; k < t.rhs[1]; ++k) {
+        const int32_t v = t.order != nullptr ? t.order[k] : k;
+        if (rhs[v] != 0.0)
+            b[rhsRow[v]] += rhs[v];
+    }
+    const double* val = values_.data();
+    for (int32_t k = t.jacobian[0]; k < t.jacobian[1]; ++k) {
+        const Coupling& c = jacobianOnly_[static_cast<size_t>(k)];
+        b[c.row] += val[c.entry] * x[c.col];
+    }
+    if (hist != nullptr)
+        for (int32_t k = t.derivative[0]; k < t.derivative[1]; ++k) {
+            const Coupling& c = derivative_[static_cast<size_t>(k)];
+            b[c.row] -= val[c.entry] * (hist[c.col] * perD);
+        }
+}
+
 bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsExtras& extras) const
 {
     // Row i of the system, r_i = sum G x + sum v (x + hist/D) - rhs,
@@ -450,69 +474,47 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsE
     const double perD = hist != nullptr ? 1.0 / circuit_.context().D : 0.0;
     const double* last = extras.last;
     double* copy = extras.copy;
-    char finite[kRowShares], equal[kRowShares];
-    auto share = [&](size_t s) {
-        const size_t lo = rowBegin(n_, s), hi = rowBegin(n_, s + 1);
-        std::fill(b + lo, b + hi, 0.0);
-        const double* rhs = rhsValues_.data();
-        const int32_t* rhsRow = rhsRow_.data();
-        // Most right-hand sides are 0 (passive elements): adding one would
-        // leave the row as it is, since a row summed from +0 is never -0,
-        // and would still wait on the last addition to the same row.
-        for (int32_t k = rhsShare_[s]; k < rhsShare_[s + 1]; ++k) {
-            const int32_t v = rhsOrder_[static_cast<size_t>(k)];
-            if (rhs[v] != 0.0)
-                b[rhsRow[v]] += rhs[v];
-        }
-        const double* val = values_.data();
-        for (int32_t k = jacobianShare_[s]; k < jacobianShare_[s + 1]; ++k) {
-            const Coupling& c = jacobianOnly_[static_cast<size_t>(k)];
-            b[c.row] += val[c.entry] * x[c.col];
-        }
-        if (hist != nullptr)
-            for (int32_t k = derivativeShare_[s]; k < derivativeShare_[s + 1]; ++k) {
-                const Coupling& c = derivative_[static_cast<size_t>(k)];
-                b[c.row] -= val[c.entry] * (hist[c.col] * perD);
-            }
-        finite[s] = allFinite(b + lo, hi - lo);
+    // Rows [lo, hi): finite, equal to `last`, copied.
+    auto finish = [last, copy, b](size_t lo, size_t hi, bool& equal) {
         if (last != nullptr)
-            equal[s] = std::memcmp(b + lo, last + lo, (hi - lo) * sizeof(double)) == 0;
+            equal = std::memcmp(b + lo, last + lo, (hi - lo) * sizeof(double)) == 0;
         if (copy != nullptr)
             std::memcpy(copy + lo, b + lo, (hi - lo) * sizeof(double));
+        return allFinite(b + lo, hi - lo);
     };
+    bool finite = true;
+    extras.same = last != nullptr;
     if (!parallel()) {
         // On one thread, one sweep: the right-hand sides in instance order
         // need no list, and every row still sums its terms in that order.
-        std::fill(b, b + n_ + 1, 0.0);
-        const double* rhs = rhsValues_.data();
-        const int32_t* rhsRow = rhsRow_.data();
-        for (size_t v = 0; v < rhsValues_.size(); ++v)
-            if (rhs[v] != 0.0)
-                b[rhsRow[v]] += rhs[v];
-        const double* val = values_.data();
-        for (const Coupling& c : jacobianOnly_)
-            b[c.row] += val[c.entry] * x[c.col];
-        if (hist != nullptr)
-            for (const Coupling& c : derivative_)
-                b[c.row] -= val[c.entry] * (hist[c.col] * perD);
-        b[n_] = 0.0;
         const size_t n = static_cast<size_t>(n_);
-        extras.same = last != nullptr && std::memcmp(b, last, n * sizeof(double)) == 0;
-        if (copy != nullptr)
-            std::memcpy(copy, b, (n + 1) * sizeof(double));
-        return allFinite(b, n);
+        std::fill(b, b + n + 1, 0.0);
+        const RhsTerms all{nullptr, {0, static_cast<int32_t>(rhsValues_.size())},
+            {0, static_cast<int32_t>(jacobianOnly_.size())}, {0, static_cast<int32_t>(derivative_.size())}};
+        addRhsTerms(b, all, x, hist, perD);
+        b[n] = 0.0;
+        finite = finish(0, n, extras.same);
+    } else {
+        char finiteRows[kRowShares], equalRows[kRowShares];
+        workers_->run(kRowShares, [&](size_t s) {
+            const size_t lo = rowBegin(n_, s), hi = rowBegin(n_, s + 1);
+            std::fill(b + lo, b + hi, 0.0);
+            const RhsTerms share{rhsOrder_.data(), {rhsShare_[s], rhsShare_[s + 1]},
+                {jacobianShare_[s], jacobianShare_[s + 1]}, {derivativeShare_[s], derivativeShare_[s + 1]}};
+            addRhsTerms(b, share, x, hist, perD);
+            bool equal = false;
+            finiteRows[s] = finish(lo, hi, equal);
+            equalRows[s] = equal;
+        });
+        b[n_] = 0.0;  // the reference row: what the reference node receives is not solved for
+        for (size_t s = 0; s < kRowShares; ++s) {
+            finite = finite && finiteRows[s] != 0;
+            extras.same = extras.same && equalRows[s] != 0;
+        }
     }
-    workers_->run(kRowShares, share);
-    b[n_] = 0.0;  // the reference row: what the reference node receives is not solved for
     if (copy != nullptr)
         copy[n_] = 0.0;
-    bool allFiniteRows = true;
-    extras.same = last != nullptr;
-    for (size_t s = 0; s < kRowShares; ++s) {
-        allFiniteRows = allFiniteRows && finite[s] != 0;
-        extras.same = extras.same && (last == nullptr || equal[s] != 0);
-    }
-    return allFiniteRows;
+    return finite;
 }
 
 void Equations::residual(const double* A, const double* x, const double* b, double* r, double* scale) const

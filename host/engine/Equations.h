@@ -105,6 +105,14 @@ private:
     void buildPattern();  // and the slot of every entry
     void gather();        // moves every instance's entries into the one-sweep arrays
     void groupByRows();   // the right-hand side's terms by row range
+    // A range of the right-hand side's terms: right-hand sides [rhs[0],
+    // rhs[1]) (through `order` when given), Jacobian-only and derivative
+    // couplings by index.
+    struct RhsTerms {
+        const int32_t* order;
+        int32_t rhs[2], jacobian[2], derivative[2];
+    };
+    void addRhsTerms(double* b, const RhsTerms& t, const double* x, const double* hist, double perD) const;
     bool parallel() const { return workers_ && workers_->threads() > 1; }
     // Calls the simulate or validate function of every instance (in shares
     // on the worker threads when the network is large); the lowest instance
