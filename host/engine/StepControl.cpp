@@ -90,6 +90,13 @@ void StepControl::rejected(const std::string& by, double asked)
     why_ = "retry after rejection by " + by;
 }
 
+namespace {
+
+// A step that may grow by less than this keeps its width.
+constexpr double kHoldBelow = 1.2;
+
+}  // namespace
+
 bool StepControl::localError(bool estimated, double q, int order)
 {
     hNext_ = fixedStep_ ? tmax_ : h_;
@@ -103,6 +110,16 @@ bool StepControl::localError(bool estimated, double q, int order)
         why_ = "local error of the rejected step";
         rejectedAt_ = INFINITY;
         return false;
+    }
+    if (grow >= 1.0 && grow < kHoldBelow) {
+        // A growth of less than kHoldBelow is not worth its cost: a new
+        // width changes the integration coefficient, so the matrix must be
+        // refactored, and the models are called once more to look ahead.
+        // The step stays as it is. (A step whose error wants it shorter is
+        // shortened: holding it too would leave the error at its limit.)
+        hNext_ = h_;
+        whyNext_ = "local error (step held)";
+        return true;
     }
     hNext_ = h_ * std::min(2.0, std::max(0.2, grow));
     whyNext_ = grow >= 2.0 ? "local error (growth limited to 2x)" : "local error";

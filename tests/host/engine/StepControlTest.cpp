@@ -238,7 +238,7 @@ TEST_F(Steps, FailedSolveRetriesAnEighthAndForgetsTheRejectedTime)
     EXPECT_EQ(c.reason(), "as the last step");  // no halving toward 0.08
 }
 
-TEST_F(Steps, LocalErrorRejectsAndShortensOrGrowsTheStep)
+TEST_F(Steps, LocalErrorRejectsAndShortensHoldsOrGrowsTheStep)
 {
     const struct {
         double q;
@@ -249,6 +249,9 @@ TEST_F(Steps, LocalErrorRejectsAndShortensOrGrowsTheStep)
         {4.0, false, 0.9 / std::sqrt(4.0), "local error of the rejected step"},
         {1e6, false, 0.1, "local error of the rejected step"},  // at most a tenth
         {0.5, true, 0.9 / std::sqrt(0.5), "local error"},
+        {0.9, true, 0.9 / std::sqrt(0.9), "local error"},  // a little shorter
+        {0.6, true, 1.0, "local error (step held)"},       // it could grow by 1.16x
+        {0.81, true, 1.0, "local error (step held)"},      // exactly 1x
         {0.01, true, 2.0, "local error (growth limited to 2x)"},
         {0.0, true, 2.0, "local error (growth limited to 2x)"},
     };
