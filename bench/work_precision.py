@@ -22,6 +22,7 @@ abstol, ngspice's vntol and abstol); everything else is each one's default.
 
 import argparse
 import bisect
+import math
 import os
 import shutil
 import subprocess
@@ -217,19 +218,43 @@ def measure(domsim, net, work, repeats, out):
     return rows
 
 
+def time_on_curve(runs, error):
+    """The time domsim needs for `error` on its curve: the runs that no
+    faster run beats in accuracy, joined by straight lines in log-log, read
+    at `error`. A run at least as accurate as the fastest one is its time
+    (no extrapolation beyond the runs); None when no run is that accurate."""
+    front = []
+    for tm, e in sorted(runs):
+        if not front or e < front[-1][1]:
+            front.append((tm, e))
+    if not front or error < front[-1][1]:
+        return None
+    if error >= front[0][1]:
+        return front[0][0]
+    for (t1, e1), (t2, e2) in zip(front, front[1:]):
+        if e2 <= error <= e1:
+            return t1 * (t2 / t1) ** (math.log(error / e1) / math.log(e2 / e1))
+    return None
+
+
 def write_equal_accuracy(rows, out):
     """For every accuracy ngspice reached: the fastest domsim run of the table
     that is at least as accurate, and the ratio of the two times (no
-    interpolation between runs)."""
-    out.write(f"at ngspice's accuracy, the fastest domsim run at least as accurate:\n")
-    out.write(f"{'ngspice error':>13} {'time s':>7} | {'domsim reltol':>13} {'error':>9} {'time s':>7} | {'ratio':>5}\n")
+    interpolation between runs); then domsim's time for that accuracy on its
+    curve, interpolated between its runs."""
+    out.write(f"at ngspice's accuracy, the fastest domsim run at least as accurate, and domsim's curve:\n")
+    out.write(f"{'ngspice error':>13} {'time s':>7} | {'domsim reltol':>13} {'error':>9} {'time s':>7} | {'ratio':>5}"
+              f" | {'curve s':>7} {'ratio':>5}\n")
+    runs = [(dtm, de) for _, de, dtm, _, _, _, _ in rows]
     for _, _, _, _, ne, ntm, _ in rows:
+        curve = time_on_curve(runs, ne)
+        on_curve = f" | {curve:7.3f} {curve / ntm:5.2f}" if curve is not None else " |"
         better = [(dtm, tol, de) for tol, de, dtm, _, _, _, _ in rows if de <= ne]
         if not better:
-            out.write(f"{ne:13.2e} {ntm:7.3f} | {'not reached':>31} |\n")
+            out.write(f"{ne:13.2e} {ntm:7.3f} | {'not reached':>31} |      {on_curve}\n")
             continue
         dtm, tol, de = min(better)
-        out.write(f"{ne:13.2e} {ntm:7.3f} | {tol:13.0e} {de:9.2e} {dtm:7.3f} | {dtm / ntm:5.2f}\n")
+        out.write(f"{ne:13.2e} {ntm:7.3f} | {tol:13.0e} {de:9.2e} {dtm:7.3f} | {dtm / ntm:5.2f}{on_curve}\n")
 
 
 def plot(results, path, work):
