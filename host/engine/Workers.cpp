@@ -1,28 +1,54 @@
 // The worker pool. A phase is published through an atomic generation
-// counter; waiting threads spin and yield before they sleep, since during an
-// analysis phases follow each other within a millisecond.
+// counter; waiting threads spin for a while before they sleep, since during
+// an analysis phases follow each other within a millisecond.
 #include "Workers.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace engine {
 
 namespace {
 
-// Waiting threads first spin, then yield their core to anything else that
-// wants it, and only then sleep.
-constexpr int kPauses = 2000;
-constexpr int kSpins = 20000;
+// How long a waiting thread spins before it sleeps. The phases of a time
+// step follow each other within tens of microseconds, and between them the
+// calling thread solves the system alone (a few hundred microseconds at
+// 10,000 sections): a spinning thread starts the next phase at once, a
+// sleeping one costs a system call to wake and tens of microseconds before
+// it runs. Beyond this the cores are better left to other work.
+constexpr auto kSpinFor = std::chrono::microseconds(500);
+// Pauses between looks at the clock; every kYieldEvery of them the core is
+// offered to another thread that may be waiting for it (on a machine with
+// more threads than cores, the one that will end the wait).
+constexpr unsigned kClockEvery = 256;
+constexpr unsigned kYieldEvery = 4096;
 
-inline void relax(int i)
+inline void pause()
 {
-    if (i >= kPauses) {
-        std::this_thread::yield();
-        return;
-    }
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+// Spins until ready() or kSpinFor has passed; returns ready().
+template <class Ready>
+bool spinFor(Ready ready)
+{
+    std::chrono::steady_clock::time_point until{};
+    for (unsigned i = 1;; ++i) {
+        if (ready())
+            return true;
+        pause();
+        if (i % kYieldEvery == 0)
+            std::this_thread::yield();
+        if (i % kClockEvery == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (until == std::chrono::steady_clock::time_point{})
+                until = now + kSpinFor;
+            else if (now >= until)
+                return ready();
+        }
+    }
 }
 
 unsigned threadsWanted(unsigned threads)
@@ -38,11 +64,19 @@ unsigned threadsWanted(unsigned threads)
     return cores == 0 ? 1 : cores;
 }
 
+constexpr uint64_t pack(size_t next, size_t end)
+{
+    return static_cast<uint64_t>(next) | static_cast<uint64_t>(end) << 32;
+}
+constexpr size_t nextOf(uint64_t range) { return static_cast<size_t>(range & 0xffffffffu); }
+constexpr size_t endOf(uint64_t range) { return static_cast<size_t>(range >> 32); }
+
 }  // namespace
 
 Workers::Workers(unsigned threads)
 {
     const unsigned n = threadsWanted(threads);
+    shares_ = std::make_unique<Share[]>(n);
     for (unsigned i = 1; i < n; ++i)
         pool_.emplace_back([this, i] { loop(i); });
 }
@@ -59,43 +93,64 @@ Workers::~Workers()
         t.join();
 }
 
+bool Workers::takeFront(unsigned share, size_t& chunk)
+{
+    std::atomic<uint64_t>& range = shares_[share].range;
+    uint64_t r = range.load(std::memory_order_relaxed);
+    while (nextOf(r) < endOf(r))
+        if (range.compare_exchange_weak(r, pack(nextOf(r) + 1, endOf(r)))) {
+            chunk = nextOf(r);
+            return true;
+        }
+    return false;
+}
+
+bool Workers::takeBack(unsigned share, size_t& chunk)
+{
+    std::atomic<uint64_t>& range = shares_[share].range;
+    uint64_t r = range.load(std::memory_order_relaxed);
+    while (nextOf(r) < endOf(r))
+        if (range.compare_exchange_weak(r, pack(nextOf(r), endOf(r) - 1))) {
+            chunk = endOf(r) - 1;
+            return true;
+        }
+    return false;
+}
+
 void Workers::work(unsigned thread)
 {
     const std::function<void(size_t)>& task = *task_;
     const size_t chunks = chunks_;
-    const size_t begin = chunks * thread / threads(), end = chunks * (thread + 1) / threads();
-    auto take = [&](size_t c) {
-        if (claimed_[c].exchange(true))
-            return;  // another thread has it
+    const unsigned n = threads();
+    size_t done = 0, c = 0;
+    // Its own share first, then what is left of the others', from the back.
+    while (takeFront(thread, c)) {
         task(c);
-        if (completed_.fetch_add(1) + 1 == chunks && callerWaits_.load()) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_.notify_one();
+        ++done;
+    }
+    for (unsigned k = 1; k < n; ++k)
+        while (takeBack((thread + k) % n, c)) {
+            task(c);
+            ++done;
         }
-    };
-    // Its own share first, then what is left of the others', from the far end.
-    for (size_t c = begin; c < end; ++c)
-        take(c);
-    for (size_t c = chunks; c-- > 0;)
-        if (c < begin || c >= end)
-            take(c);
+    if (done > 0 && completed_.fetch_add(done) + done == chunks && callerWaits_.load()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.notify_one();
+    }
 }
 
 void Workers::run(size_t chunks, const std::function<void(size_t)>& task)
 {
-    if (pool_.empty()) {
+    if (pool_.empty() || chunks <= 1) {
         for (size_t c = 0; c < chunks; ++c)
             task(c);
         return;
     }
     // The generation is even (closed) and every worker out of the last
     // phase: the next one is described, then opened.
-    if (chunks > capacity_) {
-        claimed_ = std::make_unique<std::atomic<bool>[]>(chunks);
-        capacity_ = chunks;
-    }
-    for (size_t c = 0; c < chunks; ++c)
-        claimed_[c].store(false);
+    const unsigned n = threads();
+    for (unsigned t = 0; t < n; ++t)
+        shares_[t].range.store(pack(chunks * t / n, chunks * (t + 1) / n), std::memory_order_relaxed);
     task_ = &task;
     chunks_ = chunks;
     completed_.store(0);
@@ -109,9 +164,7 @@ void Workers::run(size_t chunks, const std::function<void(size_t)>& task)
         start_.notify_all();
     }
     work(0);
-    for (int i = 0; i < kSpins && completed_.load() != chunks; ++i)
-        relax(i);
-    if (completed_.load() != chunks) {
+    if (!spinFor([this, chunks] { return completed_.load() == chunks; })) {
         std::unique_lock<std::mutex> lock(mutex_);
         callerWaits_.store(true);
         done_.wait(lock, [this, chunks] { return completed_.load() == chunks; });
@@ -119,8 +172,9 @@ void Workers::run(size_t chunks, const std::function<void(size_t)>& task)
     }
     // Closed; a worker that joined late leaves before the phase is described again.
     generation_.fetch_add(1);
-    for (int i = 0; active_.load() != 0; ++i)
-        relax(i);
+    spinFor([this] { return active_.load() == 0; });
+    while (active_.load() != 0)
+        std::this_thread::yield();
     task_ = nullptr;
 }
 
@@ -128,9 +182,7 @@ void Workers::loop(unsigned thread)
 {
     unsigned long seen = 0;
     for (;;) {
-        for (int i = 0; i < kSpins && generation_.load() == seen; ++i)
-            relax(i);
-        if (generation_.load() == seen) {
+        if (!spinFor([this, seen] { return generation_.load() != seen; })) {
             std::unique_lock<std::mutex> lock(mutex_);
             sleepers_.fetch_add(1);
             start_.wait(lock, [this, seen] { return generation_.load() != seen; });
