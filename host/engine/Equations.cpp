@@ -9,6 +9,17 @@ namespace engine {
 
 using hostlink::Instance;
 
+namespace {
+// Below this many instances the model calls run on the calling thread: the
+// hand-over to the workers would cost more than it saves.
+constexpr size_t kParallelInstances = 4096;
+// Chunks of a parallel phase: small enough that a thread the system keeps
+// waiting holds up little, large enough that taking one costs nothing.
+constexpr size_t kChunks = 32;
+
+size_t chunkBegin(size_t count, size_t chunk) { return count * chunk / kChunks; }
+}  // namespace
+
 std::string Equations::unknownName(int u) const
 {
     if (u < 0 || u >= n_)
@@ -194,8 +205,34 @@ void Equations::gather()
     for (const Coupling& c : derivative_)
         if (c.col < n_)
             integrated_[static_cast<size_t>(c.col)] = 1;
-    if (!ac)
+    if (!ac) {
+        cutUnknowns();
         groupByRows();
+    }
+}
+
+void Equations::cutUnknowns()
+{
+    const size_t count = circuit_.instanceCount();
+    const int32_t nodeCount = nodes();
+    chunkNodes_.assign(kChunks + 1, 0);
+    chunkInternals_.assign(kChunks + 1, nodeCount);
+    int32_t nodesBefore = 0;  // one past the highest node of the instances so far
+    size_t i = 0;
+    for (size_t c = 0; c <= kChunks; ++c) {
+        const size_t begin = std::min(chunkBegin(count, c), count);
+        for (; i < begin; ++i) {
+            const Instance& in = circuit_.instance(i);
+            for (int p = 0; p < in.pinCount(); ++p)
+                if (in.varMap()[p] < nodeCount)
+                    nodesBefore = std::max(nodesBefore, in.varMap()[p] + 1);
+        }
+        chunkNodes_[c] = nodesBefore;
+        const auto firstInternal = std::lower_bound(owner_.begin(), owner_.end(), static_cast<int32_t>(begin));
+        chunkInternals_[c] = nodeCount + static_cast<int32_t>(firstInternal - owner_.begin());
+    }
+    chunkNodes_[kChunks] = nodeCount;  // every node is on a pin; the bound holds anyway
+    chunkInternals_[kChunks] = n_;
 }
 
 void Equations::watchDerivativeReads(bool on)
@@ -223,25 +260,20 @@ void Equations::noteIntegratedReads()
     }
 }
 
-namespace {
-// Below this many instances the model calls run on the calling thread: the
-// hand-over to the workers would cost more than it saves.
-constexpr size_t kParallelInstances = 4096;
-// Chunks of a parallel phase: small enough that a thread the system keeps
-// waiting holds up little, large enough that taking one costs nothing.
-constexpr size_t kChunks = 32;
-}  // namespace
+size_t Equations::shares() const { return parallel() ? 2 * kChunks : 1; }
 
-size_t Equations::shares() const { return parallel() ? kChunks : 1; }
-
-void Equations::forShares(size_t count, const std::function<void(size_t, size_t, size_t)>& task) const
+void Equations::forShares(const std::function<void(size_t, size_t, size_t)>& task) const
 {
     if (!parallel()) {
-        task(0, 0, count);
+        task(0, 0, static_cast<size_t>(n_));
         return;
     }
-    workers_->run(
-        kChunks, [count, &task](size_t share) { task(share, count * share / kChunks, count * (share + 1) / kChunks); });
+    // Chunk c's nodes are range c, its internal variables range kChunks + c:
+    // the ranges in the order of the unknowns.
+    workers_->run(kChunks, [this, &task](size_t c) {
+        task(c, static_cast<size_t>(chunkNodes_[c]), static_cast<size_t>(chunkNodes_[c + 1]));
+        task(kChunks + c, static_cast<size_t>(chunkInternals_[c]), static_cast<size_t>(chunkInternals_[c + 1]));
+    });
 }
 
 Equations::~Equations() { detachLanes(); }
@@ -251,8 +283,8 @@ void Equations::detachLanes()
     if (!lanesAttached_)
         return;
     hostlink::SimContext& ctx = circuit_.context();
-    for (hostlink::Lane& lane : lanes_)
-        ctx.merge(lane);
+    for (LaneSlot& slot : lanes_)
+        ctx.merge(slot.lane);
     for (size_t i = 0; i < circuit_.instanceCount(); ++i)
         circuit_.instance(i).setLane(nullptr);
     lanesAttached_ = false;
@@ -306,10 +338,10 @@ long Equations::callAll(Phase phase)
             if (!workers_)
                 workers_ = std::make_unique<Workers>();
             if (workers_->threads() > 1) {
-                lanes_ = std::vector<hostlink::Lane>(kChunks);
+                lanes_ = std::vector<LaneSlot>(kChunks);
                 for (size_t chunk = 0; chunk < kChunks; ++chunk)
-                    for (size_t i = count * chunk / kChunks; i < count * (chunk + 1) / kChunks; ++i)
-                        circuit_.instance(i).setLane(&lanes_[chunk]);
+                    for (size_t i = chunkBegin(count, chunk); i < chunkBegin(count, chunk + 1); ++i)
+                        circuit_.instance(i).setLane(&lanes_[chunk].lane);
                 lanesAttached_ = true;
             }
         }
@@ -318,11 +350,11 @@ long Equations::callAll(Phase phase)
     std::vector<long> failed(kChunks, -1);
     Instance* const* instances = calls_.data();
     workers_->run(kChunks, [instances, fns, count, &failed](size_t chunk) {
-        failed[chunk] = callRange(instances, fns, count * chunk / kChunks, count * (chunk + 1) / kChunks);
+        failed[chunk] = callRange(instances, fns, chunkBegin(count, chunk), chunkBegin(count, chunk + 1));
     });
     hostlink::SimContext& ctx = circuit_.context();
-    for (hostlink::Lane& lane : lanes_)
-        ctx.merge(lane);
+    for (LaneSlot& slot : lanes_)
+        ctx.merge(slot.lane);
     for (const long i : failed)
         if (i >= 0)
             return i;
@@ -382,41 +414,29 @@ bool Equations::assembleMatrix(double* A) const
 
 namespace {
 
-// Ranges of rows in which the right-hand side is assembled: enough for the
-// threads to share the work evenly, few enough that handing one over costs
-// nothing. The sums do not depend on the count.
-constexpr size_t kRowShares = 32;
-
-size_t rowBegin(int n, size_t share) { return static_cast<size_t>(n) * share / kRowShares; }
-
-// The range of a row below n.
-size_t rowShare(int n, int32_t row)
+// The last of the ranges [bounds[c], bounds[c+1]) that holds `row`.
+size_t rangeOf(const std::vector<int32_t>& bounds, int32_t row)
 {
-    size_t share = static_cast<size_t>(row) * kRowShares / static_cast<size_t>(n);
-    while (share + 1 < kRowShares && rowBegin(n, share + 1) <= static_cast<size_t>(row))
-        ++share;
-    while (rowBegin(n, share) > static_cast<size_t>(row))
-        --share;
-    return share;
+    return static_cast<size_t>(std::upper_bound(bounds.begin(), bounds.end() - 1, row) - bounds.begin()) - 1;
 }
 
-// Stable grouping of `items` by the range of their row; rows at or beyond
+// Stable grouping of `items` by the chunk of their row; rows at or beyond
 // n (the reference) are left out, as is what they would collect. `starts`
-// receives kRowShares+1 offsets.
-template <class T, class RowOf>
-void groupItems(std::vector<T>& items, int n, std::vector<int32_t>& starts, RowOf rowOf)
+// receives kChunks+1 offsets.
+template <class T, class RowOf, class ChunkOf>
+void groupItems(std::vector<T>& items, int n, std::vector<int32_t>& starts, RowOf rowOf, ChunkOf chunkOf)
 {
-    starts.assign(kRowShares + 1, 0);
+    starts.assign(kChunks + 1, 0);
     for (const T& item : items)
         if (rowOf(item) < n)
-            ++starts[rowShare(n, rowOf(item)) + 1];
-    for (size_t s = 0; s < kRowShares; ++s)
+            ++starts[chunkOf(rowOf(item)) + 1];
+    for (size_t s = 0; s < kChunks; ++s)
         starts[s + 1] += starts[s];
-    std::vector<T> grouped(static_cast<size_t>(starts[kRowShares]));
+    std::vector<T> grouped(static_cast<size_t>(starts[kChunks]));
     std::vector<int32_t> next(starts.begin(), starts.end() - 1);
     for (const T& item : items)
         if (rowOf(item) < n)
-            grouped[static_cast<size_t>(next[rowShare(n, rowOf(item))]++)] = item;
+            grouped[static_cast<size_t>(next[chunkOf(rowOf(item))]++)] = item;
     items = std::move(grouped);
 }
 
@@ -428,10 +448,15 @@ void Equations::groupByRows()
     for (size_t v = 0; v < rhsOrder_.size(); ++v)
         rhsOrder_[v] = static_cast<int32_t>(v);
     const int32_t* rhsRow = rhsRow_.data();
-    const int n = std::max(n_, 1);
-    groupItems(rhsOrder_, n, rhsShare_, [rhsRow](int32_t v) { return rhsRow[v]; });
-    groupItems(jacobianOnly_, n, jacobianShare_, [](const Coupling& c) { return c.row; });
-    groupItems(derivative_, n, derivativeShare_, [](const Coupling& c) { return c.row; });
+    const int32_t nodeCount = nodes();
+    auto chunkOf
+        = [this, nodeCount](int32_t row) { return rangeOf(row < nodeCount ? chunkNodes_ : chunkInternals_, row); };
+    groupItems(
+        rhsOrder_, n_, rhsShare_, [rhsRow](int32_t v) { return rhsRow[v]; }, chunkOf);
+    groupItems(
+        jacobianOnly_, n_, jacobianShare_, [](const Coupling& c) { return c.row; }, chunkOf);
+    groupItems(
+        derivative_, n_, derivativeShare_, [](const Coupling& c) { return c.row; }, chunkOf);
     rhsOrder_.shrink_to_fit();
 }
 
@@ -495,19 +520,24 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsE
         b[n] = 0.0;
         finite = finish(0, n, extras.same);
     } else {
-        char finiteRows[kRowShares], equalRows[kRowShares];
-        workers_->run(kRowShares, [&](size_t s) {
-            const size_t lo = rowBegin(n_, s), hi = rowBegin(n_, s + 1);
-            std::fill(b + lo, b + hi, 0.0);
+        // Each chunk's rows: its nodes and its internal variables.
+        char finiteRows[kChunks], equalRows[kChunks];
+        workers_->run(kChunks, [&](size_t s) {
+            const size_t lo[2] = {static_cast<size_t>(chunkNodes_[s]), static_cast<size_t>(chunkInternals_[s])};
+            const size_t hi[2] = {static_cast<size_t>(chunkNodes_[s + 1]), static_cast<size_t>(chunkInternals_[s + 1])};
+            std::fill(b + lo[0], b + hi[0], 0.0);
+            std::fill(b + lo[1], b + hi[1], 0.0);
             const RhsTerms share{rhsOrder_.data(), {rhsShare_[s], rhsShare_[s + 1]},
                 {jacobianShare_[s], jacobianShare_[s + 1]}, {derivativeShare_[s], derivativeShare_[s + 1]}};
             addRhsTerms(b, share, x, hist, perD);
-            bool equal = false;
-            finiteRows[s] = finish(lo, hi, equal);
-            equalRows[s] = equal;
+            bool equal[2] = {false, false};
+            const bool finite0 = finish(lo[0], hi[0], equal[0]);
+            const bool finite1 = finish(lo[1], hi[1], equal[1]);
+            finiteRows[s] = finite0 && finite1;
+            equalRows[s] = equal[0] && equal[1];
         });
         b[n_] = 0.0;  // the reference row: what the reference node receives is not solved for
-        for (size_t s = 0; s < kRowShares; ++s) {
+        for (size_t s = 0; s < kChunks; ++s) {
             finite = finite && finiteRows[s] != 0;
             extras.same = extras.same && equalRows[s] != 0;
         }

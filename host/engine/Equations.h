@@ -87,12 +87,16 @@ public:
     void applyDegenerate(double* A, const double* x, double* b) const;
 
     // Vector work of the size of the system beside the model calls: runs
-    // task(share, begin, end) over the shares of [0, count), on the worker
-    // threads once the model calls are (a large network), else as one share
-    // on the calling thread. A task must give the same result however the
-    // range is cut; shares() is the number of shares a call uses.
+    // task(share, begin, end) over ranges of the unknowns [0, size()) that
+    // cover them once, on the worker threads once the model calls are (a
+    // large network), else as one share on the calling thread. A task must
+    // give the same result however the unknowns are cut; shares() is the
+    // number of ranges a call uses, numbered in the order of the unknowns.
+    // The thread that calls a chunk of instances also works on the rows of
+    // their nodes and internal variables, so that what the models read and
+    // write stays in its core's cache.
     size_t shares() const;
-    void forShares(size_t count, const std::function<void(size_t, size_t, size_t)>& task) const;
+    void forShares(const std::function<void(size_t, size_t, size_t)>& task) const;
 
     Error validate() { return callPhase(Phase::Validate); }
     Error close();
@@ -104,7 +108,8 @@ private:
     void numberUnknowns();
     void buildPattern();  // and the slot of every entry
     void gather();        // moves every instance's entries into the one-sweep arrays
-    void groupByRows();   // the right-hand side's terms by row range
+    void cutUnknowns();   // the unknowns of each chunk of instances
+    void groupByRows();   // the right-hand side's terms by chunk
     // A range of the right-hand side's terms: right-hand sides [rhs[0],
     // rhs[1]) (through `order` when given), Jacobian-only and derivative
     // couplings by index.
@@ -141,20 +146,28 @@ private:
         int32_t entry, row, col;
     };
     std::vector<Coupling> derivative_, jacobianOnly_;
-    // The right-hand side is assembled in kRowShares ranges of rows, each
-    // summing its terms in the order of one sweep over all of them (the
-    // right-hand sides in instance order, then the Jacobian-only, then the
-    // derivative entries), so that a row's sum does not depend on the
-    // threads. The couplings above are grouped by range in that order;
-    // rhsOrder_ lists the right-hand sides so; *Share_ hold where each
-    // range's terms start.
+    // The unknowns of chunk c of the instances: the nodes [chunkNodes_[c],
+    // chunkNodes_[c+1]) (those numbered after every node of an earlier
+    // chunk's instances, up to the last node of its own) and the internal
+    // variables [chunkInternals_[c], chunkInternals_[c+1]) (its instances').
+    std::vector<int32_t> chunkNodes_, chunkInternals_;
+    // The right-hand side is assembled chunk by chunk, over the rows of the
+    // chunk's unknowns, each row summing its terms in the order of one
+    // sweep over all of them (the right-hand sides in instance order, then
+    // the Jacobian-only, then the derivative entries), so that a row's sum
+    // does not depend on the threads. The couplings above are grouped by
+    // chunk in that order; rhsOrder_ lists the right-hand sides so; *Share_
+    // hold where each chunk's terms start.
     std::vector<int32_t> rhsOrder_, rhsShare_, jacobianShare_, derivativeShare_;
     std::vector<char> integrated_;
 
     // Parallel model calls: workers, and one lane per share once the first
     // serial pass has filled the name caches.
     std::unique_ptr<Workers> workers_;
-    std::vector<hostlink::Lane> lanes_;
+    struct alignas(64) LaneSlot {  // a lane is written by one thread only: no line shared
+        hostlink::Lane lane;
+    };
+    std::vector<LaneSlot> lanes_;
     // The instances and their functions of this analysis, side by side.
     std::vector<hostlink::Instance*> calls_;
     std::vector<UMODFct> simulateFns_, validateFns_;

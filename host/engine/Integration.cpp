@@ -6,12 +6,13 @@
 
 namespace engine {
 
-void History::resize(size_t n)
+void History::resize(size_t n, bool peaks)
 {
     for (auto& v : x)
         v.assign(n, 0.0);
     xdot.assign(n, 0.0);
-    peak.assign(n, 0.0);
+    peak.assign(peaks ? n : 0, 0.0);
+    peak.shrink_to_fit();
     size = 0;
 }
 
@@ -24,8 +25,9 @@ void History::push(double time, const double* solution, size_t n)
 void History::store(const double* solution, size_t begin, size_t end)
 {
     std::copy(solution + begin, solution + end, x[0].begin() + static_cast<long>(begin));
-    for (size_t i = begin; i < end; ++i)
-        peak[i] = std::max(peak[i], std::fabs(solution[i]));
+    if (!peak.empty())
+        for (size_t i = begin; i < end; ++i)
+            peak[i] = std::max(peak[i], std::fabs(solution[i]));
 }
 
 void History::rotate(double time)

@@ -15,10 +15,12 @@ struct History {
     int fresh = 0;             // the same, counted up to 4
     double t[3] = {0, 0, 0};   // t[0] the last accepted time
     std::vector<double> x[3];  // solutions at t[0], t[1], t[2]
-    std::vector<double> peak;  // the largest magnitude of each unknown so far
+    std::vector<double> peak;  // the largest magnitude of each unknown so far (kept only when wanted)
     std::vector<double> xdot;  // derivative at t[0] (trapezoidal rule; the slope after a discontinuity)
 
-    void resize(size_t n);
+    // n unknowns; `peaks`: keep each one's largest magnitude (the local
+    // error needs it, fixed steps do not).
+    void resize(size_t n, bool peaks = true);
     void push(double time, const double* solution, size_t n);  // rotates the buffers
     // push in two parts, for shares of the unknowns: rotate once, then store
     // every range of the solution.

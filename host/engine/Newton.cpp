@@ -4,9 +4,30 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
+
+namespace {
+
+// Whether every a[i] - b[i] is finite (then so are a[i] and b[i]): no
+// exponent of all ones, tested on the bits so that the loop runs in vector
+// registers.
+bool finiteDifferences(const double* a, const double* b, size_t n)
+{
+    constexpr uint64_t kExponent = 0x7ff0000000000000ull;
+    uint64_t nonFinite = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double d = a[i] - b[i];
+        uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        nonFinite |= (bits & kExponent) == kExponent ? 1u : 0u;
+    }
+    return nonFinite == 0;
+}
+
+}  // namespace
 
 Error Newton::prepare()
 {
@@ -104,9 +125,17 @@ Error Newton::solve(const Options& opt, const double* hist, double gmin, double 
             break;
         if (Error e = solveLinear(rebuild, time))
             return e;
-        // The first update is always taken (below): in the same pass.
+        // The first update is always taken (below). When another iteration
+        // follows, what the check finds is not used (the first iteration
+        // never converges, and the next one never damps): the solution
+        // becomes the point without a pass over it, once it is finite.
         const bool take = it == 1;
         bool within = false;
+        if (take && it < opt.maxiter) {
+            if (Error e = takeFirstUpdate(time))
+                return e;
+            continue;
+        }
         if (Error e = checkUpdate(opt, time, take, within))
             return e;
         // The starting guess (a predictor, the last solution) is never taken
@@ -251,7 +280,7 @@ Error Newton::checkUpdate(const Options& opt, double time, bool take, bool& with
     double* kept = b_.data();
     double* last = last_.data();
     updateShares_.resize(eq_.shares());
-    eq_.forShares(static_cast<size_t>(eq_.size()), [&](size_t share, size_t begin, size_t end) {
+    eq_.forShares([&](size_t share, size_t begin, size_t end) {
         UpdateShare u;
         for (size_t i = begin; i < end; ++i) {
             const double xi = x[i];
@@ -298,14 +327,29 @@ Error Newton::checkUpdate(const Options& opt, double time, bool take, bool& with
     return singular(time);
 }
 
+Error Newton::takeFirstUpdate(double time)
+{
+    // As checkUpdate: every update finite (and so the solution), or the
+    // first unknown whose solution is not, or a singular matrix.
+    const size_t n = static_cast<size_t>(eq_.size());
+    if (!finiteDifferences(xNew_.data(), x_.data(), n)) {
+        for (size_t i = 0; i < n; ++i)
+            if (!std::isfinite(xNew_[i]))
+                return eq_.nonFiniteSolution(static_cast<int>(i), time);
+        return singular(time);
+    }
+    takeUpdate();
+    return {};
+}
+
 void Newton::takeUpdate()
 {
-    // The update itself was kept by checkUpdate.
-    const double* xNew = xNew_.data();
-    double* x = x_.data();
+    // The update itself was kept by checkUpdate; the solution's buffer
+    // becomes the point's.
     damping_ = 0;
-    eq_.forShares(static_cast<size_t>(eq_.size()),
-        [xNew, x](size_t, size_t begin, size_t end) { std::copy(xNew + begin, xNew + end, x + begin); });
+    std::swap(x_, xNew_);
+    x_[static_cast<size_t>(eq_.size())] = 0.0;
+    eq_.circuit().context().x = x_.data();
 }
 
 }  // namespace engine

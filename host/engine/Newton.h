@@ -27,7 +27,9 @@ public:
 
     // After Equations::setup: sizes the vectors and analyses the pattern.
     Error prepare();
-    double* x() { return x_.data(); }  // size()+1 values, the last one the reference (0)
+    // size()+1 values, the last one the reference (0); a solve may move
+    // the point to another buffer: ask again after one.
+    double* x() { return x_.data(); }
     int size() const { return eq_.size(); }
 
     // Iterates from x(). `hist` (the derivative history per unknown, with D
@@ -69,7 +71,10 @@ private:
     // Whether every unknown's update is within tolerance; a non-finite update
     // is an error. With `take`, x becomes xNew unless it is an error.
     Error checkUpdate(const Options& opt, double time, bool take, bool& within);
-    void takeUpdate();  // x becomes xNew
+    void takeUpdate();  // x becomes xNew (the two exchange their buffers)
+    // The first iteration's update, when another iteration follows: x
+    // becomes xNew by exchanging the two (an error when it is not finite).
+    Error takeFirstUpdate(double time);
     Error singular(double time);
     void regularise(double* A, double* b) const;
 

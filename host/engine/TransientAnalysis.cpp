@@ -71,6 +71,11 @@ private:
     void rejected(const StepControl::Step& s, int order, int iterations);
     bool withinLocalError(const StepControl::Step& s, int order, int iterations, bool predicted);
     Error accept(const StepControl::Step& s, int order, int iterations, double D);
+    // The accepted point's derivative and its place in the history, over
+    // the unknowns [begin, end): left for the pass that starts the next
+    // step (pushPending_), or done on its own before the history is read.
+    void pushRange(size_t begin, size_t end);
+    void pushPending();
     Error probe(double width);  // the models at the accepted point, asked about a longer step
     Error slopeAfterDiscontinuity();
     Error finish();
@@ -91,10 +96,13 @@ private:
     CsvWriter csv_;
     StepTrace trace_;
     Progress progress_;
-    std::vector<double> hist_, pred_, xdot_, slopeHist_;
+    // pred_ and slopeHist_ serve the step control only.
+    std::vector<double> hist_, pred_, slopeHist_;
     History past_;
-    double t_ = 0.0;         // the last accepted time
-    bool watching_ = false;  // derivative reads are noted (until the first step is taken)
+    bool pushPending_ = false;  // the history is rotated, the accepted point not yet stored
+    double pushD_ = 0.0;        // the integration coefficient of the step that reached it
+    double t_ = 0.0;            // the last accepted time
+    bool watching_ = false;     // derivative reads are noted (until the first step is taken)
     long accepted_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
@@ -132,10 +140,11 @@ Error TransientRun::setUp()
         return e;
     if (opt_.trace)
         trace_.open((std::filesystem::path(env_.outDir) / "tran.trace.csv").string());
-    pred_.assign(n_ + 1, 0.0);
-    slopeHist_.assign(n_ + 1, 0.0);
-    xdot_.assign(n_, 0.0);
-    past_.resize(n_);
+    if (!opt_.fixedstep) {
+        pred_.assign(n_ + 1, 0.0);
+        slopeHist_.assign(n_ + 1, 0.0);
+    }
+    past_.resize(n_, !opt_.fixedstep);
     return {};
 }
 
@@ -191,6 +200,7 @@ Error TransientRun::slopeAfterDiscontinuity()
         eq_.noteIntegratedReads();
     // A trial that fails leaves the slope unknown (0): the first step is
     // then predicted as constant.
+    x = newton_.x();
     for (size_t i = 0; i < n_; ++i)
         past_.xdot[i] = !e && converged ? D * x[i] + slopeHist_[i] : 0.0;
     std::copy(past_.x[0].begin(), past_.x[0].begin() + static_cast<long>(n_), x);
@@ -206,21 +216,30 @@ Error TransientRun::attempt()
 {
     const StepControl::Step s = steps_.plan(t_);
     const int order = stepOrder(opt_.method, past_, !opt_.fixedstep);
-    // The history of the step, and Newton's start: the predictor through
-    // the last points, or the last point; in one pass over each share of
-    // the unknowns.
+    // The last accepted point's place in the history, the history of the
+    // step, and Newton's start (the predictor through the last points, or
+    // the last point): in one pass over each share of the unknowns, each
+    // unknown read before it is overwritten. With fixed steps the predictor
+    // goes straight into Newton's start; the step control keeps it for the
+    // local error.
     const Method method = opt_.method;
     const bool slope = !opt_.fixedstep;
     const char* integrated = eq_.integrated().data();
     const double D = integrationStep(method, order, s.width, past_, hist_.data(), 0, 0);
-    const bool predicted = predict(order, s.end, past_, integrated, pred_.data(), 0, 0, slope);
     double* x = newton_.x();
-    eq_.forShares(n_, [&](size_t, size_t begin, size_t end) {
+    double* pred = opt_.fixedstep ? x : pred_.data();
+    const bool predicted = predict(order, s.end, past_, integrated, pred, 0, 0, slope);
+    const bool push = pushPending_;
+    pushPending_ = false;
+    eq_.forShares([&](size_t, size_t begin, size_t end) {
+        if (push)
+            pushRange(begin, end);
         integrationStep(method, order, s.width, past_, hist_.data(), begin, end);
         if (predicted)
-            predict(order, s.end, past_, integrated, pred_.data(), begin, end, slope);
-        const double* start = predicted ? pred_.data() : past_.x[0].data();
-        std::copy(start + begin, start + end, x + begin);
+            predict(order, s.end, past_, integrated, pred, begin, end, slope);
+        const double* start = predicted ? pred : past_.x[0].data();
+        if (start != x)
+            std::copy(start + begin, start + end, x + begin);
     });
     hist_[n_] = 0.0;
     x[n_] = 0.0;
@@ -292,25 +311,43 @@ Error TransientRun::accept(const StepControl::Step& s, int order, int iterations
     if (Error e = eq_.validate())
         return e;
     past_.rotate(t_);
-    eq_.forShares(n_, [&](size_t, size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            xdot_[i] = D * x[i] + hist_[i];
-        past_.store(x, begin, end);
-    });
-    std::swap(past_.xdot, xdot_);
+    pushPending_ = true;
+    pushD_ = D;
     const bool boundary = steps_.accepted(t_);
     if (boundary)
         past_.restart();  // a boundary a model asked for: a discontinuity
     steps_.noteBoundary(ctx_, t_);
-    if (boundary && t_ < limits_.tstop)
+    if (boundary && t_ < limits_.tstop) {
+        pushPending();
         if (Error e = slopeAfterDiscontinuity())
             return e;
+    }
     progress_.update(t_, accepted_);
     if (t_ >= limits_.tstop)
         return {};
     if (steps_.advance())
         return probe(steps_.width());
     return {};
+}
+
+void TransientRun::pushRange(size_t begin, size_t end)
+{
+    // Newton's point is still the accepted one, and hist_ the history of
+    // the step that reached it.
+    const double* x = newton_.x();
+    const double D = pushD_;
+    double* xdot = past_.xdot.data();
+    for (size_t i = begin; i < end; ++i)
+        xdot[i] = D * x[i] + hist_[i];
+    past_.store(x, begin, end);
+}
+
+void TransientRun::pushPending()
+{
+    if (!pushPending_)
+        return;
+    pushPending_ = false;
+    eq_.forShares([this](size_t, size_t begin, size_t end) { pushRange(begin, end); });
 }
 
 Error TransientRun::probe(double width)
