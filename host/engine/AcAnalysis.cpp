@@ -57,11 +57,11 @@ Error solveDcHandOver(RunEnv& env)
 }
 
 // One thread's solver: its matrix, its right-hand side and solution, and
-// its factorisation. Every solver is primed with the first frequency's
-// matrix, whose pivot order it keeps; each frequency is refactored in that
-// order, and only when the order meets a tiny pivot is that frequency's
-// matrix factored afresh, by a factorisation of its own that serves it
-// alone. So the result at a frequency depends on its matrix and the first
+// its factorisation's numbers. Every frequency is refactored in the pivot
+// order of the first frequency's matrix (one pattern, shared by the
+// solvers), and only when that order meets a tiny pivot is that
+// frequency's matrix factored afresh, by a factorisation of its own that
+// serves it alone. So the result at a frequency depends on its matrix and the first
 // one only, not on which thread solved it or what it solved before.
 struct Solver {
     KluSolver klu{true};
@@ -96,11 +96,10 @@ public:
         const size_t nnz = static_cast<size_t>(eq_.pattern().nnz()) + 1;
         const size_t count = std::min<size_t>(workers_.threads(), freqs_.size());
         for (size_t t = 0; t < count; ++t) {
-            // One symbolic analysis, shared: only the numbers differ.
+            // One symbolic analysis (and later one pivot order), shared:
+            // only the numbers differ.
             solvers_.push_back(std::make_unique<Solver>());
-            if (t > 0)
-                solvers_.back()->klu.shareAnalysis(solvers_[0]->klu);
-            else if (!solvers_.back()->klu.analyze(eq_.pattern()))
+            if (t == 0 && !solvers_.back()->klu.analyze(eq_.pattern()))
                 return failure("the sparse solver could not analyse the matrix");
             solvers_.back()->A.resize(nnz);
             solvers_.back()->x.resize(n_ + 1);
@@ -178,30 +177,34 @@ private:
         return std::make_unique<LawSystem>(*law_, destinations, matrixValues, eq_.size());
     }
 
-    // The first frequencies, one per solver, one after the other: each
-    // solver is primed with the first frequency's matrix (pivoting on it,
-    // to the same order as every other), which stays in the first solver
-    // until the threads start, then solves its own frequency. One after
-    // the other, since a factorisation with pivoting needs far more working
-    // memory than it keeps.
+    // The first frequencies, one per solver, one after the other: the
+    // first solver factors the first frequency's matrix with pivoting, and
+    // every solver refactors in that pivot order (the others take it from
+    // the first, sharing its pattern), then solves its own frequency.
     Error solveFirst()
     {
-        const Solver& first = *solvers_[0];
         for (size_t k = 0; k < solvers_.size(); ++k) {
             Solver& s = *solvers_[k];
             s.busy = true;
-            if (Error e = prepare(s, k))
+            if (Error e = prepare(s, k, k > 0))
                 return e;
-            const Factor r = s.klu.factor(first.A.data());
             if (k == 0) {
+                const Factor r = s.klu.factor(s.A.data());
                 if (r == Factor::Singular)
                     return singular(0, s.klu.singularColumn());
                 if (r != Factor::Ok)
                     return failure("the sparse solver failed at frequency " + std::to_string(freqs_[0]));
+                // The law's first sample (a copy of every value) only now,
+                // when the factorisation with pivoting has given back its
+                // working memory; the models' values are still those of
+                // the first frequency.
+                sample(2.0 * M_PI * freqs_[0]);
                 s.klu.solve(s.x.data());
                 s.x[n_] = CComplex();
-            } else if (Error e = factorAndSolve(s, k)) {
-                return e;
+            } else {
+                s.klu.shareOrder(solvers_[0]->klu);
+                if (Error e = factorAndSolve(s, k))
+                    return e;
             }
             if (Error e = finish(s, k))
                 return e;
@@ -213,8 +216,10 @@ private:
     }
 
     // Under the lock: the models' values at frequency k (or the law's),
-    // assembled into the solver's matrix and right-hand side.
-    Error prepare(Solver& s, size_t k)
+    // assembled into the solver's matrix and right-hand side; the models'
+    // values are a sample of the law at the first frequencies (unless the
+    // caller takes it later, before the models are called again).
+    Error prepare(Solver& s, size_t k, bool sampleNow = true)
     {
         const double f = freqs_[k];
         const double w = 2.0 * M_PI * f;
@@ -227,11 +232,8 @@ private:
             ctx_.xc = s.x.data();
             if (Error e = eq_.simulate())
                 return e;
-            if (law_ && k < StampLaw::kSamples) {
-                law_->sample(w);
-                if (law_->holds() && !system_)
-                    system_ = lawSystem();
-            }
+            if (sampleNow && k < StampLaw::kSamples)
+                sample(w);
         }
         if (!eq_.assemble(s.A.data(), s.x.data())) {
             Error e = eq_.nonFinite(0.0);
@@ -240,6 +242,16 @@ private:
         }
         s.assembled = true;
         return Error{};
+    }
+
+    // The models' values at w as the law's next sample.
+    void sample(double w)
+    {
+        if (!law_)
+            return;
+        law_->sample(w);
+        if (law_->holds() && !system_)
+            system_ = lawSystem();
     }
 
     // Under the lock: whether the solver's next matrix may be written from

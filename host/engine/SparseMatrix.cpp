@@ -1,4 +1,5 @@
-// Pattern construction (counting sort by column) and the KLU calls.
+// Pattern construction (counting sort by column), KLU's analysis and its
+// factorisation with pivoting; refactorisations and solves in LuFactors.
 #include "SparseMatrix.h"
 
 #include <klu.h>
@@ -10,7 +11,6 @@ namespace engine {
 
 namespace {
 klu_symbolic* sym(void* p) { return static_cast<klu_symbolic*>(p); }
-klu_numeric* num(void* p) { return static_cast<klu_numeric*>(p); }
 }  // namespace
 
 void Pattern::reset(int n)
@@ -81,14 +81,14 @@ KluSolver::~KluSolver()
 
 void KluSolver::forgetNumeric()
 {
-    if (numeric_ == nullptr)
-        return;
-    klu_numeric* n = num(numeric_);
-    if (complex_)
-        klu_z_free_numeric(&n, common_);
-    else
-        klu_free_numeric(&n, common_);
-    numeric_ = nullptr;
+    order_.reset();
+    real_ = LuNumbers<double>();
+    complexNumbers_ = LuNumbers<CComplex>();
+}
+
+size_t KluSolver::factorBytes(bool withOrder) const
+{
+    return real_.bytes() + complexNumbers_.bytes() + (withOrder && order_ ? order_->bytes() : 0);
 }
 
 bool KluSolver::analyze(const Pattern& p)
@@ -120,6 +120,19 @@ void KluSolver::shareAnalysis(const KluSolver& other)
     n_ = other.n_;
 }
 
+void KluSolver::shareOrder(const KluSolver& other)
+{
+    shareAnalysis(other);
+    order_ = other.order_;
+    rcondFull_ = other.rcondFull_;
+    if (order_ == nullptr)
+        return;
+    if (complex_)
+        complexNumbers_.allocate(*order_);
+    else
+        real_.allocate(*order_);
+}
+
 Factor KluSolver::factor(const void* values)
 {
     singularCol_ = -1;
@@ -127,7 +140,7 @@ Factor KluSolver::factor(const void* values)
         return Factor::Ok;
     if (symbolic_ == nullptr)
         return Factor::Failed;
-    if (numeric_ != nullptr) {
+    if (order_ != nullptr) {
         if (refactor(values))
             return Factor::Ok;
         forgetNumeric();  // a pivot that became tiny in the kept order: pivot afresh
@@ -135,20 +148,47 @@ Factor KluSolver::factor(const void* values)
     auto* Ap = const_cast<int32_t*>(pattern_->colPtr());
     auto* Ai = const_cast<int32_t*>(pattern_->rows());
     auto* Ax = const_cast<double*>(static_cast<const double*>(values));
-    numeric_ = complex_ ? klu_z_factor(Ap, Ai, Ax, sym(symbolic_.get()), common_)
-                        : klu_factor(Ap, Ai, Ax, sym(symbolic_.get()), common_);
+    klu_symbolic* s = sym(symbolic_.get());
+    klu_numeric* numeric = complex_ ? klu_z_factor(Ap, Ai, Ax, s, common_) : klu_factor(Ap, Ai, Ax, s, common_);
     ++factors_;
-    if (numeric_ == nullptr) {
+    if (numeric == nullptr) {
         if (common_->status == KLU_SINGULAR) {
             singularCol_ = static_cast<int>(common_->singular_col);
             return Factor::Singular;
         }
         return Factor::Failed;
     }
-    const int rc = complex_ ? klu_z_rcond(sym(symbolic_.get()), num(numeric_), common_)
-                            : klu_rcond(sym(symbolic_.get()), num(numeric_), common_);
+    const int rc = complex_ ? klu_z_rcond(s, numeric, common_) : klu_rcond(s, numeric, common_);
     rcondFull_ = rc && std::isfinite(common_->rcond) ? common_->rcond : 0.0;
+    // Only the pivot order is taken from KLU: its object also holds the
+    // working memory of a factorisation with pivoting and numbers that a
+    // refactorisation in that order gives bit for bit. The memory that
+    // holds no index goes back first (KLU frees these blocks alone, Xwork
+    // and Iwork lying in Work), so that KLU's object and the order take no
+    // more than KLU's object did; the numbers are made once it is gone.
+    for (void** block : {&numeric->Work, &numeric->Udiag, &numeric->Offx, reinterpret_cast<void**>(&numeric->Rs)})
+        *block = SuiteSparse_free(*block);
+    numeric->Xwork = nullptr;
+    numeric->Iwork = nullptr;
+    order_ = complex_ ? takeShape<CComplex>(s, numeric, *pattern_) : takeShape<double>(s, numeric, *pattern_);
+    if (complex_)
+        klu_z_free_numeric(&numeric, common_);
+    else
+        klu_free_numeric(&numeric, common_);
+    const bool same = complex_ ? refactorNumbers(static_cast<const CComplex*>(values), complexNumbers_)
+                               : refactorNumbers(static_cast<const double*>(values), real_);
+    if (!same) {
+        forgetNumeric();
+        return Factor::Failed;  // not reached: the same operations as KLU's, on pivots KLU found nonzero
+    }
     return Factor::Ok;
+}
+
+template <class T>
+bool KluSolver::refactorNumbers(const T* values, LuNumbers<T>& numbers)
+{
+    numbers.allocate(*order_);
+    return refactorLu(*order_, values, numbers);
 }
 
 bool KluSolver::refactor(const void* values)
@@ -156,14 +196,11 @@ bool KluSolver::refactor(const void* values)
     singularCol_ = -1;
     if (n_ == 0)
         return true;
-    if (symbolic_ == nullptr || numeric_ == nullptr)
+    if (order_ == nullptr)
         return false;
-    auto* Ap = const_cast<int32_t*>(pattern_->colPtr());
-    auto* Ai = const_cast<int32_t*>(pattern_->rows());
-    auto* Ax = const_cast<double*>(static_cast<const double*>(values));
-    const int ok = complex_ ? klu_z_refactor(Ap, Ai, Ax, sym(symbolic_.get()), num(numeric_), common_)
-                            : klu_refactor(Ap, Ai, Ax, sym(symbolic_.get()), num(numeric_), common_);
-    if (!ok || common_->status != KLU_OK)
+    const bool ok = complex_ ? refactorLu(*order_, static_cast<const CComplex*>(values), complexNumbers_)
+                             : refactorLu(*order_, static_cast<const double*>(values), real_);
+    if (!ok)
         return false;
     // The smallest pivot against the largest, as against the last
     // factorisation with pivoting: far smaller means a tiny pivot.
@@ -172,9 +209,8 @@ bool KluSolver::refactor(const void* values)
     if (clear == Pivots::Tiny)
         return false;
     if (clear == Pivots::Unclear) {
-        const int rc = complex_ ? klu_z_rcond(sym(symbolic_.get()), num(numeric_), common_)
-                                : klu_rcond(sym(symbolic_.get()), num(numeric_), common_);
-        if (!rc || !std::isfinite(common_->rcond) || common_->rcond <= least)
+        const double ratio = complex_ ? pivotRatio(*order_, complexNumbers_) : pivotRatio(*order_, real_);
+        if (!std::isfinite(ratio) || ratio <= least)
             return false;
     }
     ++refactors_;
@@ -187,8 +223,7 @@ KluSolver::Pivots KluSolver::clearComplexPivots(double least) const
     // complex magnitude lies between the larger part m and m*sqrt(2), so
     // the ratio of the parts' bounds, widened by 1.5 for rounding, decides
     // when it is far from `least`; otherwise KLU computes it.
-    const klu_numeric* numeric = num(numeric_);
-    const auto* u = static_cast<const CComplex*>(numeric->Udiag);
+    const CComplex* u = complexNumbers_.udiag.data();
     double low = HUGE_VAL, high = 0.0;
     for (int k = 0; k < n_; ++k) {
         const double m = std::max(std::fabs(u[k].re), std::fabs(u[k].im));
@@ -209,11 +244,13 @@ bool KluSolver::solve(void* rhs)
 {
     if (n_ == 0)
         return true;
-    if (numeric_ == nullptr)
+    if (order_ == nullptr)
         return false;
-    auto* b = static_cast<double*>(rhs);
-    return complex_ ? klu_z_solve(sym(symbolic_.get()), num(numeric_), n_, 1, b, common_) != 0
-                    : klu_solve(sym(symbolic_.get()), num(numeric_), n_, 1, b, common_) != 0;
+    if (complex_)
+        solveLu(*order_, complexNumbers_, static_cast<CComplex*>(rhs));
+    else
+        solveLu(*order_, real_, static_cast<double*>(rhs));
+    return true;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The sparse matrix of one analysis: a compressed-column pattern built once
 // from every declared entry, with the slot of each (row, column) found once,
 // and KLU factorisations (real and complex) that keep the symbolic analysis
-// and refactor numerically at each iteration.
+// and refactor numerically at each iteration (in the pivot order of KLU's
+// last factorisation with pivoting, with KLU's operations: `LuFactors`).
 //
 // Usage: Pattern p(n); p.add(r, c) for every entry; p.finish(); slot = p.slot(r, c);
 // values live in an array of p.nnz() + 1 numbers, the last one a write-only
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "LuFactors.h"
 #include "hostapi/Complex.h"
 
 struct klu_common_struct;
@@ -57,6 +59,11 @@ public:
     // of making its own: the analysis is only read, so solvers on several
     // threads may share it.
     void shareAnalysis(const KluSolver& other);
+    // Takes the analysis and the pivot order of `other`'s factorisation
+    // (and its measure of a tiny pivot), in numbers of its own: refactor()
+    // then works as if this solver had made that factorisation. The order
+    // is only read, so solvers on several threads may share it.
+    void shareOrder(const KluSolver& other);
     // Numeric factorisation of the values (double[nnz] or CComplex[nnz]);
     // refactors with the kept pivot order when it can.
     Factor factor(const void* values);
@@ -69,18 +76,25 @@ public:
     long factorCount() const { return factors_; }
     long refactorCount() const { return refactors_; }
     void forgetNumeric();  // the next factor() pivots afresh
+    // Bytes of the factorisation this solver holds: its numbers, and the
+    // pivot order's pattern when `withOrder` (shared ones included).
+    size_t factorBytes(bool withOrder) const;
 
 private:
     // Whether the complex pivots of the present factorisation are clearly
     // above or below `least` against each other, without KLU's estimate.
     enum class Pivots { Fine, Tiny, Unclear };
     Pivots clearComplexPivots(double least) const;
+    template <class T>
+    bool refactorNumbers(const T* values, LuNumbers<T>& numbers);
     bool complex_;
     int n_ = 0;
     const Pattern* pattern_ = nullptr;
     klu_common_struct* common_ = nullptr;
-    std::shared_ptr<void> symbolic_;  // klu_symbolic, shared by the solvers of one pattern
-    void* numeric_ = nullptr;         // klu_numeric
+    std::shared_ptr<void> symbolic_;        // klu_symbolic, shared by the solvers of one pattern
+    std::shared_ptr<const LuShape> order_;  // the pivot order, shared by the solvers that take it
+    LuNumbers<double> real_;
+    LuNumbers<CComplex> complexNumbers_;
     int singularCol_ = -1;
     double rcondFull_ = 0.0;  // estimate after the last factorisation with pivoting
     long factors_ = 0, refactors_ = 0;

@@ -1,0 +1,346 @@
+// The refactorisation and solve on KLU's kept pivot order against KLU's own,
+// bit for bit, on random sparse matrices with blocks of every size.
+#include <gtest/gtest.h>
+#include <klu.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numeric>
+#include <random>
+
+#include "LuFactors.h"
+#include "SparseMatrix.h"
+
+using namespace engine;
+
+namespace {
+
+bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool sameBits(const CComplex& a, const CComplex& b) { return sameBits(a.re, b.re) && sameBits(a.im, b.im); }
+
+template <class T>
+size_t differing(const std::vector<T>& a, const std::vector<T>& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size());
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        count += sameBits(a[i], b[i]) ? 0 : 1;
+    return count;
+}
+
+// A random network-like matrix: blocks on the diagonal (of sizes 1 to
+// `largest`), entries above them coupling blocks, all renumbered by one
+// random permutation of rows and columns alike, so that KLU's
+// block-triangular form finds singletons, larger blocks and off-diagonal
+// entries.
+struct Case {
+    Pattern pattern;
+    std::mt19937_64 rng;
+
+    Case(int n, int largest, double density, uint64_t seed) : pattern(n), rng(seed)
+    {
+        std::vector<int> perm(static_cast<size_t>(n));
+        std::iota(perm.begin(), perm.end(), 0);
+        std::shuffle(perm.begin(), perm.end(), rng);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        int start = 0;
+        while (start < n) {
+            const int size = std::min(n - start, 1 + static_cast<int>(u(rng) * largest));
+            for (int r = start; r < start + size; ++r)
+                for (int c = start; c < start + size; ++c)
+                    if (r != c && u(rng) < std::max(density, 2.0 / size))
+                        pattern.add(perm[static_cast<size_t>(r)], perm[static_cast<size_t>(c)]);
+            // A cycle through the block keeps it one block.
+            for (int r = start; r + 1 < start + size; ++r)
+                pattern.add(perm[static_cast<size_t>(r + 1)], perm[static_cast<size_t>(r)]);
+            if (size > 1)
+                pattern.add(perm[static_cast<size_t>(start)], perm[static_cast<size_t>(start + size - 1)]);
+            for (int r = 0; r < start; ++r)
+                for (int c = start; c < start + size; ++c)
+                    if (u(rng) < density / 4)
+                        pattern.add(perm[static_cast<size_t>(r)], perm[static_cast<size_t>(c)]);
+            start += size;
+        }
+        pattern.finish();
+    }
+
+    // Magnitudes over six decades, either sign, an occasional exact zero.
+    double number()
+    {
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        if (u(rng) < 0.03)
+            return 0.0;
+        const double m = std::pow(10.0, 6.0 * u(rng) - 3.0);
+        return u(rng) < 0.5 ? -m : m;
+    }
+    // A diagonal either large enough to be taken as the pivot or as small
+    // as any other entry, so that some columns pivot off the diagonal.
+    double diagonal()
+    {
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        return u(rng) < 0.3 ? number() : 2e3 * (1.0 + u(rng));
+    }
+    void fill(std::vector<double>& A)
+    {
+        A.resize(static_cast<size_t>(pattern.nnz()));
+        for (double& a : A)
+            a = number();
+        for (int i = 0; i < pattern.n(); ++i)
+            A[static_cast<size_t>(pattern.diag(i))] = diagonal();
+    }
+    void fill(std::vector<CComplex>& A)
+    {
+        A.resize(static_cast<size_t>(pattern.nnz()));
+        for (CComplex& a : A)
+            a = CComplex(number(), number());
+        for (int i = 0; i < pattern.n(); ++i)
+            A[static_cast<size_t>(pattern.diag(i))] = CComplex(diagonal(), number());
+    }
+};
+
+// KLU itself on a pattern: analysis, factorisation, refactorisation, solve.
+template <class T>
+struct Klu {
+    static constexpr bool kComplex = std::is_same_v<T, CComplex>;
+    klu_common common;
+    klu_symbolic* symbolic = nullptr;
+    klu_numeric* numeric = nullptr;
+    const Pattern& p;
+
+    explicit Klu(const Pattern& pattern) : p(pattern)
+    {
+        klu_defaults(&common);
+        symbolic = klu_analyze(p.n(), ap(), ai(), &common);
+    }
+    ~Klu()
+    {
+        if (numeric != nullptr)
+            kComplex ? klu_z_free_numeric(&numeric, &common) : klu_free_numeric(&numeric, &common);
+        klu_free_symbolic(&symbolic, &common);
+    }
+    int* ap() const { return const_cast<int*>(p.colPtr()); }
+    int* ai() const { return const_cast<int*>(p.rows()); }
+    static double* values(std::vector<T>& A) { return reinterpret_cast<double*>(A.data()); }
+    bool factor(std::vector<T>& A)
+    {
+        numeric = kComplex ? klu_z_factor(ap(), ai(), values(A), symbolic, &common)
+                           : klu_factor(ap(), ai(), values(A), symbolic, &common);
+        return numeric != nullptr;
+    }
+    bool refactor(std::vector<T>& A)
+    {
+        return (kComplex ? klu_z_refactor(ap(), ai(), values(A), symbolic, numeric, &common)
+                         : klu_refactor(ap(), ai(), values(A), symbolic, numeric, &common))
+            && common.status == KLU_OK;
+    }
+    void solve(std::vector<T>& b)
+    {
+        kComplex ? klu_z_solve(symbolic, numeric, p.n(), 1, values(b), &common)
+                 : klu_solve(symbolic, numeric, p.n(), 1, values(b), &common);
+    }
+    double rcond()
+    {
+        kComplex ? klu_z_rcond(symbolic, numeric, &common) : klu_rcond(symbolic, numeric, &common);
+        return common.rcond;
+    }
+};
+
+template <class T>
+std::vector<T> rightHandSide(Case& c)
+{
+    std::vector<T> b;
+    c.fill(b);
+    b.resize(static_cast<size_t>(c.pattern.n()));
+    return b;
+}
+
+int singularCases = 0, pivotedCases = 0, offDiagonalPivots = 0;
+
+// Factors with KLU, takes its order, then refactors and solves new values
+// both ways, comparing every number.
+template <class T>
+void compareWithKlu(int n, int largest, double density, uint64_t seed)
+{
+    SCOPED_TRACE(
+        "n " + std::to_string(n) + " largest block " + std::to_string(largest) + " seed " + std::to_string(seed));
+    Case c(n, largest, density, seed);
+    Klu<T> klu(c.pattern);
+    ASSERT_NE(klu.symbolic, nullptr);
+    std::vector<T> A;
+    c.fill(A);
+    if (!klu.factor(A)) {
+        // Singular as drawn: KluSolver says so too.
+        EXPECT_EQ(klu.common.status, KLU_SINGULAR);
+        KluSolver solver(std::is_same_v<T, CComplex>);
+        ASSERT_TRUE(solver.analyze(c.pattern));
+        A.emplace_back();
+        EXPECT_EQ(solver.factor(A.data()), Factor::Singular);
+        ++singularCases;
+        return;
+    }
+    ++pivotedCases;
+    for (int k = 0; k < n; ++k)
+        offDiagonalPivots += klu.numeric->Pnum[k] != klu.symbolic->P[k] ? 1 : 0;
+    const auto shape = takeShape<T>(klu.symbolic, klu.numeric, c.pattern);
+    LuNumbers<T> ours, theirs;
+    takeNumbers(*shape, klu.numeric, ours);
+    // A refactorisation of the same values gives the factorisation's own
+    // numbers: a factorisation may take its order from KLU and its numbers
+    // from a refactorisation.
+    ASSERT_TRUE(refactorLu(*shape, A.data(), ours));
+    for (int round = 0; round < 4; ++round) {
+        if (round > 0) {
+            // A new pivot that is exactly 0 (a value of 0 where the order
+            // took its pivot) fails both; the next round goes on from it.
+            c.fill(A);
+            const bool theirsOk = klu.refactor(A);
+            EXPECT_EQ(refactorLu(*shape, A.data(), ours), theirsOk);
+            if (!theirsOk)
+                continue;
+        }
+        takeNumbers(*shape, klu.numeric, theirs);
+        EXPECT_EQ(differing(ours.lx, theirs.lx), 0u);
+        EXPECT_EQ(differing(ours.ux, theirs.ux), 0u);
+        EXPECT_EQ(differing(ours.udiag, theirs.udiag), 0u);
+        EXPECT_EQ(differing(ours.offx, theirs.offx), 0u);
+        EXPECT_EQ(differing(ours.rs, theirs.rs), 0u);
+        EXPECT_TRUE(sameBits(pivotRatio(*shape, ours), klu.rcond()));
+        std::vector<T> b = rightHandSide<T>(c), x = b;
+        klu.solve(b);
+        solveLu(*shape, ours, x.data());
+        EXPECT_EQ(differing(x, b), 0u);
+    }
+}
+
+struct Size {
+    int n, largest;
+    double density;
+};
+constexpr Size kSizes[] = {
+    {1, 1, 0.5},
+    {2, 2, 1.0},
+    {7, 1, 0.3},
+    {12, 12, 0.3},
+    {40, 6, 0.2},
+    {150, 30, 0.05},
+    {400, 400, 0.01},
+    {600, 3, 0.02},
+};
+
+}  // namespace
+
+TEST(LuFactors, RealRefactorAndSolveAreKlusBitForBit)
+{
+    singularCases = pivotedCases = offDiagonalPivots = 0;
+    uint64_t seed = 1;
+    for (const Size& s : kSizes)
+        for (int k = 0; k < 8; ++k)
+            compareWithKlu<double>(s.n, s.largest, s.density, seed++);
+    // The cases reach what they are meant to: pivots off the diagonal.
+    EXPECT_GT(pivotedCases, 40);
+    EXPECT_GT(offDiagonalPivots, 100);
+}
+
+TEST(LuFactors, ComplexRefactorAndSolveAreKlusBitForBit)
+{
+    singularCases = pivotedCases = offDiagonalPivots = 0;
+    uint64_t seed = 100;
+    for (const Size& s : kSizes)
+        for (int k = 0; k < 8; ++k)
+            compareWithKlu<CComplex>(s.n, s.largest, s.density, seed++);
+    EXPECT_GT(pivotedCases, 40);
+    EXPECT_GT(offDiagonalPivots, 100);
+}
+
+TEST(LuFactors, MagnitudeAndQuotientAreSuiteSparses)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double special[] = {0.0, -0.0, 1.0, -1.0, 3.0, 1e-300, -1e300, 1e308, 5e-324, inf, 0.1, -7.25};
+    std::vector<double> values(std::begin(special), std::end(special));
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int k = 0; k < 200; ++k)
+        values.push_back(u(rng) * std::pow(10.0, 40.0 * u(rng)));
+    size_t bad = 0;
+    for (const double x : values)
+        for (const double y : values) {
+            bad += sameBits(luMagnitude(x, y), SuiteSparse_hypot(x, y)) ? 0 : 1;
+            if (x == 0.0 && y == 0.0)
+                continue;  // not a divisor
+            CComplex expected;
+            SuiteSparse_divcomplex(1.5, -2.25, x, y, &expected.re, &expected.im);
+            const CComplex q = luDivide(CComplex(1.5, -2.25), CComplex(x, y));
+            bad += sameBits(q, expected) || (std::isnan(q.re) && std::isnan(expected.re)) ? 0 : 1;
+        }
+    EXPECT_EQ(bad, 0u);
+}
+
+TEST(LuFactors, AZeroPivotInTheKeptOrderFailsTheRefactorAndFactorPivotsAfresh)
+{
+    // One 2-by-2 block; the kept order takes (0,0) first.
+    Pattern p(2);
+    p.add(0, 1);
+    p.add(1, 0);
+    p.finish();
+    auto values = [&](double a00, double a01, double a10, double a11) {
+        std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
+        A[static_cast<size_t>(p.slot(0, 0))] = a00;
+        A[static_cast<size_t>(p.slot(0, 1))] = a01;
+        A[static_cast<size_t>(p.slot(1, 0))] = a10;
+        A[static_cast<size_t>(p.slot(1, 1))] = a11;
+        return A;
+    };
+    KluSolver solver(false);
+    ASSERT_TRUE(solver.analyze(p));
+    ASSERT_EQ(solver.factor(values(4, 1, 1, 2).data()), Factor::Ok);
+    // Singular in the kept order and in any order.
+    EXPECT_FALSE(solver.refactor(values(1, 1, 1, 1).data()));
+    // Singular in the kept order only: pivoted afresh, solved exactly.
+    const std::vector<double> swapped = values(0, 2, 4, 1);
+    EXPECT_FALSE(solver.refactor(swapped.data()));
+    ASSERT_EQ(solver.factor(swapped.data()), Factor::Ok);
+    EXPECT_EQ(solver.factorCount(), 2);
+    double b[2] = {2 * -3.0, 4 * 0.5 + -3.0};  // x = (0.5, -3)
+    ASSERT_TRUE(solver.solve(b));
+    EXPECT_DOUBLE_EQ(b[0], 0.5);
+    EXPECT_DOUBLE_EQ(b[1], -3.0);
+}
+
+TEST(LuFactors, SolversSharingAnOrderGiveTheResultsOfTheirOwnFactorisation)
+{
+    Case c(300, 25, 0.05, 42);
+    // A1 near A0, so that A0's pivots serve it.
+    std::vector<CComplex> A0;
+    c.fill(A0);
+    A0.emplace_back();
+    std::vector<CComplex> A1 = A0;
+    for (size_t i = 0; i < A1.size(); ++i)
+        A1[i] = A1[i] * CComplex(1.0 + 1e-3 * static_cast<double>(i % 7), 1e-3);
+    // The way of the sweep today: one solver factors A0, another takes its
+    // order and refactors A1; against a solver that factors A0 itself and
+    // then refactors A1.
+    KluSolver first(true), second(true), alone(true);
+    ASSERT_TRUE(first.analyze(c.pattern));
+    ASSERT_EQ(first.factor(A0.data()), Factor::Ok);
+    second.shareOrder(first);
+    alone.shareAnalysis(first);
+    ASSERT_EQ(alone.factor(A0.data()), Factor::Ok);
+    ASSERT_TRUE(second.refactor(A1.data()));
+    ASSERT_TRUE(alone.refactor(A1.data()));
+    std::vector<CComplex> b = rightHandSide<CComplex>(c), x = b;
+    ASSERT_TRUE(second.solve(b.data()));
+    ASSERT_TRUE(alone.solve(x.data()));
+    EXPECT_EQ(differing(b, x), 0u);
+    // The second holds numbers only, the order being the first's.
+    EXPECT_LT(second.factorBytes(false), second.factorBytes(true));
+    EXPECT_EQ(second.factorBytes(false), first.factorBytes(false));
+    // The first still solves its own values.
+    std::vector<CComplex> y = rightHandSide<CComplex>(c), z = y;
+    ASSERT_TRUE(first.solve(y.data()));
+    ASSERT_EQ(alone.factor(A0.data()), Factor::Ok);
+    ASSERT_TRUE(alone.solve(z.data()));
+    EXPECT_EQ(differing(y, z), 0u);
+}
