@@ -1,6 +1,7 @@
 // The worker pool: every chunk of a phase runs exactly once, on whichever
 // thread, and nothing of a phase runs after it returned; threads that fell
-// asleep between phases are woken by the next one.
+// asleep between phases are woken by the next one; a thread held up in one
+// chunk of its share leaves the rest of its share to the others.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,6 +53,40 @@ TEST(Workers, SleepingThreadsAreWokenByTheNextPhase)
 {
     engine::Workers workers(3);
     runPhases(workers, 10, true);
+}
+
+TEST(Workers, TheShareOfAThreadHeldUpIsTakenByTheOthers)
+{
+    // The first chunk that runs on a worker thread waits until every other
+    // chunk is done: the calling thread must take the rest of that worker's
+    // share (from its back) for the phase to end. A wait that is not ended
+    // gives up after a while and is counted as a failure.
+    for (const unsigned threads : {2u, 3u}) {
+        engine::Workers workers(threads);
+        for (int phase = 0; phase < 50; ++phase) {
+            constexpr size_t kChunks = 12;
+            const std::thread::id caller = std::this_thread::get_id();
+            std::atomic<size_t> done{0};
+            std::atomic<bool> holding{false}, starved{false};
+            std::vector<std::atomic<int>> runs(kChunks);
+            workers.run(kChunks, [&](size_t c) {
+                runs[c].fetch_add(1);
+                bool expected = false;
+                if (std::this_thread::get_id() != caller && holding.compare_exchange_strong(expected, true)) {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (done.load() < kChunks - 1)
+                        if (std::chrono::steady_clock::now() > until) {
+                            starved = true;
+                            break;
+                        }
+                }
+                done.fetch_add(1);
+            });
+            ASSERT_FALSE(starved.load()) << threads << " threads, phase " << phase;
+            for (size_t c = 0; c < kChunks; ++c)
+                ASSERT_EQ(runs[c].load(), 1) << threads << " threads, phase " << phase << ", chunk " << c;
+        }
+    }
 }
 
 TEST(Workers, AnIdlePoolIsDestroyedWhileItsThreadsSleep)
