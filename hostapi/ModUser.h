@@ -69,14 +69,33 @@ struct UModNameCell {
     {
         return static_cast<unsigned>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 56) & (kCells - 1);
     }
-    static int32_t Find(const UModNameCell* cells, const char* name)
+    // The cell of the name, or null. A cell that holds a name holds its slot
+    // (never negative).
+    static const UModNameCell* Hit(const UModNameCell* cells, const char* name)
     {
         const unsigned h = CellOf(name);
-        if (cells[h].name == name)
-            return cells[h].slot;
+        if (cells[h].name == name) [[likely]]
+            return &cells[h];
         const unsigned g = (h + 1) & (kCells - 1);
-        return cells[g].name == name ? cells[g].slot : -1;
+        return cells[g].name == name ? &cells[g] : nullptr;
     }
+    static int32_t Find(const UModNameCell* cells, const char* name)
+    {
+        const UModNameCell* c = Hit(cells, name);
+        return c != nullptr ? c->slot : -1;
+    }
+};
+
+// Where an instance's entries of small rows and columns are found: one cell
+// per (row, col) with row and col below kSide, holding the entry's index
+// among the instance's declared entries, or kNone. Rows and columns are
+// constants at a model's call sites, so the cell is a fixed offset.
+struct UModEntryCells {
+    static constexpr unsigned kSide = 8;
+    static constexpr unsigned kCount = kSide * kSide;
+    static constexpr uint16_t kNone = 0xffff;
+    static unsigned CellOf(long row, long col) { return static_cast<unsigned>(row) * kSide + static_cast<unsigned>(col); }
+    static bool Covers(long row, long col) { return static_cast<unsigned long>(row | col) < kSide; }
 };
 
 typedef long (*UMODFct)(CModUser*);
@@ -179,7 +198,7 @@ protected:
     // What the inline operations read, kept current by the host. Every
     // operation above runs in a few instructions on the path a model takes
     // at each Newton iteration (a name that is a string literal of a loaded
-    // library, a declared entry written in declaration order, a variable in
+    // library, a declared entry of a row and column below 8, a variable in
     // range, a real analysis) and otherwise calls the host's full operation.
     const UModNameCell* nodeCells_ = nullptr;   // parameters, outputs, texts
     const UModNameCell* stateCells_ = nullptr;  // state nodes
@@ -188,12 +207,16 @@ protected:
     const UModSolution* solution_ = nullptr;  // the host's present solution
     bool* matrixChanged_ = nullptr;           // set when an entry takes a new value
     bool transient_ = false;                  // the present analysis is transient
+    // Which parameters the user set, a bit per quantity slot below flagSlots_
+    // (setFlags_ below).
+    int32_t flagSlots_ = 0;
     int32_t* varMap_ = nullptr;               // local variable -> unknown of the host
     int32_t fastVars_ = 0;                    // variables the inline reads serve (0: none)
     int32_t fastDerivatives_ = 0;             // variables with a derivative (transient)
     int32_t fastEntries_ = 0;                 // entries the inline writes serve (0: none)
-    int32_t hint_ = 0;                        // the entry expected next
+    int32_t hint_ = 0;                        // the entry expected next (the full operation's search)
     const int32_t* entryKey_ = nullptr;       // row << 16 | col
+    const uint16_t* entryCells_ = nullptr;    // UModEntryCells::kCount cells; never null
     double* entryVal_ = nullptr;
     double* rhs_ = nullptr;
     // The same in AC, with complex values.
@@ -203,9 +226,7 @@ protected:
     CComplex* rhsC_ = nullptr;
     int32_t fastVarsC_ = 0;
     int32_t fastEntriesC_ = 0;
-    // Which parameters the user set, a bit per quantity slot below flagSlots_.
     uint64_t* setFlags_ = nullptr;
-    int32_t flagSlots_ = 0;
 
 private:
     double GetValNode_ncSlow(const char* name);
@@ -224,58 +245,46 @@ private:
     void SetCplxGSEntrySlow(long row, long col, const CComplex& value);
     void SetCplxRSEntrySlow(long row, const CComplex& value);
     int IsParamSetFlagSlow(const char* name);
-    int32_t EntryAtHint(long row, long col, int32_t entries)
+    // The entry (row, col) among the first `entries` from its cell, or -1
+    // (rows or columns beyond the cells, an undeclared entry, none served).
+    int32_t EntryOf(long row, long col, int32_t entries) const
     {
-        // Models mostly write their entries in declaration order, some of
-        // them skipped: the entry expected next is tried first, then the
-        // others from there on, round to the start (a kernel that writes in
-        // another order than it declared, or starts a call where the last
-        // one ended).
-        if (static_cast<unsigned long>(row | col) >= 0x8000ul)
+        if (!UModEntryCells::Covers(row, col))
             return -1;
-        const int32_t key = static_cast<int32_t>((row << 16) | col);
-        int32_t k = hint_;
-        for (int32_t n = 0; n < entries; ++n) {
-            if (entryKey_[k] == key) {
-                hint_ = k + 1 < entries ? k + 1 : 0;
-                return k;
-            }
-            k = k + 1 < entries ? k + 1 : 0;
-        }
-        return -1;
+        const int32_t k = entryCells_[UModEntryCells::CellOf(row, col)];
+        return k < entries ? k : -1;
     }
 };
 
+// The paths below marked likely are the ones a model takes at each Newton
+// iteration; the others call the host's full operation.
+
 inline double CModUser::GetValNode_nc(const char* name)
 {
-    if (nodeVal_ != nullptr) {
-        const int32_t s = UModNameCell::Find(nodeCells_, name);
-        if (s >= 0)
-            return nodeVal_[s];
+    if (nodeVal_ != nullptr) [[likely]] {
+        if (const UModNameCell* c = UModNameCell::Hit(nodeCells_, name)) [[likely]]
+            return nodeVal_[c->slot];
     } else if (nodeValC_ != nullptr) {
-        const int32_t s = UModNameCell::Find(nodeCells_, name);
-        if (s >= 0)
-            return nodeValC_[s].re;
+        if (const UModNameCell* c = UModNameCell::Hit(nodeCells_, name))
+            return nodeValC_[c->slot].re;
     }
     return GetValNode_ncSlow(name);
 }
 
 inline CComplex CModUser::GetValNode_ncCplx(const char* name)
 {
-    if (nodeValC_ != nullptr) {
-        const int32_t s = UModNameCell::Find(nodeCells_, name);
-        if (s >= 0)
-            return nodeValC_[s];
+    if (nodeValC_ != nullptr) [[likely]] {
+        if (const UModNameCell* c = UModNameCell::Hit(nodeCells_, name)) [[likely]]
+            return nodeValC_[c->slot];
     }
     return GetValNode_ncCplxSlow(name);
 }
 
 inline void CModUser::SetValNode_nc(const char* name, const CComplex& value)
 {
-    if (nodeValC_ != nullptr) {
-        const int32_t s = UModNameCell::Find(nodeCells_, name);
-        if (s >= 0) {
-            nodeValC_[s] = value;
+    if (nodeValC_ != nullptr) [[likely]] {
+        if (const UModNameCell* c = UModNameCell::Hit(nodeCells_, name)) [[likely]] {
+            nodeValC_[c->slot] = value;
             return;
         }
     }
@@ -284,20 +293,18 @@ inline void CModUser::SetValNode_nc(const char* name, const CComplex& value)
 
 inline CComplex CModUser::GetValNode_StateCplx(const char* name)
 {
-    if (stateValC_ != nullptr) {
-        const int32_t s = UModNameCell::Find(stateCells_, name);
-        if (s >= 0)
-            return stateValC_[s];
+    if (stateValC_ != nullptr) [[likely]] {
+        if (const UModNameCell* c = UModNameCell::Hit(stateCells_, name)) [[likely]]
+            return stateValC_[c->slot];
     }
     return GetValNode_StateCplxSlow(name);
 }
 
 inline void CModUser::SetValNode_State(const char* name, const CComplex& value)
 {
-    if (stateValC_ != nullptr) {
-        const int32_t s = UModNameCell::Find(stateCells_, name);
-        if (s >= 0) {
-            stateValC_[s] = value;
+    if (stateValC_ != nullptr) [[likely]] {
+        if (const UModNameCell* c = UModNameCell::Hit(stateCells_, name)) [[likely]] {
+            stateValC_[c->slot] = value;
             return;
         }
     }
@@ -307,15 +314,15 @@ inline void CModUser::SetValNode_State(const char* name, const CComplex& value)
 inline CComplex CModUser::GetCplxSVVal(long i) const
 {
     const CComplex* x = solution_->xc;
-    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastVarsC_) && x != nullptr)
+    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastVarsC_) && x != nullptr) [[likely]]
         return x[varMap_[i]];
     return GetCplxSVValSlow(i);
 }
 
 inline void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value)
 {
-    const int32_t k = EntryAtHint(row, col, fastEntriesC_);
-    if (k >= 0)
+    const int32_t k = EntryOf(row, col, fastEntriesC_);
+    if (k >= 0) [[likely]]
         entryValC_[k] = value;
     else
         SetCplxGSEntrySlow(row, col, value);
@@ -323,7 +330,7 @@ inline void CModUser::SetCplxGSEntry(long row, long col, const CComplex& value)
 
 inline void CModUser::SetCplxRSEntry(long row, const CComplex& value)
 {
-    if (static_cast<unsigned long>(row) < static_cast<unsigned long>(fastVarsC_))
+    if (static_cast<unsigned long>(row) < static_cast<unsigned long>(fastVarsC_)) [[likely]]
         rhsC_[row] = value;
     else
         SetCplxRSEntrySlow(row, value);
@@ -331,10 +338,9 @@ inline void CModUser::SetCplxRSEntry(long row, const CComplex& value)
 
 inline void CModUser::SetValNode_nc(const char* name, double value)
 {
-    if (nodeVal_ != nullptr) {
-        const int32_t s = UModNameCell::Find(nodeCells_, name);
-        if (s >= 0) {
-            nodeVal_[s] = value;
+    if (nodeVal_ != nullptr) [[likely]] {
+        if (const UModNameCell* c = UModNameCell::Hit(nodeCells_, name)) [[likely]] {
+            nodeVal_[c->slot] = value;
             return;
         }
     }
@@ -343,20 +349,18 @@ inline void CModUser::SetValNode_nc(const char* name, double value)
 
 inline double CModUser::GetValNode_State(const char* name)
 {
-    if (stateVal_ != nullptr) {
-        const int32_t s = UModNameCell::Find(stateCells_, name);
-        if (s >= 0)
-            return stateVal_[s];
+    if (stateVal_ != nullptr) [[likely]] {
+        if (const UModNameCell* c = UModNameCell::Hit(stateCells_, name)) [[likely]]
+            return stateVal_[c->slot];
     }
     return GetValNode_StateSlow(name);
 }
 
 inline void CModUser::SetValNode_State(const char* name, double value)
 {
-    if (stateVal_ != nullptr) {
-        const int32_t s = UModNameCell::Find(stateCells_, name);
-        if (s >= 0) {
-            stateVal_[s] = value;
+    if (stateVal_ != nullptr) [[likely]] {
+        if (const UModNameCell* c = UModNameCell::Hit(stateCells_, name)) [[likely]] {
+            stateVal_[c->slot] = value;
             return;
         }
     }
@@ -366,7 +370,7 @@ inline void CModUser::SetValNode_State(const char* name, double value)
 inline double CModUser::GetSVVal(long i) const
 {
     const double* x = solution_->x;
-    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastVars_) && x != nullptr)
+    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastVars_) && x != nullptr) [[likely]]
         return x[varMap_[i]];
     return GetSVValSlow(i);
 }
@@ -376,7 +380,7 @@ inline double CModUser::GetDSVVal(long i) const
     const double* x = solution_->x;
     const double* hist = solution_->hist;
     if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastDerivatives_) && x != nullptr
-        && hist != nullptr) {
+        && hist != nullptr) [[likely]] {
         const int32_t u = varMap_[i];
         return solution_->D * x[u] + hist[u];
     }
@@ -385,8 +389,8 @@ inline double CModUser::GetDSVVal(long i) const
 
 inline void CModUser::SetRealGSEntry(long row, long col, double value)
 {
-    const int32_t k = EntryAtHint(row, col, fastEntries_);
-    if (k < 0) {
+    const int32_t k = EntryOf(row, col, fastEntries_);
+    if (k < 0) [[unlikely]] {
         SetRealGSEntrySlow(row, col, value);
     } else if (entryVal_[k] != value) {
         entryVal_[k] = value;
@@ -396,17 +400,17 @@ inline void CModUser::SetRealGSEntry(long row, long col, double value)
 
 inline int CModUser::IsParamSetFlag(const char* name)
 {
-    if (setFlags_ != nullptr && !solution_->uic) {
-        const int32_t s = UModNameCell::Find(nodeCells_, name);
-        if (s >= 0 && s < flagSlots_)
-            return static_cast<int>((setFlags_[s >> 6] >> (s & 63)) & 1u);
+    if (setFlags_ != nullptr && !solution_->uic) [[likely]] {
+        const UModNameCell* c = UModNameCell::Hit(nodeCells_, name);
+        if (c != nullptr && c->slot < flagSlots_) [[likely]]
+            return static_cast<int>((setFlags_[c->slot >> 6] >> (c->slot & 63)) & 1u);
     }
     return IsParamSetFlagSlow(name);
 }
 
 inline void CModUser::SetRealRSEntry(long row, double value)
 {
-    if (static_cast<unsigned long>(row) < static_cast<unsigned long>(fastVars_))
+    if (static_cast<unsigned long>(row) < static_cast<unsigned long>(fastVars_)) [[likely]]
         rhs_[row] = value;
     else
         SetRealRSEntrySlow(row, value);

@@ -5,6 +5,7 @@
 #include "Instance.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,25 @@ const char* copyText(Arena& arena, const std::string& text)
     return p;
 }
 constexpr int kScratchEntries = SimContext::Scratch::kEntries;
+static_assert(kScratchEntries < UModEntryCells::kNone, "an entry's index fits a cell");
+
+// The cells of an instance whose entries the inline writes do not serve.
+constexpr auto kNoCells = [] {
+    std::array<uint16_t, UModEntryCells::kCount> cells{};
+    cells.fill(UModEntryCells::kNone);
+    return cells;
+}();
+
+// The cells of `count` entries with these keys (row << 16 | col).
+void fillCells(uint16_t* cells, const int32_t* keys, size_t count)
+{
+    std::fill_n(cells, UModEntryCells::kCount, UModEntryCells::kNone);
+    for (size_t k = 0; k < count; ++k) {
+        const long row = keys[k] >> 16, col = keys[k] & 0xffff;
+        if (UModEntryCells::Covers(row, col))
+            cells[UModEntryCells::CellOf(row, col)] = static_cast<uint16_t>(k);
+    }
+}
 static_assert(alignof(CComplex) <= alignof(double), "equation blocks are aligned for doubles");
 }  // namespace
 
@@ -32,6 +52,7 @@ Instance::Instance(SimContext& ctx, const std::string& defName, const std::strin
     cold_.binding_ = ctx.bindings.with(ctx.bindings.none(), [name](Binding& b) { b.defName = name; });
     solution_ = &ctx;
     matrixChanged_ = &ctx.matrixChanged;
+    entryCells_ = kNoCells.data();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     static_assert(offsetof(Instance, cold_) == kHotBytes, "the record's hot part ends where the cold part starts");
@@ -129,6 +150,7 @@ void Instance::beginInitialize(eAnlsType analysis)
     cold_.initSet_ = 0;
     mapped_ = false;
     entryKey_ = s.key;
+    entryCells_ = kNoCells.data();
     cold_.entryKind_ = s.kind;
     entryVal_ = s.val;
     rhs_ = s.rhs;
@@ -182,12 +204,13 @@ void Instance::endInitialize(const EquationSink* sink)
         last = {&arena, arena.generation()};
     const bool shared = last.key != nullptr && last.count == nE && std::equal(entryKey_, entryKey_ + nE, last.key)
         && std::equal(cold_.entryKind_, cold_.entryKind_ + nE, last.kind);
-    const size_t entryBytes = shared ? 0 : 5 * nE;
+    constexpr size_t kCellBytes = sizeof(uint16_t) * UModEntryCells::kCount;
+    const size_t entryBytes = shared ? 0 : 5 * nE + kCellBytes;
     // Initial values only when the model set any (compared bit for bit).
     const bool initShared = cold_.initSet_ != 0 && last.init != nullptr && last.vars == nV
         && last.initSet == cold_.initSet_ && std::memcmp(cold_.initVal_, last.init, 8 * nV) == 0;
     const size_t initBytes = cold_.initSet_ != 0 && !initShared ? 8 * nV : 0;
-    // Packed: doubles first, then 4-byte and 1-byte arrays (at least a byte,
+    // Packed: doubles first, then 4-, 2- and 1-byte arrays (at least a byte,
     // so that the block has an address of its own).
     const size_t bytes = std::max<size_t>(valueBytes + initBytes + 4 * nV + entryBytes, 1);
     auto* p = static_cast<std::byte*>(arena.allocate(bytes, alignof(double)));
@@ -208,16 +231,21 @@ void Instance::endInitialize(const EquationSink* sink)
     auto* map = reinterpret_cast<int32_t*>(take(4 * nV));
     const int32_t* key = last.key;
     const uint8_t* kind = last.kind;
+    const uint16_t* cells = last.cells;
     if (!shared) {
         auto* ownKey = reinterpret_cast<int32_t*>(take(4 * nE));
+        auto* ownCells = reinterpret_cast<uint16_t*>(take(kCellBytes));
         auto* ownKind = reinterpret_cast<uint8_t*>(take(nE));
         std::copy_n(entryKey_, nE, ownKey);
         std::copy_n(cold_.entryKind_, nE, ownKind);
+        fillCells(ownCells, ownKey, nE);
         key = ownKey;
         kind = ownKind;
+        cells = ownCells;
         last.count = nE;
         last.key = key;
         last.kind = kind;
+        last.cells = cells;
     }
     std::fill_n(map, nV, -1);
     if (!own) {
@@ -246,6 +274,7 @@ void Instance::endInitialize(const EquationSink* sink)
     }
     cold_.initVal_ = init;
     entryKey_ = key;
+    entryCells_ = cells;
     varMap_ = map;
     cold_.entryKind_ = kind;
     hint_ = 0;
@@ -264,6 +293,7 @@ void Instance::dropEquations()
     entryVal_ = rhs_ = cold_.initVal_ = nullptr;
     varMap_ = nullptr;
     entryKey_ = nullptr;
+    entryCells_ = kNoCells.data();
     cold_.entryKind_ = nullptr;
     entryValC_ = rhsC_ = nullptr;
     nodeValC_ = stateValC_ = nullptr;

@@ -80,6 +80,7 @@ struct Schema {
         size_t count = 0;
         const int32_t* key = nullptr;
         const uint8_t* kind = nullptr;
+        const uint16_t* cells = nullptr;  // UModEntryCells of the keys
         size_t vars = 0;
         uint64_t initSet = 0;
         double* init = nullptr;

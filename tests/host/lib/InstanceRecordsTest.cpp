@@ -213,6 +213,85 @@ TEST(InstanceRecords, EntriesWrittenInAnyOrderReachTheirEntries)
     }
 }
 
+// Entries of small rows and columns are found from their cells, the others
+// by search; both reach the same entries, real and complex, and a write of
+// an entry not declared (or outside any instance) is refused either way.
+TEST(InstanceRecords, EntriesInsideAndBeyondTheCellsReachTheirEntries)
+{
+    struct Cell {
+        long row, col;
+    };
+    const Cell declared[] = {{0, 0}, {9, 2}, {7, 7}, {2, 9}, {8, 0}, {9, 9}, {0, 7}, {1, 0}};
+    const Cell refused[] = {{3, 3}, {9, 8}, {0, 1}, {-1, 0}, {0, -2}, {70, 0}};
+    for (const eAnlsType analysis : {ANLS_TRANSIENT, ANLS_AC}) {
+        Made m(PrepareToy);
+        Instance& in = *m.inst;
+        m.ctx.analysis = analysis;
+        in.beginInitialize(analysis);
+        for (const Cell& c : declared)
+            in.SetSymbolicGSEntry(c.row, c.col);
+        in.endInitialize();
+        ASSERT_EQ(in.entryCount(), static_cast<int>(std::size(declared)));
+        // Twice: the second pass starts where the first ended.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t k = std::size(declared); k-- > 0;) {
+                const double v = 100.0 * pass + static_cast<double>(k);
+                if (analysis == ANLS_AC)
+                    in.SetCplxGSEntry(declared[k].row, declared[k].col, CComplex(v, -v));
+                else
+                    in.SetRealGSEntry(declared[k].row, declared[k].col, v);
+            }
+            for (size_t k = 0; k < std::size(declared); ++k) {
+                const double v = 100.0 * pass + static_cast<double>(k);
+                const int kk = static_cast<int>(k);
+                if (analysis == ANLS_AC) {
+                    EXPECT_EQ(in.entryValuesC()[kk].re, v) << "AC entry " << k;
+                    EXPECT_EQ(in.entryValuesC()[kk].im, -v) << "AC entry " << k;
+                } else {
+                    EXPECT_EQ(in.entryValues()[kk], v) << "entry " << k;
+                }
+            }
+        }
+        EXPECT_EQ(m.ctx.fault, "");
+        for (const Cell& c : refused) {
+            m.ctx.faultBy = nullptr;
+            m.ctx.fault.clear();
+            if (analysis == ANLS_AC)
+                in.SetCplxGSEntry(c.row, c.col, CComplex(1.0, 1.0));
+            else
+                in.SetRealGSEntry(c.row, c.col, 1.0);
+            EXPECT_NE(m.ctx.fault, "") << "(" << c.row << "," << c.col << ") analysis " << analysis;
+        }
+        // The refused writes changed nothing.
+        for (size_t k = 0; k < std::size(declared); ++k) {
+            const int kk = static_cast<int>(k);
+            const double v = 100.0 + static_cast<double>(k);
+            EXPECT_EQ(analysis == ANLS_AC ? in.entryValuesC()[kk].re : in.entryValues()[kk], v) << k;
+        }
+    }
+}
+
+// Before initialize and after the equations are dropped no entry is served.
+TEST(InstanceRecords, NoEntryIsWrittenOutsideAnAnalysisEquations)
+{
+    Made m(PrepareToy);
+    Instance& in = *m.inst;
+    in.SetRealGSEntry(0, 0, 1.0);
+    EXPECT_NE(m.ctx.fault, "") << "before any initialize";
+    in.beginInitialize(ANLS_TRANSIENT);
+    in.SetSymbolicGSEntry(0, 0);
+    in.endInitialize();
+    m.ctx.faultBy = nullptr;
+    m.ctx.fault.clear();
+    in.SetRealGSEntry(0, 0, 2.0);
+    EXPECT_EQ(in.entryValues()[0], 2.0);
+    EXPECT_EQ(m.ctx.fault, "");
+    in.beginBinding(ANLS_DC);  // drops the equations of the last analysis
+    EXPECT_EQ(in.entryCount(), 0);
+    in.SetRealGSEntry(0, 0, 3.0);
+    EXPECT_NE(m.ctx.fault, "") << "after the equations were dropped";
+}
+
 // uic makes every initial-value parameter count as given; others keep
 // what the user set.
 TEST(InstanceRecords, ParameterSetFlagsWithAndWithoutUic)
