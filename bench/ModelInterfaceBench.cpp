@@ -1,6 +1,7 @@
 // Cost of the model interface as the host's engine pays it: one simulate
-// call of a thermal resistor and of a thermal capacitor, and one access by
-// name to a parameter, a state node and an output.
+// call of the thermal ladder's and the mechanical chain's models and of two
+// sources, and one access by name to a parameter, a state node and an
+// output.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -40,6 +41,9 @@ void Simulate(benchmark::State& state, const char* model)
 }
 BENCHMARK_CAPTURE(Simulate, RTH, "RTH");
 BENCHMARK_CAPTURE(Simulate, CTH, "CTH");
+BENCHMARK_CAPTURE(Simulate, MASS_TR, "MASS_TR");
+BENCHMARK_CAPTURE(Simulate, SPRING_TR, "SPRING_TR");
+BENCHMARK_CAPTURE(Simulate, DAMP_TR, "DAMP_TR");
 BENCHMARK_CAPTURE(Simulate, P, "P");
 BENCHMARK_CAPTURE(Simulate, PSINE, "PSINE");
 
@@ -104,6 +108,8 @@ void MatrixEntryWrite(benchmark::State& state)
         u->SetRealGSEntry(3, 3, v);
         v += 1.0;
     }
+    if (!h.fault().empty())
+        state.SkipWithError(h.fault().c_str());
 }
 BENCHMARK(MatrixEntryWrite);
 

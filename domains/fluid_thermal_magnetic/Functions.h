@@ -3,15 +3,10 @@
 // ModelTable.def), and the shapes of all of them.
 #pragma once
 
+#include "Shapes.h"
 #include "domains/frame/Export.h"
 #include "domains/frame/ModelShape.h"
 #include "hostapi/ModUser.h"
-
-namespace domains {
-extern const ModelShape kShapeRHYD, kShapeCHYD, kShapeLHYD, kShapePM, kShapeQM, kShapeWM_HYD;
-extern const ModelShape kShapeRTH, kShapeCTH, kShapeTHM, kShapeHFM;
-extern const ModelShape kShapeRMAG, kShapeVM_MAG, kShapeFLUXM, kShapeWM_MAG;
-}  // namespace domains
 
 // Resistances: hydraulic conductance, thermal resistance, reluctance.
 DOMAINS_EXPORT long Prepare_RHYD(CModUser* u);

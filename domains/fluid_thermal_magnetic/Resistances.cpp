@@ -10,7 +10,7 @@ using namespace domains;
 namespace {
 
 // RTH and RMAG: "K" is a resistance, the kernel takes its reciprocal.
-bool Conductance(CModUser* u, double& G)
+inline bool Conductance(CModUser* u, double& G)
 {
     const double K = u->GetValNode_nc("K");
     if (!UsableDivisor(u, K, "resistance K"))
@@ -20,7 +20,7 @@ bool Conductance(CModUser* u, double& G)
 }
 
 // RHYD: "K" is the conductance itself.
-bool HydraulicConductance(CModUser* u, double& G)
+inline bool HydraulicConductance(CModUser* u, double& G)
 {
     G = u->GetValNode_nc("K");
     return true;

@@ -8,7 +8,7 @@ using namespace domains;
 
 namespace {
 
-bool Capacitance(CModUser* u, double& C)
+inline bool Capacitance(CModUser* u, double& C)
 {
     C = u->GetValNode_nc("C_TH");
     return UsableDivisor(u, C, "thermal capacitance C_TH");

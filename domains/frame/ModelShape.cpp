@@ -46,23 +46,6 @@ void CopyOutputsAC(CModUser* u, const ModelShape& shape)
             u->SetValNode_nc(shape.outputs[i].quantity.name, u->GetValNode_StateCplx(from));
 }
 
-long RunKernel(CModUser* u, const ModelShape& shape, ElementValue value, long (*kernel)(CModUser*, double))
-{
-    double v = 0.0;
-    if (!value(u, v) || kernel(u, v) == 0)
-        return 0;
-    CopyOutputs(u, shape);
-    return 1;
-}
-
-long RunKernel(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*))
-{
-    if (kernel(u) == 0)
-        return 0;
-    CopyOutputs(u, shape);
-    return 1;
-}
-
 long RunKernelAC(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*))
 {
     if (kernel(u) == 0)

@@ -58,9 +58,25 @@ void CopyOutputsAC(CModUser* u, const ModelShape& shape);
 // reported, not stamped), the kernel with it, the outputs from the state
 // nodes; and the same for kernels that take no value (meters, AC routines
 // that read the DC hand-over).
+// Inline: a model that passes its own constant shape, value and an inline
+// kernel becomes one routine, in which the names and the instance's tables
+// the kernel and the copy both use are looked up once.
 using ElementValue = bool (*)(CModUser* u, double& value);
-long RunKernel(CModUser* u, const ModelShape& shape, ElementValue value, long (*kernel)(CModUser*, double));
-long RunKernel(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*));
+inline long RunKernel(CModUser* u, const ModelShape& shape, ElementValue value, long (*kernel)(CModUser*, double))
+{
+    double v = 0.0;
+    if (!value(u, v) || kernel(u, v) == 0)
+        return 0;
+    CopyOutputs(u, shape);
+    return 1;
+}
+inline long RunKernel(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*))
+{
+    if (kernel(u) == 0)
+        return 0;
+    CopyOutputs(u, shape);
+    return 1;
+}
 long RunKernelAC(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*));
 
 // The save-initial-value protocol for one output: index 0 stores the

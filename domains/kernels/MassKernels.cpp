@@ -1,6 +1,8 @@
 // Mass kernels BASIC_MASS_V (velocity-force: the pin carries velocity, m/s or
 // rad/s) and BASIC_MASS_S (position-force: the pin carries position, m or
 // rad). Momentum or force are internal variables; masses in kg or kg m^2.
+// The velocity-force simulate routines of transient and DC are inline
+// (MassKernels.h).
 #include "MechanicalKernels.h"
 
 using namespace domains;
@@ -32,22 +34,6 @@ long domains::Initialize_BASIC_MASS_V(CModUser* u, double sInit, double vInit, d
     return 1;
 }
 
-long domains::Simulate_BASIC_MASS_V(CModUser* u, double m, int vInitGiven)
-{
-    const double D = getISIM_ECM_D_DT(u);
-    // Without a given velocity the network decides it at the operating point.
-    const bool free = vInitGiven == 0 && u->IsTransientOP() != 0;
-    u->SetRealGSEntry(0, 2, free ? 0.0 : D);
-    u->SetRealGSEntry(1, 1, -D);
-    u->SetRealGSEntry(2, 0, -m);
-    const double acceleration = u->GetDSVVal(0);
-    u->SetValNode_State("ACROSS", u->GetSVVal(0));
-    u->SetValNode_State("THROUGH", m * acceleration);
-    u->SetValNode_State("DACROSS", acceleration);
-    u->SetValNode_State("IACROSS", u->GetSVVal(1));
-    return 1;
-}
-
 // Rows: pin + x2; row 1: x1 = sInit; row 2: x2 = 0. At rest, no force.
 long domains::Initialize_BASIC_MASS_V_DC(CModUser* u, double sInit)
 {
@@ -59,18 +45,6 @@ long domains::Initialize_BASIC_MASS_V_DC(CModUser* u, double sInit)
     u->SetRealGSEntry(2, 2, 1.0);
     u->SetRealRSEntry(1, sInit);
     u->SetSVVal(1, sInit);
-    return 1;
-}
-
-long domains::Simulate_BASIC_MASS_V_DC(CModUser* u, double sInit)
-{
-    u->SetRealRSEntry(0, 0.0);
-    u->SetRealRSEntry(1, sInit);
-    u->SetRealRSEntry(2, 0.0);
-    u->SetValNode_State("ACROSS", u->GetSVVal(0));
-    u->SetValNode_State("THROUGH", 0.0);
-    u->SetValNode_State("DACROSS", u->GetDSVVal(0));
-    u->SetValNode_State("IACROSS", u->GetSVVal(1));
     return 1;
 }
 

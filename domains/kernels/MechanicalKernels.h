@@ -3,6 +3,8 @@
 // nodes the kernels write into their outputs.
 #pragma once
 
+#include "MassKernels.h"
+#include "SpringKernel.h"
 #include "domains/frame/Export.h"
 #include "hostapi/ModUser.h"
 
@@ -18,9 +20,8 @@ namespace domains {
 // phasor (AC). Without a given initial velocity the mass puts no force into
 // its pin at the transient operating point.
 long Initialize_BASIC_MASS_V(CModUser* u, double sInit, double vInit, double m, int vInitGiven);
-long Simulate_BASIC_MASS_V(CModUser* u, double m, int vInitGiven);
 long Initialize_BASIC_MASS_V_DC(CModUser* u, double sInit);
-long Simulate_BASIC_MASS_V_DC(CModUser* u, double sInit);
+// (Simulate_BASIC_MASS_V and Simulate_BASIC_MASS_V_DC: MassKernels.h.)
 long Initialize_BASIC_MASS_V_AC(CModUser* u);
 long Simulate_BASIC_MASS_V_AC(CModUser* u, const CComplex& m);
 
@@ -36,8 +37,7 @@ long Simulate_BASIC_MASS_S_AC(CModUser* u, const CComplex& m);
 // Velocity-domain spring of rate c: x2 relative velocity and x3 deflection
 // (transient), x2 deflection (DC, AC); force c times the deflection leaves
 // pin 1 and enters pin 2.
-long Simulate_BASIC_SPRING_V(CModUser* u, double c, int sInitGiven);
-long Simulate_BASIC_SPRING_V_DC(CModUser* u, double c);
+// (Simulate_BASIC_SPRING_V and Simulate_BASIC_SPRING_V_DC: SpringKernel.h.)
 long Simulate_BASIC_SPRING_V_AC(CModUser* u, const CComplex& c);
 
 }  // namespace domains

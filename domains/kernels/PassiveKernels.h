@@ -2,8 +2,9 @@
 // passive linear elements of every domain, with their DC hand-over.
 #pragma once
 
-#include <cmath>
-
+#include "ElementValues.h"
+#include "ResistiveKernel.h"
+#include "StorageKernel.h"
 #include "domains/frame/Export.h"
 #include "hostapi/ModUser.h"
 
@@ -25,8 +26,7 @@ namespace domains {
 
 // Resistive kernel, conductance G (flow G*(x0 - x1)); in transient x2
 // integrates the across difference. The AC routines take the resistance.
-long Simulate_BASIC_R(CModUser* u, double G);
-long Simulate_BASIC_R_DC(CModUser* u, double G);
+// (Simulate_BASIC_R and Simulate_BASIC_R_DC: ResistiveKernel.h.)
 long Simulate_BASIC_R_AC(CModUser* u);
 long Initialize_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z);
 long Simulate_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z);
@@ -42,8 +42,7 @@ long Simulate_BASIC_C_AC(CModUser* u, const CComplex& d);
 
 // Storage kernel, one pin x0 and the stored quantity x1 = C*x0; the flow out
 // of the pin is dx1/dt.
-long Simulate_BASIC_C2(CModUser* u, double C);
-long Simulate_BASIC_C2_DC(CModUser* u, double C);
+// (Simulate_BASIC_C2 and Simulate_BASIC_C2_DC: StorageKernel.h.)
 long Close_BASIC_C2_DC(CModUser* u, double value);
 long Simulate_BASIC_C2_AC(CModUser* u);
 
@@ -53,21 +52,6 @@ long Initialize_BASIC_L(CModUser* u, double L, double F0);
 long Simulate_BASIC_L(CModUser* u, double L);
 long Simulate_BASIC_L_DC(CModUser* u, double L);
 long Simulate_BASIC_L_AC(CModUser* u, const CComplex& L);
-
-// An element value that a stamp divides by (or writes) must be finite and,
-// where divided by, nonzero. Otherwise the instance reports a level-0 error
-// "<instance>: <what> ..." and the caller returns 0.
-// The checks run at every evaluation and are inline; the report is not.
-bool RefuseValue(CModUser* u, const char* what, const char* why);  // reports; returns false
-inline bool UsableValue(CModUser* u, double value, const char* what)
-{
-    return std::isfinite(value) || RefuseValue(u, what, "is not finite");
-}
-inline bool UsableDivisor(CModUser* u, double value, const char* what)
-{
-    return (std::isfinite(value) && value != 0.0) || RefuseValue(u, what, "is zero or not finite");
-}
-bool UsableDivisor(CModUser* u, const CComplex& value, const char* what);
 
 // DC hand-over: a DC close routine stores n doubles; the AC routines of the
 // same instance read them back. ReadHandOver reports a level-0 error and

@@ -1,5 +1,6 @@
 // Resistive kernel BASIC_R: flow G*(x0 - x1) between two pins; in transient
 // x2 integrates the across difference (held at 0 at the operating point).
+// The simulate routines of transient and DC are inline (ResistiveKernel.h).
 #include "ModelChoices.h"
 #include "PassiveKernels.h"
 #include "SourceKernels.h"
@@ -16,15 +17,7 @@ void DeclareConductance(CModUser* u)
     u->SetSymbolicGSEntry(1, 1);
 }
 
-void WriteConductance(CModUser* u, double G)
-{
-    u->SetRealGSEntry(0, 0, G);
-    u->SetRealGSEntry(0, 1, -G);
-    u->SetRealGSEntry(1, 0, -G);
-    u->SetRealGSEntry(1, 1, G);
-}
-
-void WriteConductance(CModUser* u, const CComplex& Y)
+void WriteAdmittance(CModUser* u, const CComplex& Y)
 {
     u->SetCplxGSEntry(0, 0, Y);
     u->SetCplxGSEntry(0, 1, -Y);
@@ -46,47 +39,9 @@ DOMAINS_EXPORT long Initialize_BASIC_R(CModUser* u)
     return 1;
 }
 
-long domains::Simulate_BASIC_R(CModUser* u, double G)
-{
-    if (!UsableValue(u, G, "conductance"))
-        return 0;
-    WriteConductance(u, G);
-    if (u->IsTransientOP() != 0) {
-        // x2 = 0 at the operating point.
-        u->SetRealGSEntry(2, 0, 0.0);
-        u->SetRealGSEntry(2, 1, 0.0);
-        u->SetRealGSEntry(2, 2, 1.0);
-    } else {
-        u->SetRealGSEntry(2, 0, 1.0);
-        u->SetRealGSEntry(2, 1, -1.0);
-        u->SetRealGSEntry(2, 2, -getISIM_ECM_D_DT(u));
-    }
-    u->SetRealRSEntry(0, 0.0);
-    u->SetRealRSEntry(1, 0.0);
-    u->SetRealRSEntry(2, 0.0);
-    const double a = AcrossOf(u);
-    u->SetValNode_State("ACROSS", a);
-    u->SetValNode_State("THROUGH", G * a);
-    u->SetValNode_State("DACROSS", DAcrossOf(u));
-    u->SetValNode_State("IACROSS", u->GetSVVal(2));
-    return 1;
-}
-
 DOMAINS_EXPORT long Initialize_BASIC_R_DC(CModUser* u)
 {
     DeclareConductance(u);
-    return 1;
-}
-
-long domains::Simulate_BASIC_R_DC(CModUser* u, double G)
-{
-    if (!UsableValue(u, G, "conductance"))
-        return 0;
-    WriteConductance(u, G);
-    const double a = AcrossOf(u);
-    u->SetValNode_State("ACROSS", a);
-    u->SetValNode_State("THROUGH", G * a);
-    u->SetValNode_State("DACROSS", 0.0);
     return 1;
 }
 
@@ -104,7 +59,7 @@ DOMAINS_EXPORT long Initialize_BASIC_R_AC(CModUser* u)
     if (!ReadHandOver(u, &R, 1) || !UsableDivisor(u, R, "resistance"))
         return 0;
     DeclareConductance(u);
-    WriteConductance(u, CComplex(1.0 / R, 0.0));
+    WriteAdmittance(u, CComplex(1.0 / R, 0.0));
     return 1;
 }
 
@@ -140,7 +95,7 @@ long domains::Simulate_BASIC_R_AC_VAL(CModUser* u, const CComplex& Z)
 long domains::Initialize_BASIC_R_AC_Y(CModUser* u, const CComplex& Y)
 {
     DeclareConductance(u);
-    WriteConductance(u, Y);
+    WriteAdmittance(u, Y);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // Velocity-domain spring kernel BASIC_SPRING_V: the pins carry velocities, so
 // the deflection (m or rad) is an internal variable that integrates their
 // difference; the force c * deflection leaves pin 1 and enters pin 2.
+// The simulate routines of transient and DC are inline (SpringKernel.h).
 #include "MechanicalKernels.h"
 
 #include <utility>
@@ -8,17 +9,6 @@
 #include "ModelChoices.h"
 
 using namespace domains;
-
-namespace {
-
-void WriteStates(CModUser* u, double c, long deflection)
-{
-    u->SetValNode_State("ACROSS", u->GetSVVal(0) - u->GetSVVal(1));
-    u->SetValNode_State("THROUGH", c * u->GetSVVal(deflection));
-    u->SetValNode_State("IACROSS", u->GetSVVal(deflection));
-}
-
-}  // namespace
 
 // Rows: pins +-c*x3; row 2: x2 - dx3/dt = 0; row 3: x0 - x1 - x2 = 0.
 DOMAINS_EXPORT long Initialize_BASIC_SPRING_V(CModUser* u)
@@ -38,21 +28,6 @@ DOMAINS_EXPORT long Initialize_BASIC_SPRING_V(CModUser* u)
     return 1;
 }
 
-long domains::Simulate_BASIC_SPRING_V(CModUser* u, double c, int sInitGiven)
-{
-    u->SetRealGSEntry(0, 3, c);
-    u->SetRealGSEntry(1, 3, -c);
-    u->SetRealGSEntry(2, 3, -getISIM_ECM_D_DT(u));
-    // Without a given deflection the operating point ties both pins to one
-    // velocity (row 3: x0 - x1 = 0).
-    const bool tied = sInitGiven == 0 && u->IsTransientOP() != 0;
-    u->SetRealGSEntry(3, 2, tied ? 0.0 : -1.0);
-    for (long row = 0; row < 4; ++row)
-        u->SetRealRSEntry(row, 0.0);
-    WriteStates(u, c, 3);
-    return 1;
-}
-
 // Rows: pins +-c*x2; row 2: x0 - x1 = 0.
 DOMAINS_EXPORT long Initialize_BASIC_SPRING_V_DC(CModUser* u)
 {
@@ -60,14 +35,6 @@ DOMAINS_EXPORT long Initialize_BASIC_SPRING_V_DC(CModUser* u)
         u->SetSymbolicGSEntry(row, col);
     u->SetRealGSEntry(2, 0, 1.0);
     u->SetRealGSEntry(2, 1, -1.0);
-    return 1;
-}
-
-long domains::Simulate_BASIC_SPRING_V_DC(CModUser* u, double c)
-{
-    u->SetRealGSEntry(0, 2, c);
-    u->SetRealGSEntry(1, 2, -c);
-    WriteStates(u, c, 2);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // Storage kernel BASIC_C2: one pin x0 and the stored quantity x1 = C*x0; the
 // flow out of the pin is dx1/dt (the thermal capacitance: x1 is heat, Ws).
+// The simulate routines of transient and DC are inline (StorageKernel.h).
 #include "ModelChoices.h"
 #include "PassiveKernels.h"
 
@@ -29,34 +30,9 @@ DOMAINS_EXPORT long Initialize_BASIC_C2(CModUser* u)
     return 1;
 }
 
-long domains::Simulate_BASIC_C2(CModUser* u, double C)
-{
-    if (!UsableDivisor(u, C, "capacity"))
-        return 0;
-    u->SetRealGSEntry(0, 1, getISIM_ECM_D_DT(u), 0);
-    u->SetRealGSEntry(1, 1, -1.0 / C);
-    u->SetRealRSEntry(0, 0.0);
-    u->SetRealRSEntry(1, 0.0);
-    u->SetValNode_State("ACROSS", u->GetSVVal(0));
-    u->SetValNode_State("THROUGH", u->GetDSVVal(1));
-    return 1;
-}
-
 DOMAINS_EXPORT long Initialize_BASIC_C2_DC(CModUser* u)
 {
     DeclareStorageRow(u);
-    return 1;
-}
-
-long domains::Simulate_BASIC_C2_DC(CModUser* u, double C)
-{
-    if (!UsableDivisor(u, C, "capacity"))
-        return 0;
-    u->SetRealGSEntry(1, 1, -1.0 / C);
-    u->SetRealRSEntry(0, 0.0);
-    u->SetRealRSEntry(1, 0.0);
-    u->SetValNode_State("ACROSS", u->GetSVVal(0));
-    u->SetValNode_State("THROUGH", 0.0);
     return 1;
 }
 

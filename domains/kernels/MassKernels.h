@@ -1,0 +1,40 @@
+// The velocity-force mass kernel's simulate routines of transient and DC,
+// inline: a mass's simulate function becomes one routine with them.
+#pragma once
+
+#include "hostapi/ModUser.h"
+
+namespace domains {
+
+// Transient, mass m: (0,2) D (no force into the pin at the operating point
+// when no initial velocity is given), (1,1) -D, (2,0) -m.
+inline long Simulate_BASIC_MASS_V(CModUser* u, double m, int vInitGiven)
+{
+    const double D = getISIM_ECM_D_DT(u);
+    // Without a given velocity the network decides it at the operating point.
+    const bool free = vInitGiven == 0 && u->IsTransientOP() != 0;
+    u->SetRealGSEntry(0, 2, free ? 0.0 : D);
+    u->SetRealGSEntry(1, 1, -D);
+    u->SetRealGSEntry(2, 0, -m);
+    const double acceleration = u->GetDSVVal(0);
+    u->SetValNode_State("ACROSS", u->GetSVVal(0));
+    u->SetValNode_State("THROUGH", m * acceleration);
+    u->SetValNode_State("DACROSS", acceleration);
+    u->SetValNode_State("IACROSS", u->GetSVVal(1));
+    return 1;
+}
+
+// DC: at rest at sInit, no force.
+inline long Simulate_BASIC_MASS_V_DC(CModUser* u, double sInit)
+{
+    u->SetRealRSEntry(0, 0.0);
+    u->SetRealRSEntry(1, sInit);
+    u->SetRealRSEntry(2, 0.0);
+    u->SetValNode_State("ACROSS", u->GetSVVal(0));
+    u->SetValNode_State("THROUGH", 0.0);
+    u->SetValNode_State("DACROSS", u->GetDSVVal(0));
+    u->SetValNode_State("IACROSS", u->GetSVVal(1));
+    return 1;
+}
+
+}  // namespace domains
