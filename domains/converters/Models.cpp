@@ -15,6 +15,7 @@ constexpr ModelBinding kRows[] = {
 
 }  // namespace
 
-const BindingTable kConverterBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0])};
+constexpr BindingIndex kIndex = IndexRows(kRows);
+const BindingTable kConverterBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), kIndex.cells};
 
 }  // namespace domains

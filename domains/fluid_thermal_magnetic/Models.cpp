@@ -26,6 +26,7 @@ constexpr ModelBinding kRows[] = {
 
 }  // namespace
 
-const BindingTable kFluidThermalMagneticBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0])};
+constexpr BindingIndex kIndex = IndexRows(kRows);
+const BindingTable kFluidThermalMagneticBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), kIndex.cells};
 
 }  // namespace domains

@@ -18,18 +18,21 @@ const BindingTable* const kTables[] = {
 };
 }  // namespace
 
-// Called for every instance and analysis: a row whose first character
-// differs is passed over without comparing the rest.
+// Called for every instance and analysis: the name's hash leads to the few
+// rows of each table that can hold it; a row whose first character differs
+// is passed over without comparing the rest.
 const ModelBinding* FindBinding(const char* name)
 {
     if (name == nullptr)
         return nullptr;
     const char first = name[0];
+    const unsigned start = NameHash(name) & (kBindingCells - 1);
     for (const BindingTable* table : kTables) {
-        const ModelBinding* const end = table->rows + table->count;
-        for (const ModelBinding* row = table->rows; row != end; ++row)
+        for (unsigned c = start; table->index[c] != kNoRow; c = (c + 1) & (kBindingCells - 1)) {
+            const ModelBinding* row = table->rows + table->index[c];
             if (row->name[0] == first && std::strcmp(row->name, name) == 0)
                 return row;
+        }
     }
     return nullptr;
 }

@@ -130,6 +130,7 @@ constexpr ModelBinding kRows[] = {
 
 }  // namespace
 
-const BindingTable kMechanicalMeterBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0])};
+constexpr BindingIndex kIndex = IndexRows(kRows);
+const BindingTable kMechanicalMeterBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), kIndex.cells};
 
 }  // namespace domains

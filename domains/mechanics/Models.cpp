@@ -17,6 +17,7 @@ constexpr ModelBinding kRows[] = {
 
 }  // namespace
 
-const BindingTable kMechanicsBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0])};
+constexpr BindingIndex kIndex = IndexRows(kRows);
+const BindingTable kMechanicsBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), kIndex.cells};
 
 }  // namespace domains

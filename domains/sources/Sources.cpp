@@ -46,6 +46,7 @@ constexpr ModelBinding kRows[] = {
 
 }  // namespace
 
-const BindingTable kSourceBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0])};
+constexpr BindingIndex kIndex = IndexRows(kRows);
+const BindingTable kSourceBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), kIndex.cells};
 
 }  // namespace domains

@@ -200,7 +200,7 @@ TEST_F(BindingRules, EveryBoundFunctionOfTheCatalogueFollowsTheNamingRules)
             EXPECT_TRUE(inst->offers(0) && inst->offers(1) && inst->offers(2));
         }
     }
-    EXPECT_GE(bound, 84 * 3);
+    EXPECT_EQ(bound, 164 * 3) << "every name of the catalogue binds in every analysis";
 }
 
 TEST_F(BindingRules, ModelsBindTheirKernelsAndTheirOwnFunctions)
