@@ -18,6 +18,13 @@ constexpr size_t kParallelInstances = 4096;
 constexpr size_t kChunks = 32;
 
 size_t chunkBegin(size_t count, size_t chunk) { return count * chunk / kChunks; }
+
+// What a chunk reports, on a cache line of its own: the threads write
+// their chunks' results side by side.
+template <class T>
+struct alignas(64) ChunkResult {
+    T value;
+};
 }  // namespace
 
 std::string Equations::unknownName(int u) const
@@ -347,17 +354,17 @@ long Equations::callAll(Phase phase)
         }
         return -1;
     }
-    std::vector<long> failed(kChunks, -1);
+    ChunkResult<long> failed[kChunks];
     Instance* const* instances = calls_.data();
     workers_->run(kChunks, [instances, fns, count, &failed](size_t chunk) {
-        failed[chunk] = callRange(instances, fns, chunkBegin(count, chunk), chunkBegin(count, chunk + 1));
+        failed[chunk].value = callRange(instances, fns, chunkBegin(count, chunk), chunkBegin(count, chunk + 1));
     });
     hostlink::SimContext& ctx = circuit_.context();
     for (LaneSlot& slot : lanes_)
         ctx.merge(slot.lane);
-    for (const long i : failed)
-        if (i >= 0)
-            return i;
+    for (const ChunkResult<long>& f : failed)
+        if (f.value >= 0)
+            return f.value;
     return -1;
 }
 
@@ -521,7 +528,10 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsE
         finite = finish(0, n, extras.same);
     } else {
         // Each chunk's rows: its nodes and its internal variables.
-        char finiteRows[kChunks], equalRows[kChunks];
+        struct Rows {
+            bool finite, equal;
+        };
+        ChunkResult<Rows> rows[kChunks];
         workers_->run(kChunks, [&](size_t s) {
             const size_t lo[2] = {static_cast<size_t>(chunkNodes_[s]), static_cast<size_t>(chunkInternals_[s])};
             const size_t hi[2] = {static_cast<size_t>(chunkNodes_[s + 1]), static_cast<size_t>(chunkInternals_[s + 1])};
@@ -533,13 +543,12 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsE
             bool equal[2] = {false, false};
             const bool finite0 = finish(lo[0], hi[0], equal[0]);
             const bool finite1 = finish(lo[1], hi[1], equal[1]);
-            finiteRows[s] = finite0 && finite1;
-            equalRows[s] = equal[0] && equal[1];
+            rows[s].value = {finite0 && finite1, equal[0] && equal[1]};
         });
         b[n_] = 0.0;  // the reference row: what the reference node receives is not solved for
         for (size_t s = 0; s < kChunks; ++s) {
-            finite = finite && finiteRows[s] != 0;
-            extras.same = extras.same && equalRows[s] != 0;
+            finite = finite && rows[s].value.finite;
+            extras.same = extras.same && rows[s].value.equal;
         }
     }
     if (copy != nullptr)

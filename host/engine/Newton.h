@@ -86,8 +86,9 @@ private:
     // residual at x and the largest term per row; last: the last update.
     std::vector<double> x_, b_, bLast_, xNew_, r_, scale_, A_, last_;
     bool xNewIsB_ = false;
-    // What checkUpdate finds in each share of the unknowns.
-    struct UpdateShare {
+    // What checkUpdate finds in each share of the unknowns, each on a
+    // cache line of its own (the threads write them side by side).
+    struct alignas(64) UpdateShare {
         double worst = 0.0;
         int at = -1;
         bool within = true, finite = true;
