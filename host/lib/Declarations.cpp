@@ -19,7 +19,7 @@ void Instance::beginPrepare(Schema* shared)
     preparing_ = true;
 }
 
-void Instance::declare(Decl decl)
+void Instance::declare(Decl decl, const DeclTexts& texts)
 {
     if (!preparing_) {
         faultf("declares \"%s\" outside its prepare function", decl.name.c_str());
@@ -36,7 +36,7 @@ void Instance::declare(Decl decl)
         }
         forkSchema();  // this instance declares something else
     }
-    const std::string error = schema_->add(std::move(decl));
+    const std::string error = schema_->add(std::move(decl), texts);
     if (!error.empty())
         faultf("%s", error.c_str());
 }
@@ -47,7 +47,7 @@ void Instance::forkSchema()
     Schema* own = context().newSchema();
     own->model = schema_->model;
     for (uint32_t i = 0; i < cursor_; ++i)
-        own->add(schema_->decls[i]);
+        own->add(schema_->decls[i], schema_->literals[i]);
     schema_ = own;
     ownSchema_ = true;
     updateFastPath();
@@ -137,14 +137,16 @@ const char* Instance::textValue(int slot) const
 
 using hostlink::Decl;
 using hostlink::DeclKind;
+using hostlink::DeclTexts;
 using hostlink::Instance;
 using hostlink::self;
 
 namespace {
 
-bool sameText(const char* given, const std::string& known)
+// The literals of the declaration `d`, one of the instance's schema.
+hostlink::DeclTexts& literalsOf(Instance& in, const Decl* d)
 {
-    return given == nullptr ? known.empty() : std::strcmp(given, known.c_str()) == 0;
+    return in.sharedSchema()->literals[static_cast<size_t>(d - in.schema().decls.data())];
 }
 
 }  // namespace
@@ -163,7 +165,7 @@ void CModUser::AddNode__c(const char* name, const char* nature)
     d.kind = DeclKind::Pin;
     d.name = name ? name : "";
     d.nature = nature ? nature : "";
-    self(this).declare(std::move(d));
+    self(this).declare(std::move(d), {.name = DeclTexts::Literal(name), .nature = DeclTexts::Literal(nature)});
 }
 
 void CModUser::AddNode_nc(const char* name, double value, long kind, int)
@@ -183,7 +185,7 @@ void CModUser::AddNode_nc(const char* name, double value, long kind, int)
         return;
     }
     d.defaultValue = value;
-    self(this).declare(std::move(d));
+    self(this).declare(std::move(d), {.name = DeclTexts::Literal(name)});
 }
 
 void CModUser::AddNode_nc(const char* name, const char* text, long kind, int)
@@ -199,45 +201,54 @@ void CModUser::AddNode_nc(const char* name, const char* text, long kind, int)
     d.kind = DeclKind::Text;
     d.defaultText = text ? text : "";
     d.dataType = DATATYPE_STRING;
-    self(this).declare(std::move(d));
+    self(this).declare(std::move(d), {.name = DeclTexts::Literal(name), .text = DeclTexts::Literal(text)});
 }
 
 void CModUser::SetInfoNode_nc(const char* name, const char* text, unsigned short language)
 {
     Instance& in = self(this);
-    if (const Decl* d = in.sharedDecl(name); d && d->hasInfo && sameText(text, d->info) && d->language == language)
+    if (const Decl* d = in.sharedDecl(name);
+        d && d->hasInfo && DeclTexts::Same(text, literalsOf(in, d).info, d->info) && d->language == language)
         return;
     if (Decl* d = in.lastDecl(name, "sets the info text of")) {
         d->hasInfo = true;
         d->info = text ? text : "";
         d->language = language;
+        literalsOf(in, d).info = DeclTexts::Literal(text);
     }
 }
 
 void CModUser::SetUnitNameNode_nc(const char* name, const char* unit)
 {
     Instance& in = self(this);
-    if (const Decl* d = in.sharedDecl(name); d && d->hasUnit && sameText(unit, d->unit) && !d->hasQuantityType)
+    if (const Decl* d = in.sharedDecl(name);
+        d && d->hasUnit && DeclTexts::Same(unit, literalsOf(in, d).unit, d->unit) && !d->hasQuantityType)
         return;
     if (Decl* d = in.lastDecl(name, "sets the unit of")) {
         d->hasUnit = true;
         d->unit = unit ? unit : "";
         d->hasQuantityType = false;
         d->quantityType.clear();
+        literalsOf(in, d).unit = DeclTexts::Literal(unit);
+        literalsOf(in, d).quantityType = nullptr;
     }
 }
 
 void CModUser::SetUnitNameNode_nc(const char* name, const char* unit, const char* quantityType)
 {
     Instance& in = self(this);
-    if (const Decl* d = in.sharedDecl(name);
-        d && d->hasUnit && sameText(unit, d->unit) && d->hasQuantityType && sameText(quantityType, d->quantityType))
-        return;
+    if (const Decl* d = in.sharedDecl(name); d && d->hasUnit && d->hasQuantityType) {
+        const hostlink::DeclTexts& t = literalsOf(in, d);
+        if (DeclTexts::Same(unit, t.unit, d->unit) && DeclTexts::Same(quantityType, t.quantityType, d->quantityType))
+            return;
+    }
     if (Decl* d = in.lastDecl(name, "sets the unit of")) {
         d->hasUnit = true;
         d->unit = unit ? unit : "";
         d->hasQuantityType = true;
         d->quantityType = quantityType ? quantityType : "";
+        literalsOf(in, d).unit = DeclTexts::Literal(unit);
+        literalsOf(in, d).quantityType = DeclTexts::Literal(quantityType);
     }
 }
 
@@ -258,5 +269,5 @@ void CModUser::AddNode_State(const char* name, double initial)
     d.kind = DeclKind::State;
     d.name = name ? name : "";
     d.defaultValue = initial;
-    self(this).declare(std::move(d));
+    self(this).declare(std::move(d), {.name = DeclTexts::Literal(name)});
 }

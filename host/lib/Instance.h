@@ -136,7 +136,7 @@ private:
     void writeNamed(bool state, const char* name, const CComplex& value);
     int entryIndex(long row, long col, const char* op);
     bool rowOk(long row, const char* op);
-    void declare(Decl decl);
+    void declare(Decl decl, const DeclTexts& texts);
     Decl* lastDecl(const char* name, const char* op);
     const Decl* sharedDecl(const char* name) const;
     void forkSchema();

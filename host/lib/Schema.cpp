@@ -40,6 +40,8 @@ constexpr unsigned kMaxRemembered = kCells / 2;
 
 }  // namespace
 
+const char* DeclTexts::Literal(const char* p) { return p != nullptr && isImageAddress(p) ? p : nullptr; }
+
 NameIndex::NameIndex() : cells_(std::make_unique<UModNameCell[]>(kCells))
 {
     for (unsigned i = 0; i < kCells; ++i)
@@ -130,7 +132,7 @@ int Schema::findDecl(const char* name) const
 int Schema::findDeclFrom(uint32_t hint, const char* name) const
 {
     if (hint < resolved.size() && resolved[hint] == static_cast<int32_t>(hint)
-        && std::strcmp(decls[hint].name.c_str(), name) == 0)
+        && DeclTexts::Same(name, literals[hint].name, decls[hint].name))
         return static_cast<int>(hint);
     return findDecl(name);
 }
@@ -143,24 +145,18 @@ void Schema::seal()
         resolved[i] = findDecl(decls[i].name.c_str());
 }
 
-namespace {
-bool sameText(const char* given, const std::string& known)
-{
-    return given == nullptr ? known.empty() : std::strcmp(given, known.c_str()) == 0;
-}
-}  // namespace
-
 bool Schema::matches(
     uint32_t at, DeclKind kind, const char* name, const char* nature, double value, const char* text) const
 {
     if (at >= decls.size())
         return false;
     const Decl& d = decls[at];
-    return d.kind == kind && d.defaultValue == value && sameText(name, d.name) && sameText(nature, d.nature)
-        && sameText(text, d.defaultText);
+    const DeclTexts& t = literals[at];
+    return d.kind == kind && d.defaultValue == value && DeclTexts::Same(name, t.name, d.name)
+        && DeclTexts::Same(nature, t.nature, d.nature) && DeclTexts::Same(text, t.text, d.defaultText);
 }
 
-std::string Schema::add(Decl decl)
+std::string Schema::add(Decl decl, const DeclTexts& texts)
 {
     if (decl.name.empty())
         return "declares a " + std::string(declKindName(decl.kind)) + " without a name";
@@ -188,6 +184,7 @@ std::string Schema::add(Decl decl)
         break;
     }
     decls.push_back(std::move(decl));
+    literals.push_back(texts);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,28 @@ struct Decl {
     bool operator==(const Decl&) const = default;
 };
 
+// The texts a declaration was made with, where they are literals of a
+// loaded image (null otherwise): a later instance of the model that passes
+// the same addresses passes the same texts, recognised without comparing
+// them.
+struct DeclTexts {
+    const char* name = nullptr;
+    const char* nature = nullptr;
+    const char* text = nullptr;  // a text parameter's default
+    const char* info = nullptr;
+    const char* unit = nullptr;
+    const char* quantityType = nullptr;
+
+    static const char* Literal(const char* p);  // p when it lies in a loaded image, else null
+    // Whether `given` is the text `known` that was given as `literal`.
+    static bool Same(const char* given, const char* literal, const std::string& known)
+    {
+        if (given != nullptr && given == literal)
+            return true;
+        return given == nullptr ? known.empty() : std::strcmp(given, known.c_str()) == 0;
+    }
+};
+
 // Names of one namespace. A name whose text lives in a loaded image (a
 // string literal of a model library) is remembered by its address in a fixed
 // table of cells that instances read directly (UModNameCell); any other name
@@ -60,6 +83,7 @@ private:
 struct Schema {
     std::string model;
     std::vector<Decl> decls;
+    std::vector<DeclTexts> literals;  // per declaration
     std::vector<int> pins;    // pin index -> decl
     std::vector<int> nodes;   // node slot -> decl (parameters, outputs, texts)
     std::vector<int> states;  // state slot -> decl
@@ -103,7 +127,7 @@ struct Schema {
     const Decl& pin(int index) const { return decls[pins[index]]; }
 
     // Appends a declaration; returns an empty text or what is wrong with it.
-    std::string add(Decl decl);
+    std::string add(Decl decl, const DeclTexts& texts = {});
 };
 
 }  // namespace hostlink

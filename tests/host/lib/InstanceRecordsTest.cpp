@@ -68,6 +68,76 @@ TEST(InstanceRecords, DeclarationsAreSharedUntilAnInstanceDeclaresOtherwise)
     EXPECT_EQ(k.quantityType, "THERMAL_RESISTANCE");
 }
 
+// A later instance's declarations are recognised as the shared ones whether
+// its texts are the first instance's literals or copies elsewhere; a text
+// that differs, wherever it lies, gives the instance declarations of its own.
+TEST(InstanceRecords, DeclarationsFromAnyStorageAreComparedByText)
+{
+    struct Texts {
+        const char* name;
+        const char* nature;
+        const char* info;
+        const char* unit;
+        const char* type;
+    };
+    const Texts literals{"K", "THERMAL", "Resistance", "K/W", "THERMAL_RESISTANCE"};
+    auto prepare = [](CModUser* u, const Texts& t) {
+        u->AddNode__c("A", t.nature);
+        u->AddNode_nc(t.name, 3.0, NODE_KIND_PARAMETER, 0);
+        u->SetInfoNode_nc(t.name, t.info, 1033);
+        u->SetUnitNameNode_nc(t.name, t.unit, t.type);
+    };
+    struct Case {
+        const char* what;
+        int field;  // the text given from a copy (-1: none), or changed (10 + field)
+        bool shared;
+    };
+    const Case cases[] = {
+        {"the same literals", -1, true},
+        {"the name from a copy", 0, true},
+        {"the nature from a copy", 1, true},
+        {"the info from a copy", 2, true},
+        {"the unit from a copy", 3, true},
+        {"the quantity type from a copy", 4, true},
+        {"another name", 10, false},
+        {"another nature", 11, false},
+        {"another info", 12, false},
+        {"another unit", 13, false},
+        {"another quantity type", 14, false},
+    };
+    for (const Case& c : cases) {
+        SimContext ctx;
+        Instance first(ctx, "TOY", "R1");
+        first.beginPrepare(nullptr);
+        prepare(&first, literals);
+        ASSERT_EQ(first.endPrepare(), "");
+        // Copies on the stack: same text, another address.
+        char copies[5][32];
+        const char* given[5] = {literals.name, literals.nature, literals.info, literals.unit, literals.type};
+        for (int f = 0; f < 5; ++f) {
+            std::strcpy(copies[f], given[f]);
+            if (c.field == f)
+                given[f] = copies[f];
+            if (c.field == 10 + f) {
+                copies[f][0] = 'Z';
+                given[f] = copies[f];
+            }
+        }
+        Instance second(ctx, "TOY", "R2");
+        second.beginPrepare(first.sharedSchema());
+        prepare(&second, {given[0], given[1], given[2], given[3], given[4]});
+        ASSERT_EQ(second.endPrepare(), "") << c.what;
+        EXPECT_EQ(second.sharedSchema() == first.sharedSchema(), c.shared) << c.what;
+        const hostlink::Decl& k = second.schema().node(0);
+        EXPECT_EQ(k.name, given[0]) << c.what;
+        EXPECT_EQ(second.schema().pin(0).nature, given[1]) << c.what;
+        EXPECT_EQ(k.info, given[2]) << c.what;
+        EXPECT_EQ(k.unit, given[3]) << c.what;
+        EXPECT_EQ(k.quantityType, given[4]) << c.what;
+        EXPECT_EQ(first.schema().node(0).info, "Resistance") << c.what << ": the shared declarations are untouched";
+    }
+}
+
 TEST(InstanceRecords, NamesFromAnyStorageFindTheSameQuantity)
 {
     Made m(PrepareToy);
