@@ -258,10 +258,12 @@ private:
     // the law's system, outside the lock.
     bool fromSystem(const Solver& s) const { return system_ && law_->holds() && s.assembled; }
 
-    // Outside the lock: the solution at frequency k in s.x.
-    Error factorAndSolve(Solver& s, size_t k)
+    // Outside the lock: the solution at frequency k in s.x. `varying`: the
+    // matrix entries written since the solver's last assembly (the others
+    // hold what it wrote), when the law's system wrote the matrix.
+    Error factorAndSolve(Solver& s, size_t k, const std::vector<int32_t>* varying = nullptr)
     {
-        if (s.klu.refactor(s.A.data())) {
+        if (varying != nullptr ? s.klu.refactor(s.A.data(), *varying) : s.klu.refactor(s.A.data())) {
             s.klu.solve(s.x.data());
             s.x[n_] = CComplex();
             return Error{};
@@ -329,7 +331,7 @@ private:
             s.fromLaw = true;
             lock.unlock();
             if (system_->write(2.0 * M_PI * freqs_[k], s.A.data(), s.x.data())) {
-                e = factorAndSolve(s, k);
+                e = factorAndSolve(s, k, &system_->slots());
                 solved = true;
             }
             lock.lock();

@@ -115,7 +115,8 @@ public:
     // row 0); false when a value is not finite, as assembly tells it.
     bool write(double w, CComplex* A, CComplex* b) const;
 
-    size_t entries() const { return slots_.size(); }  // matrix entries written
+    size_t entries() const { return slots_.size(); }              // matrix entries written
+    const std::vector<int32_t>& slots() const { return slots_; }  // and which
 
 private:
     struct Part {

@@ -175,9 +175,82 @@ void takeNumbers(const LuShape& shape, const void* numericObject, LuNumbers<T>& 
 }
 
 template <class T>
-bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
+std::vector<double> rowFloor(const LuShape& shape, const T* A, const std::vector<int32_t>& varying)
+{
+    const int nnz = shape.aPtr[shape.n];
+    std::vector<char> skip(static_cast<size_t>(nnz), 0);
+    for (const int32_t p : varying)
+        if (p >= 0 && p < nnz)
+            skip[static_cast<size_t>(p)] = 1;
+    std::vector<double> floor(static_cast<size_t>(shape.n), 0.0);
+    for (int p = 0; p < nnz; ++p)
+        if (!skip[static_cast<size_t>(p)]) {
+            const double a = magnitude(A[p]);
+            double& r = floor[static_cast<size_t>(shape.rowOf[static_cast<size_t>(p)])];
+            r = r > a ? r : a;
+        }
+    return floor;
+}
+
+namespace {
+
+// Each row's scale is its largest magnitude (rows of zeros are not scaled),
+// taken over the entries in the order of A, or over the varying entries
+// from the floor of the others.
+template <class T>
+void scaleRows(
+    const LuShape& shape, const T* A, double* rs, const std::vector<double>* floor, const std::vector<int32_t>* varying)
 {
     const int n = shape.n;
+    const int32_t* rowOf = shape.rowOf.data();
+    const int nnz = shape.aPtr[n];
+    if (floor == nullptr) {
+        std::fill(rs, rs + n, 0.0);
+        for (int p = 0; p < nnz; ++p) {
+            const double a = magnitude(A[p]);
+            double& r = rs[rowOf[p]];
+            r = r > a ? r : a;
+        }
+    } else {
+        std::copy(floor->begin(), floor->end(), rs);
+        for (const int32_t p : *varying)
+            if (p >= 0 && p < nnz) {
+                const double a = magnitude(A[p]);
+                double& r = rs[rowOf[p]];
+                r = r > a ? r : a;
+            }
+    }
+    for (int k = 0; k < n; ++k)
+        if (rs[k] == 0.0)
+            rs[k] = 1.0;
+}
+
+template <class T>
+bool refactorScaled(const LuShape& shape, const T* A, LuNumbers<T>& numbers);
+
+}  // namespace
+
+template <class T>
+bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
+{
+    scaleRows(shape, A, numbers.rs.data(), static_cast<const std::vector<double>*>(nullptr),
+        static_cast<const std::vector<int32_t>*>(nullptr));
+    return refactorScaled(shape, A, numbers);
+}
+
+template <class T>
+bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers, const std::vector<double>& floor,
+    const std::vector<int32_t>& varying)
+{
+    scaleRows(shape, A, numbers.rs.data(), &floor, &varying);
+    return refactorScaled(shape, A, numbers);
+}
+
+namespace {
+
+template <class T>
+bool refactorScaled(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
+{
     const int32_t* rowOf = shape.rowOf.data();
     const int32_t* aPtr = shape.aPtr;
     const int32_t* q = shape.q.data();
@@ -191,19 +264,6 @@ bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
     T* udiag = numbers.udiag.data();
     T* offx = numbers.offx.data();
     T* X = numbers.work.data();
-
-    // Each row's scale is its largest magnitude (rows of zeros are not
-    // scaled), taken over the entries in the order of A.
-    std::fill(rs, rs + n, 0.0);
-    const int nnz = aPtr[n];
-    for (int p = 0; p < nnz; ++p) {
-        const double a = magnitude(A[p]);
-        double& r = rs[rowOf[p]];
-        r = r > a ? r : a;
-    }
-    for (int k = 0; k < n; ++k)
-        if (rs[k] == 0.0)
-            rs[k] = 1.0;
 
     int32_t poff = 0;
     const size_t blockCount = shape.blocks.size() - 1;
@@ -258,6 +318,8 @@ bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
     }
     return true;
 }
+
+}  // namespace
 
 template <class T>
 void solveLu(const LuShape& shape, LuNumbers<T>& numbers, T* b)
@@ -329,6 +391,9 @@ double pivotRatio(const LuShape& shape, const LuNumbers<T>& numbers)
     template std::shared_ptr<const LuShape> takeShape<T>(const void*, const void*, const Pattern&);                    \
     template void takeNumbers<T>(const LuShape&, const void*, LuNumbers<T>&);                                          \
     template bool refactorLu<T>(const LuShape&, const T*, LuNumbers<T>&);                                              \
+    template bool refactorLu<T>(                                                                                       \
+        const LuShape&, const T*, LuNumbers<T>&, const std::vector<double>&, const std::vector<int32_t>&);             \
+    template std::vector<double> rowFloor<T>(const LuShape&, const T*, const std::vector<int32_t>&);                   \
     template void solveLu<T>(const LuShape&, LuNumbers<T>&, T*);                                                       \
     template double pivotRatio<T>(const LuShape&, const LuNumbers<T>&);
 LU_FACTORS_INSTANTIATE(double)

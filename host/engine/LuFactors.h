@@ -59,6 +59,20 @@ void takeNumbers(const LuShape& shape, const void* numeric, LuNumbers<T>& number
 template <class T>
 bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers);
 
+// The same, with the largest magnitude of each row over the entries that
+// are not in `varying` given (`floor`, from rowFloor()): only the varying
+// entries' magnitudes are taken. The maximum is exact and does not depend on
+// the order, so the scale factors are the same as from every entry.
+template <class T>
+bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers, const std::vector<double>& floor,
+    const std::vector<int32_t>& varying);
+
+// The largest magnitude of each row (in pivot order, 0 for none) over the
+// entries of A that are not in `varying` (indices of entries; others are
+// ignored).
+template <class T>
+std::vector<double> rowFloor(const LuShape& shape, const T* A, const std::vector<int32_t>& varying);
+
 // KLU's solve of A x = b in place.
 template <class T>
 void solveLu(const LuShape& shape, LuNumbers<T>& numbers, T* b);

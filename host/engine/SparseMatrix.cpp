@@ -82,6 +82,8 @@ KluSolver::~KluSolver()
 void KluSolver::forgetNumeric()
 {
     order_.reset();
+    std::vector<double>().swap(rowFloor_);
+    floorFor_ = nullptr;
     real_ = LuNumbers<double>();
     complexNumbers_ = LuNumbers<CComplex>();
 }
@@ -191,15 +193,33 @@ bool KluSolver::refactorNumbers(const T* values, LuNumbers<T>& numbers)
     return refactorLu(*order_, values, numbers);
 }
 
-bool KluSolver::refactor(const void* values)
+bool KluSolver::refactor(const void* values) { return refactorWith(values, nullptr); }
+
+bool KluSolver::refactor(const void* values, const std::vector<int32_t>& varying)
+{
+    return refactorWith(values, &varying);
+}
+
+bool KluSolver::refactorWith(const void* values, const std::vector<int32_t>* varying)
 {
     singularCol_ = -1;
     if (n_ == 0)
         return true;
     if (order_ == nullptr)
         return false;
-    const bool ok = complex_ ? refactorLu(*order_, static_cast<const CComplex*>(values), complexNumbers_)
-                             : refactorLu(*order_, static_cast<const double*>(values), real_);
+    bool ok;
+    if (varying != nullptr) {
+        if (floorFor_ != varying) {
+            rowFloor_ = complex_ ? rowFloor(*order_, static_cast<const CComplex*>(values), *varying)
+                                 : rowFloor(*order_, static_cast<const double*>(values), *varying);
+            floorFor_ = varying;
+        }
+        ok = complex_ ? refactorLu(*order_, static_cast<const CComplex*>(values), complexNumbers_, rowFloor_, *varying)
+                      : refactorLu(*order_, static_cast<const double*>(values), real_, rowFloor_, *varying);
+    } else {
+        ok = complex_ ? refactorLu(*order_, static_cast<const CComplex*>(values), complexNumbers_)
+                      : refactorLu(*order_, static_cast<const double*>(values), real_);
+    }
     if (!ok)
         return false;
     // The smallest pivot against the largest, as against the last

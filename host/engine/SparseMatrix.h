@@ -71,6 +71,10 @@ public:
     // is no kept order, or when that order meets a tiny pivot or fails on
     // these values (the kept order stays for the next call).
     bool refactor(const void* values);
+    // The same, when only the entries in `varying` (indices of entries)
+    // may differ from the values of the last call with the same list: the
+    // other entries' share of the row scaling is taken once per list.
+    bool refactor(const void* values, const std::vector<int32_t>& varying);
     bool solve(void* rhs);  // in place
     int singularColumn() const { return singularCol_; }
     long factorCount() const { return factors_; }
@@ -87,6 +91,7 @@ private:
     Pivots clearComplexPivots(double least) const;
     template <class T>
     bool refactorNumbers(const T* values, LuNumbers<T>& numbers);
+    bool refactorWith(const void* values, const std::vector<int32_t>* varying);
     bool complex_;
     int n_ = 0;
     const Pattern* pattern_ = nullptr;
@@ -95,6 +100,10 @@ private:
     std::shared_ptr<const LuShape> order_;  // the pivot order, shared by the solvers that take it
     LuNumbers<double> real_;
     LuNumbers<CComplex> complexNumbers_;
+    // The row scaling's share of the entries that do not vary, and the list
+    // of the varying ones it was taken for.
+    std::vector<double> rowFloor_;
+    const std::vector<int32_t>* floorFor_ = nullptr;
     int singularCol_ = -1;
     double rcondFull_ = 0.0;  // estimate after the last factorisation with pivoting
     long factors_ = 0, refactors_ = 0;

@@ -344,3 +344,44 @@ TEST(LuFactors, SolversSharingAnOrderGiveTheResultsOfTheirOwnFactorisation)
     ASSERT_TRUE(alone.solve(z.data()));
     EXPECT_EQ(differing(y, z), 0u);
 }
+
+TEST(LuFactors, RowScalingFromTheFloorOfTheEntriesThatDoNotVaryIsTheSame)
+{
+    for (uint64_t seed = 500; seed < 512; ++seed) {
+        Case c(200, 20, 0.05, seed);
+        Klu<CComplex> klu(c.pattern);
+        std::vector<CComplex> A;
+        c.fill(A);
+        if (!klu.factor(A))
+            continue;
+        const auto shape = takeShape<CComplex>(klu.symbolic, klu.numeric, c.pattern);
+        // A third of the entries vary (in no order, one twice, and the
+        // trash slot after the last entry, as a system may list it).
+        std::vector<int32_t> varying;
+        for (int p = 0; p < c.pattern.nnz(); ++p)
+            if (c.rng() % 3 == 0)
+                varying.push_back(p);
+        std::shuffle(varying.begin(), varying.end(), c.rng);
+        if (!varying.empty())
+            varying.push_back(varying.front());
+        varying.push_back(c.pattern.nnz());
+        const std::vector<double> floor = rowFloor(*shape, A.data(), varying);
+        LuNumbers<CComplex> plain, floored;
+        plain.allocate(*shape);
+        floored.allocate(*shape);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<CComplex> fresh;
+            c.fill(fresh);
+            for (const int32_t p : varying)
+                if (p < c.pattern.nnz())
+                    A[static_cast<size_t>(p)] = fresh[static_cast<size_t>(p)];
+            const bool ok = refactorLu(*shape, A.data(), plain);
+            EXPECT_EQ(refactorLu(*shape, A.data(), floored, floor, varying), ok);
+            EXPECT_EQ(differing(plain.rs, floored.rs), 0u);
+            if (ok) {
+                EXPECT_EQ(differing(plain.lx, floored.lx), 0u);
+                EXPECT_EQ(differing(plain.udiag, floored.udiag), 0u);
+            }
+        }
+    }
+}
