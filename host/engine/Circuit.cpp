@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "Electrical.h"
 #include "Number.h"
@@ -46,7 +47,7 @@ void Circuit::rebuildNameTables() const
         nodeIndex_.insert(NameTable::hash(nodeText(k)), static_cast<int32_t>(k));
 }
 
-int Circuit::findInstance(const std::string& name) const
+int Circuit::findInstance(std::string_view name) const
 {
     if (lookUpByScan()) {
         for (size_t i = 0; i < instances_.size(); ++i)
@@ -58,7 +59,7 @@ int Circuit::findInstance(const std::string& name) const
         name, NameTable::hash(name), [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); });
 }
 
-int Circuit::findNode(const std::string& name) const
+int Circuit::findNode(std::string_view name) const
 {
     if (isGround(name))
         return -2;
@@ -94,58 +95,74 @@ std::string Circuit::elementsOn(int node, size_t limit) const
 Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
 {
     library_ = &library;
-    size_t elements = 0, pins = 0;
-    for (const Statement& s : netlist.statements) {
-        if (!s.isSet) {
-            ++elements;
-            pins += s.nodes.size();
-        }
-    }
+    size_t elements = 0;
+    for (const Statement& s : netlist.statements)
+        elements += s.isSet ? 0 : 1;
     elements += netlist.lines.lines.size();  // at most
+    netlist_ = &netlist;
     instances_.reserve(elements);
-    lineOf_.reserve(elements);
-    fileOf_.reserve(elements);
     instanceIndex_.reserve(elements);
     pinStart_.reserve(elements + 1);
-    pinNode_.reserve(pins);
     // Lines of the host's electrical elements (R1 a b 1k, V1 in 0 SIN(0 1 1k))
     // are read as statements of their models.
-    Statement native;
-    const auto element = [&](const Statement& s, const Statement*& use) -> Error {
-        use = &s;
-        if (!electrical::mayBeElement(s.name) || model(s.model) != nullptr)
-            return {};
-        use = &native;
-        return electrical::readElementLine(s, netlist, library, native);
+    Statement line, native;
+    std::vector<std::string_view> nativeNodes;
+    std::vector<StatementView::Param> nativeParams;
+    const auto readNative = [&](const StatementView& s, StatementView& use) -> Error {
+        copyStatement(s, line);
+        if (Error e = electrical::readElementLine(line, netlist, library, native))
+            return e;
+        use = viewOf(native, nativeNodes, nativeParams);
+        use.file = s.file;  // the netlist's, which outlives the build
+        use.line = s.line;
+        return {};
     };
-    Error e = forEachStatement(netlist, [this, &element](const Statement& s) -> Error {
-        const Statement* use = &s;
-        if (!s.isSet) {
-            Error bad = element(s, use);
-            return bad ? bad : addElement(*use);
+    Error e = forEachStatementView(netlist, [&](const StatementView& s) -> Error {
+        if (s.isSet) {
+            const int i = findInstance(s.name);
+            if (i < 0)
+                return errorAt(
+                    s.loc(), ".set names " + std::string(s.name) + ", which no element line before it declares");
+            return applyParams(*instances_[static_cast<size_t>(i)], s);
         }
-        const int i = findInstance(s.name);
-        if (i < 0)
-            return errorAt(s.loc, ".set names " + s.name + ", which no element line before it declares");
-        return applyParams(*instances_[static_cast<size_t>(i)], s.params, s.loc);
+        Model* m = model(s.model);
+        if (m == nullptr) {
+            name_.assign(s.name);
+            if (electrical::mayBeElement(name_)) {
+                StatementView use;
+                if (Error bad = readNative(s, use))
+                    return bad;
+                native_.push_back(instances_.size());
+                return addElement(use, model(use.model));
+            }
+        }
+        return addElement(s, m);
     });
     // Natures come from the declarations and, for pins without one, from the
     // text parameters NATURE_1, NATURE_2, ... (set by now, .set lines included).
-    size_t index = 0;
-    if (!e)
-        e = forEachStatement(netlist, [this, &index, &element](const Statement& s) -> Error {
-            const Statement* use = &s;
+    if (!e) {
+        size_t pins = 0;
+        for (const auto& in : instances_)
+            pins += static_cast<size_t>(in->pinCount());
+        pinNode_.reserve(pins);
+        nodeIndex_.reserve(pins / 3);  // a node joins three pins or so; more make it grow
+        size_t index = 0, nextNative = 0;
+        e = forEachStatementView(netlist, [&](const StatementView& s) -> Error {
             if (s.isSet)
                 return {};
-            Error bad = element(s, use);
-            return bad ? bad : connect(index++, *use);
+            if (nextNative < native_.size() && native_[nextNative] == index) {
+                ++nextNative;
+                StatementView use;
+                if (Error bad = readNative(s, use))
+                    return bad;
+                return connect(index++, use);
+            }
+            return connect(index++, s);
         });
-    // Only the checks of the lines needed these.
-    std::vector<int32_t>().swap(lineOf_);
-    std::vector<uint32_t>().swap(fileOf_);
-    files_.clear();
+    }
+    netlist_ = nullptr;
+    std::vector<size_t>().swap(native_);
     models_.clear();
-    modelIndex_.clear();
     // The tables of the network keep what it holds, no more; the name
     // tables are made again only if many names are looked up.
     instances_.shrink_to_fit();
@@ -157,58 +174,60 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     instanceIndex_.clear();
     nodeIndex_.clear();
     built_ = true;
+    boundForDc_ = !e;
     return e;
 }
 
-Circuit::Model* Circuit::model(const std::string& name)
+Circuit::Model* Circuit::model(std::string_view name)
 {
     if (lastModel_ < models_.size() && models_[lastModel_].name == name)
         return &models_[lastModel_];
-    const auto it = modelIndex_.find(name);
-    if (it != modelIndex_.end()) {
-        lastModel_ = it->second;
-        return &models_[lastModel_];
+    // A netlist uses a few models: a scan finds them.
+    for (size_t k = 0; k < models_.size(); ++k) {
+        if (models_[k].name == name) {
+            lastModel_ = k;
+            return &models_[k];
+        }
     }
-    if (!library_->has(name))
+    defName_.assign(name);
+    if (!library_->has(defName_))
         return nullptr;
     lastModel_ = models_.size();
-    modelIndex_.emplace(name, lastModel_);
-    models_.push_back({name, nullptr});
+    models_.push_back({defName_, nullptr});
     return &models_.back();
 }
 
-Error Circuit::addElement(const Statement& s)
+Error Circuit::addElement(const StatementView& s, Model* m)
 {
     const uint32_t h = NameTable::hash(s.name);
     const auto useName = [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); };
     if (const int32_t first = instanceIndex_.find(s.name, h, useName); first >= 0) {
         const size_t at = static_cast<size_t>(first);
-        return errorAt(s.loc,
-            "element name " + s.name + " is used twice (first at " + files_[fileOf_[at]] + ":"
-                + std::to_string(lineOf_[at]) + ")");
+        return errorAt(s.loc(), "element name " + std::string(s.name) + " is used twice (first at " + lineOf(at) + ")");
     }
-    Model* m = model(s.model);
     if (m == nullptr) {
-        const std::string near = library_->closest(s.model);
-        return errorAt(s.loc, "unknown model " + s.model + (near.empty() ? "" : " (did you mean " + near + "?)"));
+        const std::string near = library_->closest(std::string(s.model));
+        return errorAt(
+            s.loc(), "unknown model " + std::string(s.model) + (near.empty() ? "" : " (did you mean " + near + "?)"));
     }
+    name_.assign(s.name);
     std::unique_ptr<Instance, DestroyOnly> in(
-        new (ctx_.values.allocate(sizeof(Instance), alignof(Instance))) Instance(ctx_, s.model, s.name));
+        new (ctx_.values.allocate(sizeof(Instance), alignof(Instance))) Instance(ctx_, m->name, name_));
     in->beginBinding(ANLS_DC);
     library_->bind(in.get());
     if (in->prepareFn() == nullptr)
-        return errorAt(s.loc, "model library binds no prepare function for " + s.model);
+        return errorAt(s.loc(), "model library binds no prepare function for " + m->name);
     in->beginPrepare(m->schema);
     ctx_.faultBy = nullptr;
     const long ok = in->prepareFn()(in.get());
     const std::string fault = in->endPrepare();
     if (!fault.empty()) {
-        Error e = errorAt(s.loc, s.name + " (" + s.model + "): prepare " + fault);
+        Error e = errorAt(s.loc(), name_ + " (" + m->name + "): prepare " + fault);
         e.status = 1;
         return e;
     }
     if (ok == 0) {
-        Error e = errorAt(s.loc, callFailure(*in, "prepare"));
+        Error e = errorAt(s.loc(), callFailure(*in, "prepare"));
         e.status = 1;
         return e;
     }
@@ -219,45 +238,58 @@ Error Circuit::addElement(const Statement& s)
         std::string names;
         for (int p = 0; p < pins; ++p)
             names += (p ? " " : "") + in->schema().pin(p).name;
-        return errorAt(s.loc,
-            s.name + ": model " + s.model + " has " + std::to_string(pins) + " pin" + (pins == 1 ? "" : "s") + " ("
+        return errorAt(s.loc(),
+            name_ + ": model " + m->name + " has " + std::to_string(pins) + " pin" + (pins == 1 ? "" : "s") + " ("
                 + names + "), the line gives " + std::to_string(s.nodes.size()) + " node"
                 + (s.nodes.size() == 1 ? "" : "s"));
     }
-    if (Error e = applyParams(*in, s.params, s.loc))
+    if (Error e = applyParams(*in, s))
         return e;
     instanceIndex_.insert(h, static_cast<int32_t>(instances_.size()));
     instances_.push_back(std::move(in));
-    if (files_.empty() || files_.back() != s.loc.file)
-        files_.push_back(s.loc.file);
-    fileOf_.push_back(static_cast<uint32_t>(files_.size() - 1));
-    lineOf_.push_back(s.loc.line);
     return {};
 }
 
-Error Circuit::applyParams(Instance& in, const std::vector<Assignment>& params, const SourceLoc& loc)
+std::string Circuit::lineOf(size_t instance) const
+{
+    // Element lines make the instances in order: the instance's is found
+    // by counting them again (only for a message).
+    std::string at;
+    size_t element = 0;
+    (void)forEachStatementView(*netlist_, [&](const StatementView& s) -> Error {
+        if (s.isSet || element++ != instance)
+            return {};
+        at = *s.file + ":" + std::to_string(s.line);
+        return inputError("found");
+    });
+    return at;
+}
+
+Error Circuit::applyParams(Instance& in, const StatementView& s)
 {
     const hostlink::Schema& schema = in.schema();
-    for (const Assignment& a : params) {
-        const int d = schema.findDecl(a.name);
+    for (const StatementView::Param& a : s.params) {
+        paramName_.assign(a.name);
+        const int d = schema.findDecl(paramName_);
         if (d < 0)
-            return errorAt(loc, in.useName() + ": model " + in.defName() + " has no parameter " + a.name);
+            return errorAt(s.loc(), in.useName() + ": model " + in.defName() + " has no parameter " + paramName_);
         const hostlink::Decl& decl = schema.decls[static_cast<size_t>(d)];
         std::string why;
         if (decl.kind == DeclKind::Text) {
-            why = in.setText(a.name, a.value);
+            why = in.setText(paramName_, std::string(a.value));
         } else if (decl.kind == DeclKind::Parameter) {
             const auto v = parseNumber(a.value);
             if (!v)
-                return errorAt(loc, in.useName() + ": bad number \"" + a.value + "\" for " + a.name);
-            why = in.setParameter(a.name, *v);
+                return errorAt(
+                    s.loc(), in.useName() + ": bad number \"" + std::string(a.value) + "\" for " + paramName_);
+            why = in.setParameter(paramName_, *v);
         } else {
-            why = a.name + " is "
+            why = paramName_ + " is "
                 + (decl.kind == DeclKind::Output ? "an output" : "a " + std::string(declKindName(decl.kind))) + " of "
                 + in.defName() + ", not a parameter";
         }
         if (!why.empty())
-            return errorAt(loc, in.useName() + ": " + why);
+            return errorAt(s.loc(), in.useName() + ": " + why);
     }
     return {};
 }
@@ -273,12 +305,12 @@ uint32_t Circuit::nature(const std::string& text)
     return static_cast<uint32_t>(natures_.size() - 1);
 }
 
-Error Circuit::connect(size_t index, const Statement& s)
+Error Circuit::connect(size_t index, const StatementView& s)
 {
     Instance& in = *instances_[index];
     const auto nodeText = [this](int32_t k) { return this->nodeText(static_cast<size_t>(k)); };
     for (int p = 0; p < in.pinCount(); ++p) {
-        const std::string& node = s.nodes[static_cast<size_t>(p)];
+        const std::string_view node = s.nodes[static_cast<size_t>(p)];
         if (isGround(node)) {
             pinNode_.push_back(-1);
             continue;
@@ -299,7 +331,7 @@ Error Circuit::connect(size_t index, const Statement& s)
         int32_t k = nodeIndex_.find(node, h, nodeText);
         if (k < 0) {
             if (nodeChars_.size() + node.size() >= UINT32_MAX)
-                return errorAt(s.loc, "node names take more than 4 GB");
+                return errorAt(s.loc(), "node names take more than 4 GB");
             k = static_cast<int32_t>(nodeStart_.size() - 1);
             nodeChars_.append(node);
             nodeStart_.push_back(static_cast<uint32_t>(nodeChars_.size()));
@@ -310,24 +342,30 @@ Error Circuit::connect(size_t index, const Statement& s)
             if (known == 0) {
                 known = kind;
             } else if (kind != 0 && kind != known && strcasecmp(natures_[known].c_str(), text->c_str()) != 0) {
-                return errorAt(s.loc,
-                    "node " + node + " mixes natures: pin " + in.schema().pin(p).name + " of " + in.useName() + " is "
-                        + *text + ", but the node is " + natures_[known] + " (from " + elementsOn(k, 3) + ")");
+                return errorAt(s.loc(),
+                    "node " + std::string(node) + " mixes natures: pin " + in.schema().pin(p).name + " of "
+                        + in.useName() + " is " + *text + ", but the node is " + natures_[known] + " (from "
+                        + elementsOn(k, 3) + ")");
             }
         }
         pinNode_.push_back(k);
     }
     if (pinNode_.size() >= INT32_MAX)
-        return errorAt(s.loc, "the netlist has more pins than one run can hold");
+        return errorAt(s.loc(), "the netlist has more pins than one run can hold");
     pinStart_.push_back(static_cast<uint32_t>(pinNode_.size()));
     return {};
 }
 
 Error Circuit::bindAll(eAnlsType type)
 {
+    // The build bound every instance for DC to prepare it: a DC analysis
+    // that comes first finds them bound, and they are not bound again.
+    const bool bound = std::exchange(boundForDc_, false) && type == ANLS_DC;
     for (auto& in : instances_) {
-        in->beginBinding(type);
-        library_->bind(in.get());
+        if (!bound) {
+            in->beginBinding(type);
+            library_->bind(in.get());
+        }
         if (!in->offers(type) || in->initializeFn() == nullptr || in->simulateFn() == nullptr)
             return failure(in->useName() + " (" + in->defName() + ") does not offer the "
                 + (type == ANLS_TRANSIENT ? "transient"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Diagnostic.h"
@@ -31,11 +30,11 @@ public:
     size_t instanceCount() const { return instances_.size(); }
     hostlink::Instance& instance(size_t i) { return *instances_[i]; }
     const hostlink::Instance& instance(size_t i) const { return *instances_[i]; }
-    int findInstance(const std::string& name) const;
+    int findInstance(std::string_view name) const;
 
     int nodeCount() const { return static_cast<int>(nodeStart_.size() - 1); }
     std::string nodeName(int node) const { return std::string(nodeText(static_cast<size_t>(node))); }
-    int findNode(const std::string& name) const;  // -1: unknown, -2: the reference
+    int findNode(std::string_view name) const;  // -1: unknown, -2: the reference
     // Node of pin p of instance i: 0..nodeCount()-1, or -1 for the reference.
     int pinNode(size_t i, int p) const { return pinNode_[pinStart_[i] + static_cast<uint32_t>(p)]; }
     int pinCount(size_t i) const { return static_cast<int>(pinStart_[i + 1] - pinStart_[i]); }
@@ -52,10 +51,11 @@ private:
         hostlink::Schema* schema;
     };
 
-    Error addElement(const Statement& s);
-    Error applyParams(hostlink::Instance& in, const std::vector<Assignment>& params, const SourceLoc& loc);
-    Error connect(size_t index, const Statement& s);
-    Model* model(const std::string& name);
+    Error addElement(const StatementView& s, Model* m);
+    Error applyParams(hostlink::Instance& in, const StatementView& s);
+    Error connect(size_t index, const StatementView& s);
+    Model* model(std::string_view name);
+    std::string lineOf(size_t instance) const;  // "file:line" of its element line
     // After the build, names are looked up a few times (print items, sweep
     // lines): the first few by a scan of the names, then by the tables again.
     bool lookUpByScan() const;
@@ -77,14 +77,17 @@ private:
     mutable NameTable instanceIndex_;  // by use name; empty after the build until looked up often
     bool built_ = false;
     mutable unsigned scans_ = 0;  // names looked up by a scan since the build
-    // While building: the line of each instance, for messages.
-    std::vector<std::string> files_;
-    std::vector<uint32_t> fileOf_;
-    std::vector<int32_t> lineOf_;
+    // While building: the netlist, whose lines messages name, and which
+    // instances are the host's electrical elements.
+    const Netlist* netlist_ = nullptr;
+    std::vector<size_t> native_;
+    std::string name_, defName_, paramName_;  // words of the line at hand, as strings
 
     std::vector<Model> models_;
-    std::unordered_map<std::string, size_t> modelIndex_;
     size_t lastModel_ = 0;
+    // All instances are bound for DC as the build left them: the first DC
+    // analysis finds them bound.
+    bool boundForDc_ = false;
 
     // Node names one after the other; node k is [nodeStart_[k], nodeStart_[k + 1]).
     std::string nodeChars_;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Pages.h"
+
 namespace engine {
 
 class NameTable {
@@ -73,7 +75,7 @@ public:
 
     void clear()
     {
-        std::vector<Slot>().swap(slots_);
+        Slots().swap(slots_);
         count_ = 0;
     }
 
@@ -94,14 +96,16 @@ private:
 
     void rehash(size_t cap)
     {
-        std::vector<Slot> old(cap, Slot{0, -1});
+        Slots old(cap, Slot{0, -1});
         old.swap(slots_);
         for (const Slot& s : old)
             if (s.id >= 0)
                 place(s.hash, s.id);
     }
 
-    std::vector<Slot> slots_;  // a power of two, at most three quarters full
+    // Large while a network is built and dropped after it: in pages of its own.
+    using Slots = std::vector<Slot, PageAllocator<Slot>>;
+    Slots slots_;  // a power of two, at most three quarters full
     size_t count_ = 0;
 };
 

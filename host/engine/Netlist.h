@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Diagnostic.h"
+#include "Pages.h"
 
 namespace engine {
 
@@ -53,9 +56,26 @@ struct PrintItem {
     SourceLoc loc;
 };
 
-// Element and .set lines kept as their checked text, to be read into
-// statements one at a time: a large netlist then costs little more than its
-// text while the circuit is built.
+// An element or .set line as views of what the netlist holds, valid while
+// the call that receives it runs.
+struct StatementView {
+    struct Param {
+        std::string_view name;
+        std::string_view value;
+    };
+    bool isSet = false;
+    std::string_view name;
+    std::string_view model;  // empty for .set
+    std::span<const std::string_view> nodes;
+    std::span<const Param> params;
+    const std::string* file = nullptr;
+    int line = 0;
+    SourceLoc loc() const { return SourceLoc{*file, line}; }
+};
+
+// Element and .set lines kept as their checked words, to be read one at a
+// time: a large netlist then costs little more than its text while the
+// circuit is built.
 struct StatementLines {
     struct Line {
         uint32_t file;  // into files
@@ -63,8 +83,10 @@ struct StatementLines {
         size_t begin;  // into text; the line ends where the next begins
     };
     std::vector<std::string> files;
-    std::vector<Line> lines;
-    std::string text;
+    // Large for a large netlist and dropped once the circuit is built: in
+    // pages of their own.
+    std::vector<Line, PageAllocator<Line>> lines;
+    std::basic_string<char, std::char_traits<char>, PageAllocator<char>> text;
 };
 
 struct Netlist {
@@ -79,7 +101,7 @@ struct Netlist {
 };
 
 const char* analysisName(AnalysisKind kind);
-bool isGround(const std::string& node);
+bool isGround(std::string_view node);
 
 // Reads `path` and what it includes. Returns the first error found. With
 // `asLines`, element and .set lines go to out.lines, not out.statements.
@@ -91,5 +113,12 @@ Error readNetlistText(const std::string& text, const std::string& name, Netlist&
 // Calls `use` with each element and .set statement in file order (those of
 // out.statements, then those kept as lines); stops at the first error.
 Error forEachStatement(const Netlist& netlist, const std::function<Error(const Statement&)>& use);
+// The same as views, without copying a word.
+Error forEachStatementView(const Netlist& netlist, const std::function<Error(const StatementView&)>& use);
+// A view of `s`; `nodes` and `params` hold what its spans show.
+StatementView viewOf(
+    const Statement& s, std::vector<std::string_view>& nodes, std::vector<StatementView::Param>& params);
+// The statement a view shows, copied into `out`.
+void copyStatement(const StatementView& view, Statement& out);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <deque>
@@ -49,28 +50,71 @@ std::string shortNumber(double v)
     return t;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 bool hasEquals(std::string_view t) { return t.find('=') != std::string_view::npos; }
+
+// What the tokenizer looks for in a line, a bit per kind of character.
+enum : uint8_t { kSpace = 1, kEquals = 2, kComma = 4 };
+constexpr auto kCharClass = [] {
+    std::array<uint8_t, 256> c{};
+    for (const unsigned char space : {' ', '\t', '\n', '\v', '\f', '\r'})
+        c[space] = kSpace;
+    c['='] = kEquals;
+    c[','] = kComma;
+    return c;
+}();
 
 // Whitespace tokens of a line, with "A = B", "A= B" and "A =B" joined into
 // "A=B". Tokens are views of `text` or, when joined, of strings in `joined`.
+// For each token the tokenizer also tells where its first '=' is (npos: it
+// has none) and whether it holds a comma.
 class Tokenizer {
 public:
     const std::vector<std::string_view>& split(std::string_view text)
     {
-        raw_.clear();
         out_.clear();
+        equals_.clear();
+        commas_.clear();
         joined_.clear();
-        for (size_t i = 0; i < text.size();) {
-            while (i < text.size() && isSpace(text[i]))
-                ++i;
-            const size_t begin = i;
-            while (i < text.size() && !isSpace(text[i]))
-                ++i;
-            if (i > begin)
-                raw_.push_back(text.substr(begin, i - begin));
+        bool edges = false;  // a token that starts or ends with '=': maybe one to join
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        for (;;) {
+            while (p != end && (kCharClass[static_cast<unsigned char>(*p)] & kSpace))
+                ++p;
+            if (p == end)
+                break;
+            const char* const begin = p;
+            size_t eq = std::string_view::npos;
+            bool comma = false;
+            for (; p != end; ++p) {
+                const uint8_t c = kCharClass[static_cast<unsigned char>(*p)];
+                if (c == 0)
+                    continue;
+                if (c & kSpace)
+                    break;
+                if ((c & kEquals) && eq == std::string_view::npos)
+                    eq = static_cast<size_t>(p - begin);
+                comma |= (c & kComma) != 0;
+            }
+            edges |= *begin == '=' || p[-1] == '=';
+            out_.emplace_back(begin, static_cast<size_t>(p - begin));
+            equals_.push_back(eq);
+            commas_.push_back(comma);
         }
+        if (edges)
+            joinAssignments();
+        return out_;
+    }
+
+    // Of the tokens of the last split.
+    const std::vector<size_t>& equals() const { return equals_; }
+    const std::vector<bool>& commas() const { return commas_; }
+
+private:
+    void joinAssignments()
+    {
+        raw_.swap(out_);
+        out_.clear();
         for (size_t i = 0; i < raw_.size(); ++i) {
             std::string_view t = raw_[i];
             if (t == "=" && !out_.empty() && i + 1 < raw_.size()) {
@@ -85,10 +129,14 @@ public:
             }
             out_.push_back(t);
         }
-        return out_;
+        equals_.clear();
+        commas_.clear();
+        for (const std::string_view t : out_) {
+            equals_.push_back(t.find('='));
+            commas_.push_back(t.find(',') != std::string_view::npos);
+        }
     }
 
-private:
     std::string_view join(std::string_view a, std::string_view b, std::string_view c)
     {
         std::string& s = joined_.emplace_back();
@@ -99,6 +147,8 @@ private:
 
     std::vector<std::string_view> raw_;
     std::vector<std::string_view> out_;
+    std::vector<size_t> equals_;
+    std::vector<bool> commas_;
     std::deque<std::string> joined_;  // stays put while it grows
 };
 
@@ -157,13 +207,13 @@ public:
             return errorAt(from, "includes nested deeper than 32 files");
         if (++filesRead_ > kMaxFilesRead)
             return errorAt(from, "more than " + std::to_string(kMaxFilesRead) + " files read (includes repeated)");
-        std::string text;
+        FileText text;
         if (Error e = readRegularFile(path, from, text))
             return e;
         if (std::find(out_.files.begin(), out_.files.end(), key) == out_.files.end())
             out_.files.push_back(key);
         stack_.push_back(key);
-        Error e = readText(text, path);
+        Error e = readText(text.view(), path);
         stack_.pop_back();
         return e;
     }
@@ -175,11 +225,17 @@ public:
         const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
         if (asLines_) {
             out_.lines.lines.reserve(out_.lines.lines.size() + lines);
-            out_.lines.text.reserve(out_.lines.text.size() + text.size());
+            // A kept line takes at most one byte more than its text.
+            out_.lines.text.reserve(out_.lines.text.size() + text.size() + lines);
         } else if (out_.statements.capacity() < out_.statements.size() + lines) {
             out_.statements.reserve(out_.statements.size() + lines);
         }
-        std::string logical;  // the line being continued
+        Source source{name, -1};
+        // The logical line being read: a view of the text until a '+' line
+        // continues it, then a copy with its continuations in `joined`.
+        std::string_view logical;
+        std::string joined;
+        bool continued = false;
         int logicalNumber = 0;
         bool pending = false;
         int number = 0;
@@ -201,31 +257,78 @@ public:
                 continue;
             if (raw[first] == '+') {
                 if (pending) {
-                    logical.append(" ").append(raw.substr(first + 1));
+                    if (!continued)
+                        joined.assign(logical);
+                    joined.append(" ").append(raw.substr(first + 1));
                 } else {
-                    logical.assign("+");  // reported as a continuation without a line
+                    joined.assign("+");  // reported as a continuation without a line
                     logicalNumber = number;
                     pending = true;
                 }
+                continued = true;
                 continue;
             }
             if (pending)
-                if (Error e = statement(logical, SourceLoc{name, logicalNumber}, name))
+                if (Error e = statement(continued ? std::string_view(joined) : logical, source, logicalNumber))
                     return e;
-            logical.assign(raw.substr(first));
+            logical = raw.substr(first);
+            continued = false;
             logicalNumber = number;
             pending = true;
         }
         if (pending && !ended_)
-            return statement(logical, SourceLoc{name, logicalNumber}, name);
+            return statement(continued ? std::string_view(joined) : logical, source, logicalNumber);
         return {};
     }
 
 private:
+    // The file a line is read from: its name for messages and, once a line
+    // of it is kept, its number among the kept lines' files.
+    struct Source {
+        const std::string& name;
+        int64_t kept;  // -1: not known yet
+    };
+
+    // A file's bytes, in pages of their own when it is large: written once
+    // and given back whole when the file is read.
+    class FileText {
+    public:
+        FileText() = default;
+        FileText(const FileText&) = delete;
+        FileText& operator=(const FileText&) = delete;
+        ~FileText() { pages::give(pages_, capacity_); }
+
+        // Room for `n` bytes; false when the system has none.
+        bool reserve(size_t n)
+        {
+            if (n < pages::kLeast) {
+                small_.resize(n);
+                data_ = small_.data();
+                return true;
+            }
+            pages_ = pages::take(n);
+            if (pages_ == nullptr)
+                return false;
+            capacity_ = n;
+            data_ = static_cast<char*>(pages_);
+            return true;
+        }
+        char* data() { return data_; }
+        void setSize(size_t n) { size_ = n; }
+        std::string_view view() const { return std::string_view(data_, size_); }
+
+    private:
+        std::string small_;
+        void* pages_ = nullptr;
+        size_t capacity_ = 0;
+        char* data_ = nullptr;
+        size_t size_ = 0;
+    };
+
     // Only a regular file of a sane size is read: a device (/dev/zero), a
     // FIFO or a folder would never end or cannot be read. The file is opened
     // without blocking, so that a FIFO is refused rather than waited on.
-    Error readRegularFile(const std::string& path, const SourceLoc& from, std::string& text)
+    Error readRegularFile(const std::string& path, const SourceLoc& from, FileText& text)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -246,10 +349,11 @@ private:
             return errorAt(from,
                 "cannot read " + path + ": " + std::to_string(size) + " bytes; a netlist and "
                     + "what it includes may hold at most " + std::to_string(kMaxTotalBytes) + " bytes");
-        text.resize(static_cast<size_t>(size));
+        if (!text.reserve(static_cast<size_t>(size)))
+            return errorAt(from, "cannot read " + path + ": " + std::strerror(errno));
         size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        while (got < size) {
+            const ssize_t n = ::read(fd, text.data() + got, static_cast<size_t>(size) - got);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -258,110 +362,165 @@ private:
                 break;  // shorter than it was a moment ago
             got += static_cast<size_t>(n);
         }
-        text.resize(got);
+        text.setSize(got);
         bytesRead_ += got;
         return {};
     }
 
-    Error statement(const std::string& text, const SourceLoc& loc, const std::string& file)
+    Error statement(std::string_view text, Source& source, int number)
     {
+        const Where at{source.name, number};
         if (text[0] == '+')
-            return errorAt(loc, "continuation line without a line to continue");
+            return errorAt(at.loc(), "continuation line without a line to continue");
         const std::vector<std::string_view>& t = tokenizer_.split(text);
         if (t.empty())
             return {};
         const bool set = isSetCommand(t[0]);
         if (t[0][0] == '.' && !set)
-            return dot(std::vector<std::string>(t.begin(), t.end()), loc, file);
-        if (Error e = set ? checkSet(t, loc) : checkElement(t, loc))
+            return dot(std::vector<std::string>(t.begin(), t.end()), at.loc(), source.name);
+        const std::vector<size_t>& eq = tokenizer_.equals();
+        if (Error e = set ? checkSet(t, eq, at) : checkElement(t, eq, tokenizer_.commas(), at))
             return e;
         if (asLines_) {
-            keep(text, loc);
+            keep(t, eq, set, source, number);
             return {};
         }
         Statement& s = out_.statements.emplace_back();
-        s.loc = loc;
+        s.loc = at.loc();
         fill(t, s);
         return {};
     }
 
-    // Kept as text: read into a statement again when the circuit is built.
-    void keep(std::string_view text, const SourceLoc& loc)
+    // Kept as its words, each followed by a NUL, to be read as a statement
+    // again when the circuit is built (forEachStatementView):
+    //   NAME MODEL NODE... "" (PARAM VALUE)...    an element line
+    //   "" NAME "" (PARAM VALUE)...               a .set line
+    // No word of a line is empty, so an empty one marks where the nodes end
+    // (and a .set line); values are kept without their quotes.
+    void keep(
+        const std::vector<std::string_view>& t, const std::vector<size_t>& eq, bool set, Source& source, int number)
     {
         StatementLines& k = out_.lines;
-        size_t file = k.files.size();
-        while (file > 0 && k.files[file - 1] != loc.file)
-            --file;
-        if (file == 0) {
-            k.files.push_back(loc.file);
-            file = k.files.size();
+        if (source.kept < 0) {
+            size_t file = k.files.size();
+            while (file > 0 && k.files[file - 1] != source.name)
+                --file;
+            if (file == 0) {
+                k.files.push_back(source.name);
+                file = k.files.size();
+            }
+            source.kept = static_cast<int64_t>(file - 1);
         }
-        k.lines.push_back({static_cast<uint32_t>(file - 1), loc.line, k.text.size()});
-        k.text.append(text);
+        k.lines.push_back({static_cast<uint32_t>(source.kept), number, k.text.size()});
+        // The words and their NULs (a value's quotes are dropped below).
+        size_t bytes = 2 + (set ? 0 : 1);
+        for (size_t i = set ? 1 : 0; i < t.size(); ++i)
+            bytes += t[i].size() + 1;
+        const size_t at = k.text.size();
+        k.text.resize(at + bytes);
+        char* w = k.text.data() + at;
+        const auto word = [&w](std::string_view text) {
+            std::memcpy(w, text.data(), text.size());
+            w += text.size();
+            *w++ = '\0';
+        };
+        size_t i = 2;
+        if (set) {
+            *w++ = '\0';
+            word(t[1]);
+        } else {
+            word(t[0]);
+            word(t[1]);
+            for (; i < t.size() && eq[i] == std::string_view::npos; ++i)
+                word(t[i]);
+        }
+        *w++ = '\0';
+        for (; i < t.size(); ++i) {
+            word(t[i].substr(0, eq[i]));
+            word(unquoted(t[i].substr(eq[i] + 1)));
+        }
+        k.text.resize(static_cast<size_t>(w - k.text.data()));
     }
 
-    static Error checkElement(const std::vector<std::string_view>& t, const SourceLoc& loc)
+    // Where a line is, for its messages (a SourceLoc is made only for one).
+    struct Where {
+        const std::string& file;
+        int line;
+        SourceLoc loc() const { return SourceLoc{file, line}; }
+    };
+
+    static Error checkElement(const std::vector<std::string_view>& t, const std::vector<size_t>& eq,
+        const std::vector<bool>& commas, const Where& at)
     {
-        if (hasEquals(t[0]))
-            return errorAt(loc, "an element line starts with its name, not \"" + std::string(t[0]) + "\"");
-        if (Error e = checkName(t[0], "element", loc))
-            return e;
-        if (t.size() < 2 || hasEquals(t[1]))
-            return errorAt(loc, "element " + std::string(t[0]) + " has no model name");
+        constexpr size_t none = std::string_view::npos;
+        if (eq[0] != none)
+            return errorAt(at.loc(), "an element line starts with its name, not \"" + std::string(t[0]) + "\"");
+        if (commas[0])
+            return commaIn(t[0], "element", at);
+        if (t.size() < 2 || eq[1] != none)
+            return errorAt(at.loc(), "element " + std::string(t[0]) + " has no model name");
         size_t nodes = 0;
         for (size_t i = 2; i < t.size(); ++i) {
-            if (!hasEquals(t[i])) {
+            if (eq[i] == none) {
                 if (nodes + 2 < i)
-                    return errorAt(
-                        loc, "node \"" + std::string(t[i]) + "\" of " + std::string(t[0]) + " after its parameters");
-                if (Error e = checkName(t[i], "node", loc))
-                    return e;
+                    return errorAt(at.loc(),
+                        "node \"" + std::string(t[i]) + "\" of " + std::string(t[0]) + " after its parameters");
+                if (commas[i])
+                    return commaIn(t[i], "node", at);
                 ++nodes;
-            } else if (Error e = checkAssignment(t, i, 2 + nodes, loc)) {
-                return e;
+            } else if (!assignmentOk(t, eq, i, 2 + nodes)) {
+                return assignmentError(t, eq, i, at);
             }
         }
         return {};
     }
 
     // Names become CSV column names: a comma in one would split its column.
-    static Error checkName(std::string_view name, const char* what, const SourceLoc& loc)
+    static Error commaIn(std::string_view name, const char* what, const Where& at)
     {
-        if (name.find(',') != std::string_view::npos)
-            return errorAt(loc, std::string(what) + " name \"" + std::string(name) + "\" holds a comma");
-        return {};
+        return errorAt(at.loc(), std::string(what) + " name \"" + std::string(name) + "\" holds a comma");
     }
 
-    static Error checkSet(const std::vector<std::string_view>& t, const SourceLoc& loc)
+    static Error checkSet(const std::vector<std::string_view>& t, const std::vector<size_t>& eq, const Where& at)
     {
         if (t.size() < 3)
-            return errorAt(loc, ".set takes an element name and at least one PARAM=VALUE");
+            return errorAt(at.loc(), ".set takes an element name and at least one PARAM=VALUE");
         for (size_t i = 2; i < t.size(); ++i) {
-            if (!hasEquals(t[i]))
-                return errorAt(loc, ".set expects PARAM=VALUE, not \"" + std::string(t[i]) + "\"");
-            if (Error e = checkAssignment(t, i, 2, loc))
-                return e;
+            if (eq[i] == std::string_view::npos)
+                return errorAt(at.loc(), ".set expects PARAM=VALUE, not \"" + std::string(t[i]) + "\"");
+            if (!assignmentOk(t, eq, i, 2))
+                return assignmentError(t, eq, i, at);
         }
         return {};
     }
 
-    // Token t[i] is PARAM=VALUE, the first such token of the line is t[first];
-    // a name given twice on one line is refused rather than the last taken.
-    static Error checkAssignment(const std::vector<std::string_view>& t, size_t i, size_t first, const SourceLoc& loc)
+    // Token t[i] is PARAM=VALUE (its '=' at eq[i]), the first such token of
+    // the line is t[first]; a name given twice on one line is refused rather
+    // than the last taken.
+    static bool assignmentOk(
+        const std::vector<std::string_view>& t, const std::vector<size_t>& eq, size_t i, size_t first)
+    {
+        if (eq[i] == 0 || eq[i] + 1 == t[i].size())
+            return false;
+        const std::string_view name = t[i].substr(0, eq[i]);
+        for (size_t k = first; k < i; ++k)
+            if (t[k].substr(0, eq[k]) == name)
+                return false;
+        return true;
+    }
+
+    static Error assignmentError(
+        const std::vector<std::string_view>& t, const std::vector<size_t>& eq, size_t i, const Where& at)
     {
         const std::string_view token = t[i];
-        const size_t eq = token.find('=');
-        if (eq == 0)
-            return errorAt(loc, "\"" + std::string(token) + "\" assigns to no name");
-        if (eq + 1 == token.size())
-            return errorAt(loc, "\"" + std::string(token) + "\" has no value");
-        const std::string_view name = token.substr(0, eq);
-        for (size_t k = first; k < i; ++k)
-            if (t[k].substr(0, t[k].find('=')) == name)
-                return errorAt(loc,
-                    "parameter " + std::string(name) + " is given twice on the line of "
-                        + std::string(t[isSetCommand(t[0]) ? 1 : 0]));
-        return {};
+        if (eq[i] == 0)
+            return errorAt(at.loc(), "\"" + std::string(token) + "\" assigns to no name");
+        if (eq[i] + 1 == token.size())
+            return errorAt(at.loc(), "\"" + std::string(token) + "\" has no value");
+        const std::string_view name = token.substr(0, eq[i]);
+        return errorAt(at.loc(),
+            "parameter " + std::string(name) + " is given twice on the line of "
+                + std::string(t[isSetCommand(t[0]) ? 1 : 0]));
     }
 
     static Error assignment(const std::string& token, const SourceLoc& loc, Assignment& a)
@@ -636,7 +795,7 @@ private:
 
 }  // namespace
 
-bool isGround(const std::string& node)
+bool isGround(std::string_view node)
 {
     if (node.size() == 1)
         return node[0] == '0';
@@ -657,24 +816,103 @@ Error readNetlistText(const std::string& text, const std::string& name, Netlist&
     return reader.readText(text, name);
 }
 
+StatementView viewOf(
+    const Statement& s, std::vector<std::string_view>& nodes, std::vector<StatementView::Param>& params)
+{
+    nodes.assign(s.nodes.begin(), s.nodes.end());
+    params.clear();
+    for (const Assignment& a : s.params)
+        params.push_back({a.name, a.value});
+    StatementView v;
+    v.isSet = s.isSet;
+    v.name = s.name;
+    v.model = s.model;
+    v.nodes = nodes;
+    v.params = params;
+    v.file = &s.loc.file;
+    v.line = s.loc.line;
+    return v;
+}
+
+void copyStatement(const StatementView& v, Statement& out)
+{
+    out.isSet = v.isSet;
+    out.name.assign(v.name);
+    out.model.assign(v.model);
+    out.nodes.resize(v.nodes.size());
+    for (size_t k = 0; k < v.nodes.size(); ++k)
+        out.nodes[k].assign(v.nodes[k]);
+    out.params.resize(v.params.size());
+    for (size_t k = 0; k < v.params.size(); ++k) {
+        out.params[k].name.assign(v.params[k].name);
+        out.params[k].value.assign(v.params[k].value);
+    }
+    out.loc.file.assign(*v.file);
+    out.loc.line = v.line;
+}
+
+namespace {
+
+// The kept lines, their words as Reader::keep wrote them.
+Error forEachKeptLine(const StatementLines& k, const std::function<Error(const StatementView&)>& use)
+{
+    std::vector<std::string_view> nodes;
+    std::vector<StatementView::Param> params;
+    StatementView v;
+    for (size_t i = 0; i < k.lines.size(); ++i) {
+        const char* p = k.text.data() + k.lines[i].begin;
+        const char* const end = k.text.data() + (i + 1 < k.lines.size() ? k.lines[i + 1].begin : k.text.size());
+        const auto word = [&p]() {
+            const std::string_view w(p);
+            p += w.size() + 1;
+            return w;
+        };
+        nodes.clear();
+        params.clear();
+        const std::string_view first = word();
+        v.isSet = first.empty();
+        v.name = v.isSet ? word() : first;
+        v.model = v.isSet ? std::string_view("") : word();
+        for (std::string_view node = v.isSet ? std::string_view() : word(); !node.empty(); node = word())
+            nodes.push_back(node);
+        if (v.isSet)
+            (void)word();  // the empty word after the name
+        while (p < end) {
+            const std::string_view name = word();
+            params.push_back({name, word()});
+        }
+        v.nodes = nodes;
+        v.params = params;
+        v.file = &k.files[k.lines[i].file];
+        v.line = k.lines[i].number;
+        if (Error e = use(v))
+            return e;
+    }
+    return {};
+}
+
+}  // namespace
+
+Error forEachStatementView(const Netlist& netlist, const std::function<Error(const StatementView&)>& use)
+{
+    std::vector<std::string_view> nodes;
+    std::vector<StatementView::Param> params;
+    for (const Statement& s : netlist.statements)
+        if (Error e = use(viewOf(s, nodes, params)))
+            return e;
+    return forEachKeptLine(netlist.lines, use);
+}
+
 Error forEachStatement(const Netlist& netlist, const std::function<Error(const Statement&)>& use)
 {
     for (const Statement& s : netlist.statements)
         if (Error e = use(s))
             return e;
-    const StatementLines& k = netlist.lines;
-    Tokenizer tokenizer;
     Statement s;  // one, filled anew for each line
-    for (size_t i = 0; i < k.lines.size(); ++i) {
-        const size_t end = i + 1 < k.lines.size() ? k.lines[i + 1].begin : k.text.size();
-        const std::string_view text = std::string_view(k.text).substr(k.lines[i].begin, end - k.lines[i].begin);
-        s.loc.file.assign(k.files[k.lines[i].file]);
-        s.loc.line = k.lines[i].number;
-        fill(tokenizer.split(text), s);
-        if (Error e = use(s))
-            return e;
-    }
-    return {};
+    return forEachKeptLine(netlist.lines, [&s, &use](const StatementView& v) -> Error {
+        copyStatement(v, s);
+        return use(s);
+    });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -31,9 +32,24 @@ std::optional<double> parseNumber(std::string_view text)
             return std::nullopt;  // one sign only
     }
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr == begin)
-        return std::nullopt;
+    const char* ptr = begin;
+    // Whole numbers of up to 15 digits, most values of a netlist, are exact
+    // as doubles: read here, they are what from_chars would give.
+    uint64_t whole = 0;
+    const char* digit = begin;
+    while (digit != end && digit - begin < 16 && *digit >= '0' && *digit <= '9')
+        whole = whole * 10 + static_cast<uint64_t>(*digit++ - '0');
+    const bool plain = digit != begin && digit - begin <= 15
+        && (digit == end || (*digit != '.' && *digit != 'e' && *digit != 'E' && (*digit < '0' || *digit > '9')));
+    if (plain) {
+        value = static_cast<double>(whole);
+        ptr = digit;
+    } else {
+        const auto [stop, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+        if (ec != std::errc() || stop == begin)
+            return std::nullopt;
+        ptr = stop;
+    }
     std::string_view rest(ptr, static_cast<size_t>(end - ptr));
     double scale = 1.0;
     if (startsWithNoCase(rest, "meg")) {
