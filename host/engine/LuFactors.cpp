@@ -79,7 +79,7 @@ size_t vectorBytes(const std::vector<int32_t>& v) { return v.capacity() * sizeof
 size_t LuShape::bytes() const
 {
     size_t total = 0;
-    for (const auto* v : {&blocks, &q, &pnum, &rowOf, &lp, &li, &up, &ui, &offp, &offi})
+    for (const auto* v : {&blocks, &q, &pnum, &pinv, &lp, &li, &up, &ui, &offp, &offi})
         total += vectorBytes(*v);
     return total;
 }
@@ -115,10 +115,8 @@ std::shared_ptr<const LuShape> takeShape(const void* symbolicObject, const void*
     shape->q.assign(symbolic->Q, symbolic->Q + n);
     shape->pnum.assign(numeric->Pnum, numeric->Pnum + n);
     shape->aPtr = pattern.colPtr();
-    const int nnz = pattern.nnz();
-    shape->rowOf.resize(static_cast<size_t>(nnz));
-    for (int p = 0; p < nnz; ++p)
-        shape->rowOf[static_cast<size_t>(p)] = numeric->Pinv[pattern.rows()[p]];
+    shape->aRows = pattern.rows();
+    shape->pinv.assign(numeric->Pinv, numeric->Pinv + n);
     // L and U column by column in pivot order; the blocks of one have none.
     shape->lp.assign(static_cast<size_t>(n) + 1, 0);
     shape->up.assign(static_cast<size_t>(n) + 1, 0);
@@ -186,7 +184,7 @@ std::vector<double> rowFloor(const LuShape& shape, const T* A, const std::vector
     for (int p = 0; p < nnz; ++p)
         if (!skip[static_cast<size_t>(p)]) {
             const double a = magnitude(A[p]);
-            double& r = floor[static_cast<size_t>(shape.rowOf[static_cast<size_t>(p)])];
+            double& r = floor[static_cast<size_t>(shape.pinv[static_cast<size_t>(shape.aRows[p])])];
             r = r > a ? r : a;
         }
     return floor;
@@ -202,13 +200,14 @@ void scaleRows(
     const LuShape& shape, const T* A, double* rs, const std::vector<double>* floor, const std::vector<int32_t>* varying)
 {
     const int n = shape.n;
-    const int32_t* rowOf = shape.rowOf.data();
+    const int32_t* pinv = shape.pinv.data();
+    const int32_t* aRows = shape.aRows;
     const int nnz = shape.aPtr[n];
     if (floor == nullptr) {
         std::fill(rs, rs + n, 0.0);
         for (int p = 0; p < nnz; ++p) {
             const double a = magnitude(A[p]);
-            double& r = rs[rowOf[p]];
+            double& r = rs[pinv[aRows[p]]];
             r = r > a ? r : a;
         }
     } else {
@@ -216,7 +215,7 @@ void scaleRows(
         for (const int32_t p : *varying)
             if (p >= 0 && p < nnz) {
                 const double a = magnitude(A[p]);
-                double& r = rs[rowOf[p]];
+                double& r = rs[pinv[aRows[p]]];
                 r = r > a ? r : a;
             }
     }
@@ -251,7 +250,8 @@ namespace {
 template <class T>
 bool refactorScaled(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
 {
-    const int32_t* rowOf = shape.rowOf.data();
+    const int32_t* pinv = shape.pinv.data();
+    const int32_t* aRows = shape.aRows;
     const int32_t* aPtr = shape.aPtr;
     const int32_t* q = shape.q.data();
     const int32_t* lp = shape.lp.data();
@@ -273,7 +273,7 @@ bool refactorScaled(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
             const int col = q[k1];
             T s = T();
             for (int p = aPtr[col]; p < aPtr[col + 1]; ++p) {
-                const int r = rowOf[p];
+                const int r = pinv[aRows[p]];
                 if (r < k1)
                     offx[poff++] = scaleDiv(A[p], rs[r]);
                 else
@@ -286,7 +286,7 @@ bool refactorScaled(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
             // The column into X, the entries of earlier blocks aside.
             const int col = q[k];
             for (int p = aPtr[col]; p < aPtr[col + 1]; ++p) {
-                const int r = rowOf[p];
+                const int r = pinv[aRows[p]];
                 if (r < k1)
                     offx[poff++] = scaleDiv(A[p], rs[r]);
                 else

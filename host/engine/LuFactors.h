@@ -27,7 +27,8 @@ struct LuShape {
     std::vector<int32_t> q;           // column of A at each pivot column
     std::vector<int32_t> pnum;        // row of A at each pivot row
     const int32_t* aPtr = nullptr;    // A's column pointers (the pattern's own)
-    std::vector<int32_t> rowOf;       // each entry of A: its pivot row
+    const int32_t* aRows = nullptr;   // A's rows: the pattern's own
+    std::vector<int32_t> pinv;        // each row of A: its pivot row
     std::vector<int32_t> lp, li;      // L by pivot column; rows local to the block
     std::vector<int32_t> up, ui;      // U without its diagonal, the same way
     std::vector<int32_t> offp, offi;  // the off-diagonal blocks; pivot rows
