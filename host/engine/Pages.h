@@ -17,8 +17,9 @@ namespace pages {
 
 constexpr size_t kSmall = size_t{4} << 10;
 constexpr size_t kHuge = size_t{2} << 20;
-// Below this a block comes from the allocator as usual.
-constexpr size_t kLeast = size_t{256} << 10;
+// Below this a block comes from the allocator as usual (which may reuse
+// memory freed before it).
+constexpr size_t kLeast = kHuge;
 
 // The bytes a block of `bytes` takes: whole huge pages from one up, whole
 // small pages below.

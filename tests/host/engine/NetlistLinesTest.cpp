@@ -128,17 +128,17 @@ TEST_F(KeptLines, KeepTheFileAndLineOfEachIncludedLine)
 
 TEST_F(KeptLines, OfALargeFileAreThoseOfItsText)
 {
-    // Larger than a megabyte: the file is read into pages of its own.
+    // Larger than a huge page: the file is read into pages of its own.
     std::string text;
-    for (int k = 0; k < 40000; ++k)
+    for (int k = 0; k < 70000; ++k)
         Add(text, "R", std::to_string(k), " RES node", std::to_string(k), " node", std::to_string(k + 1),
             " R = ", std::to_string(k), "k\n");
-    ASSERT_GT(text.size(), size_t{1} << 20);
+    ASSERT_GT(text.size(), pages::kHuge);
     const std::string path = write("large.net", text);
     Netlist fromText, kept;
     ASSERT_FALSE(readNetlistText(text, path, fromText));
     ASSERT_FALSE(readNetlist(path, kept, true));
-    EXPECT_EQ(kept.lines.lines.size(), 40000u);
+    EXPECT_EQ(kept.lines.lines.size(), 70000u);
     EXPECT_EQ(Statements(kept), Statements(fromText));
 }
 
