@@ -94,7 +94,10 @@ struct UModEntryCells {
     static constexpr unsigned kSide = 8;
     static constexpr unsigned kCount = kSide * kSide;
     static constexpr uint16_t kNone = 0xffff;
-    static unsigned CellOf(long row, long col) { return static_cast<unsigned>(row) * kSide + static_cast<unsigned>(col); }
+    static unsigned CellOf(long row, long col)
+    {
+        return static_cast<unsigned>(row) * kSide + static_cast<unsigned>(col);
+    }
     static bool Covers(long row, long col) { return static_cast<unsigned long>(row | col) < kSide; }
 };
 
@@ -210,13 +213,13 @@ protected:
     // Which parameters the user set, a bit per quantity slot below flagSlots_
     // (setFlags_ below).
     int32_t flagSlots_ = 0;
-    int32_t* varMap_ = nullptr;               // local variable -> unknown of the host
-    int32_t fastVars_ = 0;                    // variables the inline reads serve (0: none)
-    int32_t fastDerivatives_ = 0;             // variables with a derivative (transient)
-    int32_t fastEntries_ = 0;                 // entries the inline writes serve (0: none)
-    int32_t hint_ = 0;                        // the entry expected next (the full operation's search)
-    const int32_t* entryKey_ = nullptr;       // row << 16 | col
-    const uint16_t* entryCells_ = nullptr;    // UModEntryCells::kCount cells; never null
+    int32_t* varMap_ = nullptr;             // local variable -> unknown of the host
+    int32_t fastVars_ = 0;                  // variables the inline reads serve (0: none)
+    int32_t fastDerivatives_ = 0;           // variables with a derivative (transient)
+    int32_t fastEntries_ = 0;               // entries the inline writes serve (0: none)
+    int32_t hint_ = 0;                      // the entry expected next (the full operation's search)
+    const int32_t* entryKey_ = nullptr;     // row << 16 | col
+    const uint16_t* entryCells_ = nullptr;  // UModEntryCells::kCount cells; never null
     double* entryVal_ = nullptr;
     double* rhs_ = nullptr;
     // The same in AC, with complex values.
@@ -379,8 +382,8 @@ inline double CModUser::GetDSVVal(long i) const
 {
     const double* x = solution_->x;
     const double* hist = solution_->hist;
-    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastDerivatives_) && x != nullptr
-        && hist != nullptr) [[likely]] {
+    if (static_cast<unsigned long>(i) < static_cast<unsigned long>(fastDerivatives_) && x != nullptr && hist != nullptr)
+        [[likely]] {
         const int32_t u = varMap_[i];
         return solution_->D * x[u] + hist[u];
     }

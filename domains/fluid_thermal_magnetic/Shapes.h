@@ -86,18 +86,20 @@ inline constexpr ModelShape kShapeQM{TwoPins(kHydraulic), nullptr, 0, kFlowOutpu
 inline constexpr ModelShape kShapeWM_HYD{{{"HP1", "HP2", "HQ1", "HQ2"}, 4, kFluidic}, nullptr, 0, kHydraulicPower,
     RowCount(kHydraulicPower), kPowerStates, RowCount(kPowerStates), true};
 
-inline constexpr ModelShape kShapeRTH{TwoPins(kThermalDomain), kRthParameters, RowCount(kRthParameters), kTemperatureHeat,
-    RowCount(kTemperatureHeat), kResistiveStates, RowCount(kResistiveStates), false};
-inline constexpr ModelShape kShapeCTH{OnePin(kThermalDomain), kCthParameters, RowCount(kCthParameters), kTemperatureHeat,
-    RowCount(kTemperatureHeat), kCthStates, RowCount(kCthStates), false};
-inline constexpr ModelShape kShapeTHM{TwoPins(kThermalDomain), nullptr, 0, kTemperatureOutput, 1, kAcrossState, 1, true};
+inline constexpr ModelShape kShapeRTH{TwoPins(kThermalDomain), kRthParameters, RowCount(kRthParameters),
+    kTemperatureHeat, RowCount(kTemperatureHeat), kResistiveStates, RowCount(kResistiveStates), false};
+inline constexpr ModelShape kShapeCTH{OnePin(kThermalDomain), kCthParameters, RowCount(kCthParameters),
+    kTemperatureHeat, RowCount(kTemperatureHeat), kCthStates, RowCount(kCthStates), false};
+inline constexpr ModelShape kShapeTHM{
+    TwoPins(kThermalDomain), nullptr, 0, kTemperatureOutput, 1, kAcrossState, 1, true};
 inline constexpr ModelShape kShapeHFM{TwoPins(kThermalDomain), nullptr, 0, kHeatFlowOutput, 1, kThroughState, 1, true};
 
-inline constexpr ModelShape kShapeRMAG{TwoPins(kMagneticDomain), kRmagParameters, RowCount(kRmagParameters), kVoltageFlux,
-    RowCount(kVoltageFlux), kResistiveStates, RowCount(kResistiveStates), false};
-inline constexpr ModelShape kShapeVM_MAG{TwoPins(kMagneticDomain), nullptr, 0, kVoltageOutput, 1, kAcrossState, 1, true};
+inline constexpr ModelShape kShapeRMAG{TwoPins(kMagneticDomain), kRmagParameters, RowCount(kRmagParameters),
+    kVoltageFlux, RowCount(kVoltageFlux), kResistiveStates, RowCount(kResistiveStates), false};
+inline constexpr ModelShape kShapeVM_MAG{
+    TwoPins(kMagneticDomain), nullptr, 0, kVoltageOutput, 1, kAcrossState, 1, true};
 inline constexpr ModelShape kShapeFLUXM{TwoPins(kMagneticDomain), nullptr, 0, kFluxOutput, 1, kThroughState, 1, true};
-inline constexpr ModelShape kShapeWM_MAG{{{"MAGV1", "MAGV2", "MAGF1", "MAGF2"}, 4, kMagnetic}, nullptr, 0, kMagneticPower,
-    RowCount(kMagneticPower), kMagneticPowerStates, RowCount(kMagneticPowerStates), true};
+inline constexpr ModelShape kShapeWM_MAG{{{"MAGV1", "MAGV2", "MAGF1", "MAGF2"}, 4, kMagnetic}, nullptr, 0,
+    kMagneticPower, RowCount(kMagneticPower), kMagneticPowerStates, RowCount(kMagneticPowerStates), true};
 
 }  // namespace domains

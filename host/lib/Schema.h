@@ -84,9 +84,9 @@ struct Schema {
     std::string model;
     std::vector<Decl> decls;
     std::vector<DeclTexts> literals;  // per declaration
-    std::vector<int> pins;    // pin index -> decl
-    std::vector<int> nodes;   // node slot -> decl (parameters, outputs, texts)
-    std::vector<int> states;  // state slot -> decl
+    std::vector<int> pins;            // pin index -> decl
+    std::vector<int> nodes;           // node slot -> decl (parameters, outputs, texts)
+    std::vector<int> states;          // state slot -> decl
     bool hasText = false;
     bool sealed = false;  // complete: later instances are checked against it
     // Of a sealed schema, per declaration: the one findDecl gives for its name.
