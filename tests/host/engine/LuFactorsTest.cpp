@@ -232,28 +232,22 @@ constexpr Size kSizes[] = {
 
 }  // namespace
 
-TEST(LuFactors, RealRefactorAndSolveAreKlusBitForBit)
+// Every size, eight random matrices each; the cases must reach what they
+// are meant to: pivots off the diagonal.
+template <typename T>
+void compareAllSizesWithKlu(uint64_t seed)
 {
     singularCases = pivotedCases = offDiagonalPivots = 0;
-    uint64_t seed = 1;
     for (const Size& s : kSizes)
         for (int k = 0; k < 8; ++k)
-            compareWithKlu<double>(s.n, s.largest, s.density, seed++);
-    // The cases reach what they are meant to: pivots off the diagonal.
+            compareWithKlu<T>(s.n, s.largest, s.density, seed++);
     EXPECT_GT(pivotedCases, 40);
     EXPECT_GT(offDiagonalPivots, 100);
 }
 
-TEST(LuFactors, ComplexRefactorAndSolveAreKlusBitForBit)
-{
-    singularCases = pivotedCases = offDiagonalPivots = 0;
-    uint64_t seed = 100;
-    for (const Size& s : kSizes)
-        for (int k = 0; k < 8; ++k)
-            compareWithKlu<CComplex>(s.n, s.largest, s.density, seed++);
-    EXPECT_GT(pivotedCases, 40);
-    EXPECT_GT(offDiagonalPivots, 100);
-}
+TEST(LuFactors, RealRefactorAndSolveAreKlusBitForBit) { compareAllSizesWithKlu<double>(1); }
+
+TEST(LuFactors, ComplexRefactorAndSolveAreKlusBitForBit) { compareAllSizesWithKlu<CComplex>(100); }
 
 TEST(LuFactors, MagnitudeAndQuotientAreSuiteSparses)
 {
