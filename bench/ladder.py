@@ -110,7 +110,10 @@ def compare(domsim, work, label, n, analysis, with_ngspice, repeats, tstop=None,
     os.makedirs(folder, exist_ok=True)
     dnet = os.path.join(folder, "ladder.net")
     nodes = domsim_netlist(dnet, n, analysis, tstop, ac)
-    commands = [[domsim, "-q", "-o", os.path.join(folder, "dom"), dnet]]
+    # A transient runs without -q so that domsim prints its own time for the
+    # steps (set-up and operating point excluded) on standard error.
+    quiet = [] if analysis == "tran" else ["-q"]
+    commands = [[domsim] + quiet + ["-o", os.path.join(folder, "dom"), dnet]]
     snet = os.path.join(folder, "ladder.cir")
     raw = os.path.join(folder, "ladder.raw")
     if with_ngspice:
@@ -207,8 +210,12 @@ def main():
 
     tran = {r.n: r for r in results if r.label == "tran" and r.dom and not r.error}
     if 100000 in tran and 1000000 in tran:
-        growth = tran[1000000].dom.fastest / tran[100000].dom.fastest
-        print(f"domsim time per step grows {growth:.1f}x from 100,000 to 1,000,000 sections")
+        small, large = tran[100000].dom, tran[1000000].dom
+        print(f"domsim whole run grows {large.fastest / small.fastest:.1f}x from 100,000 to 1,000,000 sections")
+        if small.loops and large.loops:
+            print(f"domsim time per step grows {min(large.loops) / min(small.loops):.1f}x"
+                  f" ({min(small.loops):.3f} s -> {min(large.loops):.3f} s for the {STEPS} steps,"
+                  f" set-up and operating point excluded)")
 
     failed = [r for r in results if r.error or (r.diff is not None and r.diff > args.tolerance)]
     for r in failed:

@@ -8,6 +8,7 @@ fastest run is the cost of the work itself, the median what a user waits.
 """
 
 import os
+import re
 import statistics
 import struct
 import subprocess
@@ -34,16 +35,25 @@ def run(cmd, cwd):
     return wall, peak_kib / 1024.0, proc.returncode, proc.stderr.decode(errors="replace")
 
 
+# domsim's summary of a transient on standard error (without -q): the time
+# spent in the transient itself, set-up and operating point excluded.
+TRAN_STATISTICS = re.compile(r"domsim: tran: .*?, ([0-9.]+) s \(")
+
+
 class Timing:
     """Wall times and the peak memory of several runs of one command."""
 
     def __init__(self):
         self.walls = []
         self.mem = 0.0
+        self.loops = []  # domsim's own transient seconds, when it printed them
 
-    def add(self, wall, mem):
+    def add(self, wall, mem, err=""):
         self.walls.append(wall)
         self.mem = max(self.mem, mem)
+        loop = TRAN_STATISTICS.search(err)
+        if loop:
+            self.loops.append(float(loop.group(1)))
 
     @property
     def fastest(self):
@@ -65,7 +75,7 @@ def alternate(commands, cwd, repeats):
             wall, mem, rc, err = run(commands[i], cwd)
             if rc != 0:
                 raise RuntimeError(f"{os.path.basename(commands[i][0])} exit {rc}: {err.strip()[:300]}")
-            timings[i].add(wall, mem)
+            timings[i].add(wall, mem, err)
     return timings
 
 
