@@ -1,6 +1,7 @@
 // .options keys and values.
 #include "Options.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "Number.h"
@@ -83,8 +84,12 @@ Error parseOptions(const Netlist& netlist, Options& out)
                     + " (known: reltol, abstol, chgtol, trtol, hmin, maxiter, method, fixedstep, level1, trace, uic)");
         }
     }
+    // Unless given, the floor of the integrated unknowns' local error is
+    // abstol, and below the default reltol it tightens in proportion: a
+    // displacement of micrometres or a small stored heat is otherwise held
+    // to abstol whatever reltol asks, and a tighter reltol buys no accuracy.
     if (!chgtolGiven)
-        out.chgtol = out.abstol;
+        out.chgtol = out.abstol * std::min(1.0, out.reltol / Options().reltol);
     return {};
 }
 

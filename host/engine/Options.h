@@ -15,7 +15,7 @@ struct Options {
     double reltol = 1e-3;  // relative tolerance of Newton and of the local error
     double abstol = 1e-9;  // absolute tolerance, in the unit of each unknown and row
     double trtol = 1.0;    // local error allowed per step, in units of reltol/chgtol
-    double chgtol = 1e-9;  // absolute floor of the local error of integrated unknowns (abstol unless given)
+    double chgtol = 1e-9;  // absolute floor of the local error of integrated unknowns (see parseOptions)
     double hmin = 0.0;     // smallest step; 0: 1e-9 of TSTOP
     int maxiter = 100;     // Newton iterations per point
     Method method = Method::Trap;
