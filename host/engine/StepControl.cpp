@@ -94,6 +94,10 @@ namespace {
 
 // A step that may grow by less than this keeps its width.
 constexpr double kHoldBelow = 1.2;
+// A local error this many times its tolerance is not a smooth solution's:
+// the step after one within tolerance is at most twice as long, which
+// multiplies a smooth second-order error by 8 (by 4 at first order).
+constexpr double kJump = 100.0;
 
 }  // namespace
 
@@ -105,9 +109,11 @@ bool StepControl::localError(bool estimated, double q, int order)
         return true;
     const double grow = q > 0.0 ? 0.9 * std::pow(q, -1.0 / (order + 1)) : 2.0;
     // A step that cannot be split further (landing within 2 hmin) is taken.
+    jump_ = false;
     if (q > 1.0 && !step_.minimum && h_ >= 2.0 * hmin_) {
         h_ = std::max(hmin_, h_ * std::max(0.1, grow));
-        why_ = "local error of the rejected step";
+        jump_ = q > kJump && order > 1;
+        why_ = jump_ ? "local error of the rejected step (a jump: backward Euler)" : "local error of the rejected step";
         rejectedAt_ = INFINITY;
         return false;
     }

@@ -71,6 +71,13 @@ public:
     // The local error (ratio q to its tolerance, when `estimated`) accepts
     // the step (true, and sets the width wanted next) or rejects it.
     bool localError(bool estimated, double q, int order);
+    // The step the local error rejected erred so far beyond its tolerance
+    // that it straddles a jump of the forcing (an edge of a source, an
+    // impact) rather than a smooth stretch: its retry starts over with
+    // backward Euler, whose local-error estimate sees a jump at its full
+    // size (the second-order estimates, made for smooth solutions, see a
+    // fraction of it).
+    bool straddlesJump() const { return jump_; }
     // The step is taken: the width wanted next after a boundary or a
     // rejected step. True when the step ended on a boundary (a discontinuity).
     bool accepted(double t);
@@ -96,6 +103,7 @@ private:
     // local error or a failed solve takes over the step length).
     double rejectedAt_;
     std::string rejectedBy_;
+    bool jump_ = false;
 };
 
 // One line per attempted step when tracing is on.

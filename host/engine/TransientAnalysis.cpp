@@ -291,6 +291,8 @@ bool TransientRun::withinLocalError(const StepControl::Step& s, int order, int i
                                : 0.0;
     if (steps_.localError(estimated, q, order))
         return true;
+    if (steps_.straddlesJump())
+        past_.restart();
     trace_.record(s.end, s.width, order, iterations, "rejected",
         "local error " + messageNumber(q) + " x tolerance at " + eq_.unknownName(static_cast<int>(worstAt)));
     return false;

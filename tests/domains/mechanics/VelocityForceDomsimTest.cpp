@@ -2,7 +2,8 @@
 // and conservation: a mass-spring oscillator keeps its energy, a damped one
 // decays at the closed-form rate, a constant force accelerates a free mass
 // linearly, the AC velocity of mass, spring and damper is the closed-form
-// transfer function, and a run continued from final.net equals one run.
+// transfer function, a run continued from final.net equals one run, and two
+// masses keep a force pulse's impulse the better the tighter reltol.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +97,37 @@ TEST_F(Mechanics, ConstantForceAcceleratesAFreeMassLinearly)
         EXPECT_NEAR(t.at(r, "M1.S"), 0.75 * time * time, 1e-6) << time;
         EXPECT_NEAR(t.at(r, "M1.F"), 3.0, 1e-6) << time;
         EXPECT_NEAR(t.at(r, "M1.ACC"), 1.5, 1e-6) << time;
+    }
+}
+
+// A 10 ms force pulse of 1 N pushes the first of two 1 kg masses joined by a
+// stiff spring (a stretch of micrometres) and a damper: afterwards their
+// momentum is the pulse's impulse, 0.01 N s, whatever they do between them.
+// A tighter reltol must buy a smaller momentum error, which needs the
+// stretch held to it too, and a step straddling the pulse's end controlled.
+TEST_F(Mechanics, TighterReltolConservesAPulsesImpulseBetter)
+{
+    double last = INFINITY;
+    for (const double reltol : {1e-4, 1e-5, 1e-6}) {
+        SCOPED_TRACE(reltol);
+        ASSERT_EQ(run("F1 F_TRPULSE 0 a AMPL=1 OFF=0 FREQ=50 TPERIO=0.01 PERIO=0 TDELAY=0\n"
+                      "M1 MASS_TR a M=1\n"
+                      "M2 MASS_TR b M=1\n"
+                      "K1 SPRING_TR a b C=1e6 S0=0\n"
+                      "D1 DAMP_TR a b DAMPING=100\n"
+                      "D0 DAMP_TR a 0 DAMPING=1e-9\n"
+                      ".options reltol="
+                      + std::to_string(reltol)
+                      + "\n"
+                        ".tran 1m 20m\n"
+                        ".print tran a b\n"),
+            0)
+            << err_;
+        const Csv t = result("tran");
+        const double error = std::fabs(t.last("a") + t.last("b") - 0.01) / 0.01;
+        EXPECT_LT(error, 50 * reltol);
+        EXPECT_LT(error, last / 3);
+        last = error;
     }
 }
 

@@ -269,6 +269,34 @@ TEST_F(Steps, LocalErrorRejectsAndShortensHoldsOrGrowsTheStep)
     }
 }
 
+TEST_F(Steps, AFarLargerLocalErrorOfASecondOrderStepIsAJump)
+{
+    const struct {
+        double q;
+        int order;
+        bool jump;
+    } cases[] = {
+        {150.0, 2, true},   // no smooth solution errs so far beyond a step within tolerance
+        {150.0, 1, false},  // already backward Euler
+        {50.0, 2, false},   // a sharp turn, still smooth enough for the second order
+        {0.5, 2, false},    // accepted
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.q);
+        StepControl c(opt_, limits(0.1, 10.0, 10.0, 1e-9));
+        c.plan(0.0);
+        EXPECT_EQ(c.localError(true, k.q, k.order), k.q <= 1.0);
+        EXPECT_EQ(c.straddlesJump(), k.jump);
+        if (k.jump) {
+            EXPECT_EQ(c.reason(), "local error of the rejected step (a jump: backward Euler)");
+        }
+        // The retry's own outcome decides afresh.
+        c.plan(0.0);
+        c.localError(true, 2.0, 1);
+        EXPECT_FALSE(c.straddlesJump());
+    }
+}
+
 TEST_F(Steps, MinimumStepIsTakenWhateverHappens)
 {
     StepControl c(opt_, limits(1e-9, 1.0, 1.0, 1e-9));
