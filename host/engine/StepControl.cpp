@@ -105,11 +105,11 @@ bool StepControl::localError(bool estimated, double q, int order)
 {
     hNext_ = fixedStep_ ? tmax_ : h_;
     whyNext_ = fixedStep_ ? "fixed step (TMAX)" : "as the last step";
+    jump_ = false;
     if (!estimated)
         return true;
     const double grow = q > 0.0 ? 0.9 * std::pow(q, -1.0 / (order + 1)) : 2.0;
     // A step that cannot be split further (landing within 2 hmin) is taken.
-    jump_ = false;
     if (q > 1.0 && !step_.minimum && h_ >= 2.0 * hmin_) {
         h_ = std::max(hmin_, h_ * std::max(0.1, grow));
         jump_ = q > kJump && order > 1;
