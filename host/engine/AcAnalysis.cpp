@@ -69,6 +69,11 @@ struct Solver {
     bool fromLaw = false;    // the matrix was written by the law, not by the models
     bool assembled = false;  // A holds an assembly: the entries that do not follow the frequency are in place
     bool busy = false;
+    // Frequencies solved together from the law's system, one per lane: the
+    // entries that follow the frequency and the right-hand side (then the
+    // solution) of each, over A's other entries.
+    LuLanes lanes;
+    std::vector<CComplex> laneValues[kLuLanes], laneX[kLuLanes];
 };
 
 // The sweep: each thread takes the next frequency, has its matrix written
@@ -121,6 +126,12 @@ private:
     // Below this many frequencies the models are called at every one: the
     // law would save little.
     static constexpr size_t kLawFrequencies = 8;
+    // Up to this many unknowns a thread refactors and solves several
+    // frequencies at once (LuLanes): their chains of divisions overlap.
+    // Beyond it a refactorisation waits on memory more than on divisions,
+    // and the lanes' numbers (a factorisation per lane) would outgrow the
+    // caches and add to the peak: one frequency at a time.
+    static constexpr size_t kLaneUnknowns = 65536;
 
     // Every value the models write in AC: the entries and right-hand sides
     // of the instances, in that order, each instance's after the one
@@ -206,7 +217,7 @@ private:
                 if (Error e = factorAndSolve(s, k))
                     return e;
             }
-            if (Error e = finish(s, k))
+            if (Error e = finish(s, k, s.x.data(), s.fromLaw))
                 return e;
         }
         for (auto& s : solvers_)
@@ -250,8 +261,14 @@ private:
         if (!law_)
             return;
         law_->sample(w);
-        if (law_->holds() && !system_)
+        if (law_->holds() && !system_) {
             system_ = lawSystem();
+            // Each entry that follows w: its place among the system's.
+            laneIndex_.assign(static_cast<size_t>(eq_.pattern().nnz()) + 1, -1);
+            const std::vector<int32_t>& slots = system_->slots();
+            for (size_t i = 0; i < slots.size(); ++i)
+                laneIndex_[static_cast<size_t>(slots[i])] = static_cast<int32_t>(i);
+        }
     }
 
     // Under the lock: whether the solver's next matrix may be written from
@@ -288,18 +305,18 @@ private:
             "singular network at frequency " + std::to_string(freqs_[k]) + ": " + eq_.describeSingular(column));
     }
 
-    // Under the lock, in frequency order: the outputs at the solution (the
+    // Under the lock, in frequency order: the outputs at the solution x (the
     // models once more), checked against the law when it wrote the matrix,
     // and the row.
-    Error finish(Solver& s, size_t k)
+    Error finish(Solver& s, size_t k, const CComplex* x, bool fromLaw)
     {
         const double f = freqs_[k];
         if (needOutputs_) {
             ctx_.P = CComplex(0.0, 2.0 * M_PI * f);
-            ctx_.xc = s.x.data();
+            ctx_.xc = const_cast<CComplex*>(x);
             if (Error e = eq_.simulate())
                 return e;
-            if (s.fromLaw && !law_->matches(2.0 * M_PI * f)) {
+            if (fromLaw && !law_->matches(2.0 * M_PI * f)) {
                 // The models no longer follow the law: this frequency again
                 // from their own values, and the models at every later one.
                 law_->abandon();
@@ -307,49 +324,64 @@ private:
                     return e;
                 if (Error e = factorAndSolve(s, k))
                     return e;
-                return finish(s, k);
+                return finish(s, k, s.x.data(), s.fromLaw);
             }
         }
-        recordFn_(f, s.x.data());
+        recordFn_(f, x);
         return Error{};
     }
 
-    // One frequency on this thread: take, prepare (locked, or on its own
-    // from the law's system), solve, wait for the turn, finish (locked). A
-    // failure stops later frequencies from being taken; those before it are
-    // still recorded.
-    void solveNext()
+    // Outside the lock: the frequencies first.. (count of them, at most one
+    // per lane) from the law's system, refactored and solved together in
+    // the lanes; each solution in s.laneX. A lane whose values are not
+    // finite is left to the models (models[i]); one the kept order does not
+    // serve is factored on its own.
+    void solveLanes(Solver& s, size_t first, size_t count, bool* models, Error* errors)
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (next_ >= stopAt_ || next_ >= freqs_.size())
-            return;
-        const size_t k = next_++;
-        Solver& s = freeSolver();
-        Error e;
-        bool solved = false;
-        if (fromSystem(s)) {
-            s.fromLaw = true;
-            lock.unlock();
-            if (system_->write(2.0 * M_PI * freqs_[k], s.A.data(), s.x.data())) {
-                e = factorAndSolve(s, k, &system_->slots());
-                solved = true;
+        if (s.lanes.empty())
+            for (int l = 0; l < kLuLanes; ++l) {
+                s.laneValues[l].resize(system_->entries());
+                s.laneX[l].resize(n_ + 1);
             }
-            lock.lock();
+        LaneMatrices A;
+        A.base = s.A.data();
+        A.index = laneIndex_.data();
+        CComplex* b[kLuLanes];
+        for (int l = 0; l < kLuLanes; ++l) {
+            // Lanes beyond the last frequency repeat it.
+            const size_t i = std::min<size_t>(static_cast<size_t>(l), count - 1);
+            const double w = 2.0 * M_PI * freqs_[first + i];
+            models[i] = !system_->writeVarying(w, s.laneValues[l].data(), s.laneX[l].data());
+            A.values[l] = s.laneValues[l].data();
+            b[l] = s.laneX[l].data();
         }
-        if (!solved) {
-            // From the instances' values; also what names a value that is
-            // not finite.
-            e = prepare(s, k);
-            if (!e) {
-                lock.unlock();
-                e = factorAndSolve(s, k);
-                lock.lock();
+        const unsigned passed = s.klu.refactorLanes(A, system_->slots(), s.lanes);
+        s.klu.solveLanes(s.lanes, b);
+        for (size_t i = 0; i < count; ++i) {
+            std::vector<CComplex>& x = s.laneX[i];
+            x[n_] = CComplex();
+            if (models[i] || ((passed >> i) & 1u) != 0)
+                continue;
+            // This lane's matrix in full, factored on its own.
+            if (!system_->write(2.0 * M_PI * freqs_[first + i], s.A.data(), s.x.data())) {
+                models[i] = true;
+                continue;
             }
+            errors[i] = factorAndSolve(s, first + i, &system_->slots());
+            if (errors[i])
+                return;  // no later frequency is recorded
+            std::copy(s.x.begin(), s.x.end(), x.begin());
         }
+    }
+
+    // Under the lock: waits for frequency k's turn and records it (unless
+    // an earlier frequency failed); e is what solving it gave.
+    void record(std::unique_lock<std::mutex>& lock, Solver& s, size_t k, Error e, const CComplex* x, bool fromLaw)
+    {
         turn_.wait(lock, [&] { return recorded_ == k || k > stopAt_; });
         if (!e && k < stopAt_) {
             try {
-                e = finish(s, k);
+                e = finish(s, k, x, fromLaw);
             } catch (...) {
                 thrown_ = std::current_exception();
                 stopAt_ = std::min(stopAt_, k);
@@ -361,8 +393,66 @@ private:
         }
         if (recorded_ == k)
             ++recorded_;
-        s.busy = false;
         turn_.notify_all();
+    }
+
+    // A batch of frequencies from the law's system on this thread (under
+    // the lock on entry and return).
+    void solveBatch(std::unique_lock<std::mutex>& lock, Solver& s)
+    {
+        const size_t first = next_;
+        const size_t count = std::min<size_t>(kLuLanes, std::min(stopAt_, freqs_.size()) - first);
+        next_ += count;
+        bool models[kLuLanes] = {};
+        Error errors[kLuLanes];
+        lock.unlock();
+        solveLanes(s, first, count, models, errors);
+        lock.lock();
+        for (size_t i = 0; i < count; ++i) {
+            const size_t k = first + i;
+            Error ek = errors[i];
+            const CComplex* x = s.laneX[i].data();
+            bool fromLaw = true;
+            if (!ek && models[i]) {
+                // From the instances' values: what names a value that is not finite.
+                ek = prepare(s, k);
+                if (!ek) {
+                    lock.unlock();
+                    ek = factorAndSolve(s, k);
+                    lock.lock();
+                }
+                x = s.x.data();
+                fromLaw = s.fromLaw;
+            }
+            record(lock, s, k, ek, x, fromLaw);
+        }
+    }
+
+    // One frequency on this thread, or a batch of them from the law's
+    // system: take, prepare (locked, or on its own from the law's system),
+    // solve, wait for the turn, finish (locked). A failure stops later
+    // frequencies from being taken; those before it are still recorded.
+    void solveNext()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (next_ >= stopAt_ || next_ >= freqs_.size())
+            return;
+        Solver& s = freeSolver();
+        if (fromSystem(s) && n_ <= kLaneUnknowns) {
+            solveBatch(lock, s);
+            s.busy = false;
+            return;
+        }
+        const size_t k = next_++;
+        // From the instances' values; also what names a value that is not finite.
+        Error e = prepare(s, k);
+        if (!e) {
+            lock.unlock();
+            e = factorAndSolve(s, k);
+            lock.lock();
+        }
+        record(lock, s, k, e, s.x.data(), s.fromLaw);
+        s.busy = false;
     }
 
     Solver& freeSolver()
@@ -384,6 +474,7 @@ private:
     std::vector<std::unique_ptr<Solver>> solvers_;
     std::unique_ptr<StampLaw> law_;
     std::unique_ptr<LawSystem> system_;  // once the law holds
+    std::vector<int32_t> laneIndex_;     // per matrix entry, its place among system_'s, or -1
     std::function<void(double, const CComplex*)> recordFn_;
     std::vector<Error> status_;
     std::exception_ptr thrown_;

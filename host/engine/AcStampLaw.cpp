@@ -341,13 +341,14 @@ CComplex LawSystem::sum(uint32_t first, uint32_t last, double w, double w2, doub
     return s;
 }
 
-bool LawSystem::write(double w, CComplex* A, CComplex* b) const
+template <class Entry>
+bool LawSystem::writeSystem(double w, const Entry& entry, CComplex* b) const
 {
     const double w2 = w * w;
     double poison = 0.0;
     const size_t slots = slots_.size();
     for (size_t i = 0; i < slots; ++i)
-        A[slots_[i]] = sum(first_[i], first_[i + 1], w, w2, poison);
+        entry(i, sum(first_[i], first_[i + 1], w, w2, poison));
     std::fill(b, b + rows_ + 1, CComplex());
     for (const Row& r : fixedRhs_)
         b[r.row] = r.value;
@@ -355,6 +356,18 @@ bool LawSystem::write(double w, CComplex* A, CComplex* b) const
         b[rhsRows_[i]] = sum(first_[slots + i], first_[slots + i + 1], w, w2, poison);
     b[rows_] = CComplex();
     return poison == 0.0;
+}
+
+bool LawSystem::write(double w, CComplex* A, CComplex* b) const
+{
+    return writeSystem(
+        w, [&](size_t i, const CComplex& v) { A[slots_[i]] = v; }, b);
+}
+
+bool LawSystem::writeVarying(double w, CComplex* varying, CComplex* b) const
+{
+    return writeSystem(
+        w, [varying](size_t i, const CComplex& v) { varying[i] = v; }, b);
 }
 
 }  // namespace engine

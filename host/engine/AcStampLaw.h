@@ -114,6 +114,9 @@ public:
     // The entries of A that follow w, and b (rows+1 values; the reference
     // row 0); false when a value is not finite, as assembly tells it.
     bool write(double w, CComplex* A, CComplex* b) const;
+    // The same, with the entries of A that follow w in `varying` instead
+    // (entries() values, varying[i] for slots()[i]).
+    bool writeVarying(double w, CComplex* varying, CComplex* b) const;
 
     size_t entries() const { return slots_.size(); }              // matrix entries written
     const std::vector<int32_t>& slots() const { return slots_; }  // and which
@@ -126,6 +129,9 @@ private:
     // The sum of the parts [first, last) at w, in order; adds what assembly
     // would add to its finiteness test.
     CComplex sum(uint32_t first, uint32_t last, double w, double w2, double& poison) const;
+    // write() with the i-th entry that follows w stored by entry(i, value).
+    template <class Entry>
+    bool writeSystem(double w, const Entry& entry, CComplex* b) const;
 
     int rows_;
     std::vector<int32_t> slots_, rhsRows_;  // destinations written, matrix then right-hand side

@@ -222,31 +222,32 @@ bool KluSolver::refactorWith(const void* values, const std::vector<int32_t>* var
     }
     if (!ok)
         return false;
-    // The smallest pivot against the largest, as against the last
-    // factorisation with pivoting: far smaller means a tiny pivot.
-    const double least = 1e-6 * rcondFull_;
-    const Pivots clear = complex_ ? clearComplexPivots(least) : Pivots::Unclear;
-    if (clear == Pivots::Tiny)
+    const bool pass = complex_ ? pivotsPass([this](int k) { return complexNumbers_.udiag[static_cast<size_t>(k)]; },
+                          [this] { return pivotRatio(*order_, complexNumbers_); })
+                               : pivotsPass(nullptr, [this] { return pivotRatio(*order_, real_); });
+    if (!pass)
         return false;
-    if (clear == Pivots::Unclear) {
-        const double ratio = complex_ ? pivotRatio(*order_, complexNumbers_) : pivotRatio(*order_, real_);
-        if (!std::isfinite(ratio) || ratio <= least)
-            return false;
-    }
     ++refactors_;
     return true;
 }
 
-KluSolver::Pivots KluSolver::clearComplexPivots(double least) const
+namespace {
+
+enum class Pivots { Fine, Tiny, Unclear };
+
+// Whether the complex pivots pivot(0..n-1) are clearly above or below
+// `least` against each other, without KLU's estimate. That estimate is the
+// least magnitude of a pivot over the largest. A complex magnitude lies
+// between the larger part m and m*sqrt(2), so the ratio of the parts'
+// bounds, widened by 1.5 for rounding, decides when it is far from `least`;
+// otherwise KLU's estimate is computed.
+template <class Pivot>
+Pivots clearPivots(int n, double least, const Pivot& pivot)
 {
-    // KLU's estimate is the least magnitude of a pivot over the largest. A
-    // complex magnitude lies between the larger part m and m*sqrt(2), so
-    // the ratio of the parts' bounds, widened by 1.5 for rounding, decides
-    // when it is far from `least`; otherwise KLU computes it.
-    const CComplex* u = complexNumbers_.udiag.data();
     double low = HUGE_VAL, high = 0.0;
-    for (int k = 0; k < n_; ++k) {
-        const double m = std::max(std::fabs(u[k].re), std::fabs(u[k].im));
+    for (int k = 0; k < n; ++k) {
+        const CComplex u = pivot(k);
+        const double m = std::max(std::fabs(u.re), std::fabs(u.im));
         if (!(m > 0.0) || !std::isfinite(m))
             return Pivots::Unclear;  // a zero or non-finite pivot: KLU's rules
         low = std::min(low, m);
@@ -258,6 +259,58 @@ KluSolver::Pivots KluSolver::clearComplexPivots(double least) const
     if (std::isfinite(above) && above < least * 0.99)
         return Pivots::Tiny;
     return Pivots::Unclear;
+}
+
+}  // namespace
+
+template <class Pivot, class Ratio>
+bool KluSolver::pivotsPass(const Pivot& pivot, const Ratio& ratio) const
+{
+    // The smallest pivot against the largest, as against the last
+    // factorisation with pivoting: far smaller means a tiny pivot.
+    const double least = 1e-6 * rcondFull_;
+    Pivots clear = Pivots::Unclear;
+    if constexpr (!std::is_same_v<Pivot, std::nullptr_t>)
+        clear = clearPivots(n_, least, pivot);
+    if (clear == Pivots::Tiny)
+        return false;
+    if (clear == Pivots::Unclear) {
+        const double r = ratio();
+        if (!std::isfinite(r) || r <= least)
+            return false;
+    }
+    return true;
+}
+
+unsigned KluSolver::refactorLanes(const LaneMatrices& A, const std::vector<int32_t>& varying, LuLanes& lanes)
+{
+    singularCol_ = -1;
+    if (n_ == 0)
+        return (1u << kLuLanes) - 1;
+    if (order_ == nullptr || !complex_)
+        return 0;
+    if (floorFor_ != &varying) {
+        rowFloor_ = rowFloor(*order_, A.base, varying);
+        floorFor_ = &varying;
+    }
+    if (lanes.empty())
+        lanes.allocate(*order_);
+    const unsigned failed = engine::refactorLanes(*order_, A, lanes, rowFloor_, varying);
+    unsigned passed = 0;
+    for (int l = 0; l < kLuLanes; ++l)
+        if (((failed >> l) & 1u) == 0
+            && pivotsPass(
+                [&](int k) { return lanes.pivot(l, k); }, [&] { return lanePivotRatio(*order_, lanes, l); })) {
+            passed |= 1u << l;
+            ++refactors_;
+        }
+    return passed;
+}
+
+void KluSolver::solveLanes(LuLanes& lanes, CComplex* const* b) const
+{
+    if (n_ > 0 && order_ != nullptr && !lanes.empty())
+        engine::solveLanes(*order_, lanes, b);
 }
 
 bool KluSolver::solve(void* rhs)

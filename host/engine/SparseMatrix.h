@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LuFactors.h"
+#include "LuLanes.h"
 #include "hostapi/Complex.h"
 
 struct klu_common_struct;
@@ -76,6 +77,12 @@ public:
     // other entries' share of the row scaling is taken once per list.
     bool refactor(const void* values, const std::vector<int32_t>& varying);
     bool solve(void* rhs);  // in place
+    // Complex only: refactor(values, varying) of every lane's matrix at
+    // once (A.base a matrix whose entries outside `varying` are every
+    // lane's), in the lanes' numbers; the lanes that passed, one bit each.
+    // A lane that did not is to be factored on its own.
+    unsigned refactorLanes(const LaneMatrices& A, const std::vector<int32_t>& varying, LuLanes& lanes);
+    void solveLanes(LuLanes& lanes, CComplex* const* b) const;  // every lane's b in place
     int singularColumn() const { return singularCol_; }
     long factorCount() const { return factors_; }
     long refactorCount() const { return refactors_; }
@@ -85,10 +92,11 @@ public:
     size_t factorBytes(bool withOrder) const;
 
 private:
-    // Whether the complex pivots of the present factorisation are clearly
-    // above or below `least` against each other, without KLU's estimate.
-    enum class Pivots { Fine, Tiny, Unclear };
-    Pivots clearComplexPivots(double least) const;
+    // Whether the pivot(k) (complex) of every k, or KLU's estimate ratio()
+    // of the reciprocal condition, pass against the last factorisation
+    // with pivoting (pivot is nullptr for real numbers).
+    template <class Pivot, class Ratio>
+    bool pivotsPass(const Pivot& pivot, const Ratio& ratio) const;
     template <class T>
     bool refactorNumbers(const T* values, LuNumbers<T>& numbers);
     bool refactorWith(const void* values, const std::vector<int32_t>* varying);

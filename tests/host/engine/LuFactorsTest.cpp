@@ -11,6 +11,7 @@
 #include <random>
 
 #include "LuFactors.h"
+#include "LuLanes.h"
 #include "SparseMatrix.h"
 
 using namespace engine;
@@ -378,4 +379,120 @@ TEST(LuFactors, RowScalingFromTheFloorOfTheEntriesThatDoNotVaryIsTheSame)
             }
         }
     }
+}
+
+namespace {
+
+// Lane l of every number of `lanes`, as one solver's numbers.
+LuNumbers<CComplex> laneNumbers(const LuLanes& lanes, int l)
+{
+    auto take = [l](const std::vector<LaneComplex>& v) {
+        std::vector<CComplex> out;
+        for (const LaneComplex& c : v)
+            out.push_back(CComplex(c.re[l], c.im[l]));
+        return out;
+    };
+    LuNumbers<CComplex> n;
+    n.lx = take(lanes.lx);
+    n.ux = take(lanes.ux);
+    n.udiag = take(lanes.udiag);
+    n.offx = take(lanes.offx);
+    for (const LaneVector& r : lanes.rs)
+        n.rs.push_back(r[l]);
+    return n;
+}
+
+}  // namespace
+
+// Several matrices of one pattern refactored and solved at once, lane by
+// lane, against each refactored and solved alone: the same numbers, bit for
+// bit, and a lane whose pivot is zero fails alone.
+TEST(LuFactors, LanesAreEachMatrixRefactoredAndSolvedAlone)
+{
+    int zeroLanes = 0, goodLanes = 0;
+    for (const Size& s : kSizes)
+        for (uint64_t seed = 900; seed < 906; ++seed) {
+            SCOPED_TRACE("n " + std::to_string(s.n) + " seed " + std::to_string(seed));
+            Case c(s.n, s.largest, s.density, seed);
+            Klu<CComplex> klu(c.pattern);
+            std::vector<CComplex> base;
+            c.fill(base);
+            if (!klu.factor(base))
+                continue;
+            const auto shape = takeShape<CComplex>(klu.symbolic, klu.numeric, c.pattern);
+            // About half of the entries vary, every diagonal among them.
+            std::vector<int32_t> varying, index(static_cast<size_t>(c.pattern.nnz()), -1);
+            for (int p = 0; p < c.pattern.nnz(); ++p)
+                if (c.rng() % 2 == 0 || c.pattern.rows()[p] == p - c.pattern.colPtr()[0]) {
+                    index[static_cast<size_t>(p)] = static_cast<int32_t>(varying.size());
+                    varying.push_back(p);
+                }
+            for (int i = 0; i < c.pattern.n(); ++i)
+                if (index[static_cast<size_t>(c.pattern.diag(i))] < 0) {
+                    index[static_cast<size_t>(c.pattern.diag(i))] = static_cast<int32_t>(varying.size());
+                    varying.push_back(c.pattern.diag(i));
+                }
+            const std::vector<double> floor = rowFloor(*shape, base.data(), varying);
+            // Each lane's varying values and whole matrix; in every third
+            // case the last lane has a zero on the diagonal (a zero pivot
+            // where the order takes the diagonal first), in another third
+            // the last lane repeats the first.
+            const int last = kLuLanes - 1;
+            std::vector<std::vector<CComplex>> values(kLuLanes), whole(kLuLanes);
+            LaneMatrices A;
+            A.base = base.data();
+            A.index = index.data();
+            for (int l = 0; l < kLuLanes; ++l) {
+                std::vector<CComplex> fresh;
+                c.fill(fresh);
+                for (const int32_t p : varying)
+                    values[static_cast<size_t>(l)].push_back(fresh[static_cast<size_t>(p)]);
+                if (l == last && seed % 3 == 1)
+                    values[static_cast<size_t>(l)] = values[0];
+                if (l == last && seed % 3 == 0)
+                    for (auto& v : values[static_cast<size_t>(l)])
+                        v = CComplex();
+                whole[static_cast<size_t>(l)] = base;
+                for (size_t i = 0; i < varying.size(); ++i)
+                    whole[static_cast<size_t>(l)][static_cast<size_t>(varying[i])] = values[static_cast<size_t>(l)][i];
+                A.values[l] = values[static_cast<size_t>(l)].data();
+            }
+            LuLanes lanes;
+            lanes.allocate(*shape);
+            const unsigned failed = refactorLanes(*shape, A, lanes, floor, varying);
+            std::vector<std::vector<CComplex>> b(kLuLanes), x(kLuLanes);
+            CComplex* rhs[kLuLanes];
+            for (int l = 0; l < kLuLanes; ++l) {
+                b[static_cast<size_t>(l)] = rightHandSide<CComplex>(c);
+                x[static_cast<size_t>(l)] = b[static_cast<size_t>(l)];
+                rhs[l] = x[static_cast<size_t>(l)].data();
+            }
+            solveLanes(*shape, lanes, rhs);
+            for (int l = 0; l < kLuLanes; ++l) {
+                LuNumbers<CComplex> alone;
+                alone.allocate(*shape);
+                const bool ok = refactorLu(*shape, whole[static_cast<size_t>(l)].data(), alone, floor, varying);
+                EXPECT_EQ(((failed >> l) & 1u) == 0, ok) << "lane " << l;
+                if (!ok) {
+                    ++zeroLanes;
+                    continue;
+                }
+                ++goodLanes;
+                const LuNumbers<CComplex> mine = laneNumbers(lanes, l);
+                EXPECT_EQ(differing(mine.lx, alone.lx), 0u);
+                EXPECT_EQ(differing(mine.ux, alone.ux), 0u);
+                EXPECT_EQ(differing(mine.udiag, alone.udiag), 0u);
+                EXPECT_EQ(differing(mine.offx, alone.offx), 0u);
+                EXPECT_EQ(differing(mine.rs, alone.rs), 0u);
+                EXPECT_TRUE(sameBits(lanePivotRatio(*shape, lanes, l), pivotRatio(*shape, alone)));
+                solveLu(*shape, alone, b[static_cast<size_t>(l)].data());
+                EXPECT_EQ(differing(x[static_cast<size_t>(l)], b[static_cast<size_t>(l)]), 0u);
+            }
+            // The work vector is left at zero for the next call.
+            for (const LaneComplex& w : lanes.work)
+                for (int l = 0; l < kLuLanes; ++l)
+                    ASSERT_TRUE(w.re[l] == 0.0 && w.im[l] == 0.0);
+        }
+    EXPECT_GT(zeroLanes, 5);
+    EXPECT_GT(goodLanes, 20 * kLuLanes);
 }
