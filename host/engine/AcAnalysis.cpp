@@ -71,7 +71,8 @@ struct Solver {
     bool busy = false;
     // Frequencies solved together from the law's system, one per lane: the
     // entries that follow the frequency and the right-hand side (then the
-    // solution) of each, over A's other entries.
+    // solution) of each, over A's other entries; the first lane's
+    // right-hand side is x.
     LuLanes lanes;
     std::vector<CComplex> laneValues[kLuLanes], laneX[kLuLanes];
 };
@@ -280,9 +281,14 @@ private:
     // hold what it wrote), when the law's system wrote the matrix.
     Error factorAndSolve(Solver& s, size_t k, const std::vector<int32_t>* varying = nullptr)
     {
+        return factorAndSolve(s, k, varying, s.x.data());
+    }
+    // The same with the right-hand side and solution in x (n+1 values).
+    Error factorAndSolve(Solver& s, size_t k, const std::vector<int32_t>* varying, CComplex* x)
+    {
         if (varying != nullptr ? s.klu.refactor(s.A.data(), *varying) : s.klu.refactor(s.A.data())) {
-            s.klu.solve(s.x.data());
-            s.x[n_] = CComplex();
+            s.klu.solve(x);
+            x[n_] = CComplex();
             return Error{};
         }
         // A tiny pivot in the first frequency's order: this frequency's own
@@ -294,8 +300,8 @@ private:
             return singular(k, own.singularColumn());
         if (r != Factor::Ok)
             return failure("the sparse solver failed at frequency " + std::to_string(freqs_[k]));
-        own.solve(s.x.data());
-        s.x[n_] = CComplex();
+        own.solve(x);
+        x[n_] = CComplex();
         return Error{};
     }
 
@@ -331,17 +337,21 @@ private:
         return Error{};
     }
 
+    // Lane l's right-hand side and solution: the first lane's in s.x.
+    CComplex* laneX(Solver& s, size_t l) const { return l == 0 ? s.x.data() : s.laneX[l].data(); }
+
     // Outside the lock: the frequencies first.. (count of them, at most one
     // per lane) from the law's system, refactored and solved together in
-    // the lanes; each solution in s.laneX. A lane whose values are not
+    // the lanes; each solution in laneX(s, i). A lane whose values are not
     // finite is left to the models (models[i]); one the kept order does not
     // serve is factored on its own.
     void solveLanes(Solver& s, size_t first, size_t count, bool* models, Error* errors)
     {
         if (s.lanes.empty())
-            for (int l = 0; l < kLuLanes; ++l) {
+            for (size_t l = 0; l < kLuLanes; ++l) {
                 s.laneValues[l].resize(system_->entries());
-                s.laneX[l].resize(n_ + 1);
+                if (l > 0)
+                    s.laneX[l].resize(n_ + 1);
             }
         LaneMatrices A;
         A.base = s.A.data();
@@ -351,26 +361,25 @@ private:
             // Lanes beyond the last frequency repeat it.
             const size_t i = std::min<size_t>(static_cast<size_t>(l), count - 1);
             const double w = 2.0 * M_PI * freqs_[first + i];
-            models[i] = !system_->writeVarying(w, s.laneValues[l].data(), s.laneX[l].data());
+            b[l] = laneX(s, static_cast<size_t>(l));
+            models[i] = !system_->writeVarying(w, s.laneValues[l].data(), b[l]);
             A.values[l] = s.laneValues[l].data();
-            b[l] = s.laneX[l].data();
         }
         const unsigned passed = s.klu.refactorLanes(A, system_->slots(), s.lanes);
         s.klu.solveLanes(s.lanes, b);
         for (size_t i = 0; i < count; ++i) {
-            std::vector<CComplex>& x = s.laneX[i];
+            CComplex* x = laneX(s, i);
             x[n_] = CComplex();
             if (models[i] || ((passed >> i) & 1u) != 0)
                 continue;
             // This lane's matrix in full, factored on its own.
-            if (!system_->write(2.0 * M_PI * freqs_[first + i], s.A.data(), s.x.data())) {
+            if (!system_->write(2.0 * M_PI * freqs_[first + i], s.A.data(), x)) {
                 models[i] = true;
                 continue;
             }
-            errors[i] = factorAndSolve(s, first + i, &system_->slots());
+            errors[i] = factorAndSolve(s, first + i, &system_->slots(), x);
             if (errors[i])
                 return;  // no later frequency is recorded
-            std::copy(s.x.begin(), s.x.end(), x.begin());
         }
     }
 
@@ -411,7 +420,7 @@ private:
         for (size_t i = 0; i < count; ++i) {
             const size_t k = first + i;
             Error ek = errors[i];
-            const CComplex* x = s.laneX[i].data();
+            const CComplex* x = laneX(s, i);
             bool fromLaw = true;
             if (!ek && models[i]) {
                 // From the instances' values: what names a value that is not finite.

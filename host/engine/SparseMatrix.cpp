@@ -207,6 +207,12 @@ bool KluSolver::refactorWith(const void* values, const std::vector<int32_t>* var
         return true;
     if (order_ == nullptr)
         return false;
+    if (complex_ ? complexNumbers_.udiag.empty() : real_.udiag.empty()) {
+        if (complex_)
+            complexNumbers_.allocate(*order_);
+        else
+            real_.allocate(*order_);
+    }
     bool ok;
     if (varying != nullptr) {
         if (floorFor_ != varying) {
@@ -293,8 +299,12 @@ unsigned KluSolver::refactorLanes(const LaneMatrices& A, const std::vector<int32
         rowFloor_ = rowFloor(*order_, A.base, varying);
         floorFor_ = &varying;
     }
-    if (lanes.empty())
+    if (lanes.empty()) {
+        // A solver that refactors in lanes gives back its own numbers
+        // first (a refactor() makes them again).
+        complexNumbers_ = LuNumbers<CComplex>();
         lanes.allocate(*order_);
+    }
     const unsigned failed = engine::refactorLanes(*order_, A, lanes, rowFloor_, varying);
     unsigned passed = 0;
     for (int l = 0; l < kLuLanes; ++l)
