@@ -5,8 +5,10 @@
 //
 // Chunks are fresh anonymous mappings: the system hands them out zeroed, so
 // nothing is cleared twice, and a page costs memory only once it is written.
-// They grow geometrically (few chunks for a large network) and large ones
-// ask for huge pages (few page faults).
+// They grow geometrically (few chunks for a large network) and lie in huge
+// pages from the first one on: on this kind of machine a huge page costs
+// about as much as ten 4 KB page faults, and a network of a few thousand
+// instances fills several.
 #pragma once
 
 #include <sys/mman.h>
@@ -68,7 +70,7 @@ private:
     };
 
     static constexpr size_t kAlign = alignof(std::max_align_t);
-    static constexpr size_t kFirstChunk = size_t{1} << 20;
+    static constexpr size_t kFirstChunk = size_t{2} << 20;
     static constexpr size_t kLargestChunk = size_t{64} << 20;
     static constexpr size_t kHugePage = size_t{2} << 20;
 
@@ -79,11 +81,19 @@ private:
             size = kLargestChunk;
         if (size < bytes)
             size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
-        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
+        // Mapped a huge page larger and cut at huge-page boundaries, so that
+        // every page of the chunk can be a huge one.
+        void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
             throw std::bad_alloc();
-        if (size >= 2 * kHugePage)
-            madvise(p, size, MADV_HUGEPAGE);
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        if (aligned > begin)
+            munmap(raw, aligned - begin);
+        if (const size_t tail = begin + kHugePage - aligned; tail > 0)
+            munmap(reinterpret_cast<void*>(aligned + size), tail);
+        void* p = reinterpret_cast<void*>(aligned);
+        madvise(p, size, MADV_HUGEPAGE);
         chunks_.push_back({p, size});
         next_ = static_cast<std::byte*>(p);
         left_ = size;
