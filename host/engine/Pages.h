@@ -5,10 +5,12 @@
 // and given back whole when freed.
 #pragma once
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 namespace engine {
@@ -54,6 +56,34 @@ inline void* take(size_t bytes)
     void* p = reinterpret_cast<void*>(aligned);
     madvise(p, size, MADV_HUGEPAGE);
     return p;
+}
+
+// The allocator's heap in huge pages. What the analyses build (the
+// equations, the solver's factors, Newton's vectors) comes from malloc,
+// which by default maps every block over 128 KB on its own: faulted in
+// small pages (a few hundred thousand faults at a million sections) and
+// given back when freed, so that the next table faults again. Instead every
+// block comes from the heap, which keeps what is freed for the blocks that
+// follow; the next `bytes` of it (address space only, until written) are
+// reserved at once and marked for huge pages, and every thread allocates
+// there. A heap that outgrows them goes on in small pages.
+inline void hugeHeap(size_t bytes)
+{
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);  // never shrunk: the reservation stays
+    mallopt(M_ARENA_MAX, 1);
+    for (size_t r = bytes; r >= kHuge; r /= 2) {  // as much as the system grants
+        void* p = std::malloc(r);
+        if (p == nullptr)
+            continue;
+        // From the page the block starts in (it may hold the heap's blocks
+        // before it, which the mark does not change).
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(p) & ~(kSmall - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + r) & ~(kSmall - 1);
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        std::free(p);  // to the top of the heap, where the next blocks are cut
+        return;
+    }
 }
 
 inline void give(void* p, size_t bytes)

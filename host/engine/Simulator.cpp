@@ -3,7 +3,6 @@
 // stale results removed, and a manifest of what this run wrote.
 #include "Simulator.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +19,7 @@
 
 #include "Analyses.h"
 #include "Circuit.h"
+#include "Pages.h"
 #include "Plot.h"
 #include "Units.h"
 
@@ -316,6 +316,11 @@ Error addPointOverlay(const std::string& path, Netlist& netlist)
     return {};
 }
 
+// The heap reserved for a run: a base and so much per element line (the
+// chain's AC takes about 2 KB per element, the ladder's about 1 KB).
+constexpr size_t kHeapBase = size_t{32} << 20;
+constexpr size_t kHeapPerElement = size_t{4} << 10;
+
 // Reads the netlist (and a point's overlay), its options, loads the library
 // and builds the circuit; the print items are checked before anything runs
 // (without them every output is recorded, which cannot fail).
@@ -327,6 +332,9 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
     if (!request.point.empty())
         if (Error e = addPointOverlay(request.point, netlist))
             return e;
+    // What the run builds comes from a heap in huge pages, with room for
+    // about as much per element as the largest analyses take.
+    pages::hugeHeap((netlist.lines.lines.size() + netlist.statements.size()) * kHeapPerElement + kHeapBase);
     if (Error e = parseOptions(netlist, options))
         return e;
     if (Error e = checkStepSettings(netlist, options, request.quiet))
@@ -346,7 +354,8 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
     if (Error e = circuit.build(netlist, library))
         return e;
     // The element lines live on in the circuit: their text is not needed,
-    // and the memory it took goes back to the system.
+    // and the memory it took goes back to the system (its large blocks) or
+    // to the heap for the analyses.
     // (Swapped out, not assigned: a string assigned from an empty one keeps
     // its buffer.)
     std::vector<Statement>().swap(netlist.statements);
@@ -354,7 +363,6 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
         StatementLines dropped;
         std::swap(netlist.lines, dropped);
     }
-    malloc_trim(0);
     for (const AnalysisKind k : {AnalysisKind::Op, AnalysisKind::Tran, AnalysisKind::Ac}) {
         if (!netlist.hasPrint[static_cast<int>(k)])
             continue;

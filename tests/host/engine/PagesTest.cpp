@@ -1,0 +1,89 @@
+// Blocks in pages of their own and the allocator's heap in huge pages: where
+// the memory lies and how the system was asked to back it, read back from
+// the process's own mappings.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Pages.h"
+
+using namespace engine;
+
+namespace {
+
+// The flags (VmFlags) of the mapping that holds `p`, or "" when none does.
+std::string MappingFlags(const void* p)
+{
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(maps, line)) {
+        uintptr_t begin = 0, end = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> begin >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
+            inside = begin <= at && at < end;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + " ";
+    }
+    return "";
+}
+
+bool MarkedForHugePages(const void* p) { return MappingFlags(p).find(" hg ") != std::string::npos; }
+
+TEST(Pages, BlocksOfAHugePageOrMoreStartOnOneAndAreMarkedForThem)
+{
+    for (const size_t bytes : {pages::kHuge, 3 * pages::kHuge + 5}) {
+        void* p = pages::take(bytes);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % pages::kHuge, 0u) << bytes;
+        EXPECT_TRUE(MarkedForHugePages(p)) << MappingFlags(p);
+        const auto* bytesAt = static_cast<const unsigned char*>(p);
+        EXPECT_EQ(bytesAt[0] | bytesAt[bytes - 1], 0) << "handed out zeroed";
+        std::memset(p, 1, bytes);  // all of it is writable
+        pages::give(p, bytes);
+    }
+}
+
+TEST(Pages, SmallerBlocksTakeWholeSmallPages)
+{
+    EXPECT_EQ(pages::extent(1), pages::kSmall);
+    EXPECT_EQ(pages::extent(pages::kSmall + 1), 2 * pages::kSmall);
+    EXPECT_EQ(pages::extent(pages::kHuge + 1), 2 * pages::kHuge);
+    void* p = pages::take(10000);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % pages::kSmall, 0u);
+    std::memset(p, 1, 10000);
+    pages::give(p, 10000);
+}
+
+TEST(Pages, AfterHugeHeapLargeBlocksComeFromTheHeapMarkedForHugePages)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the heap";
+#endif
+    pages::hugeHeap(size_t{64} << 20);
+    // Larger than the allocator's usual threshold for a mapping of its own.
+    const size_t bytes = size_t{8} << 20;
+    void* first = std::malloc(bytes);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(MarkedForHugePages(first)) << MappingFlags(first);
+    EXPECT_TRUE(MarkedForHugePages(static_cast<char*>(first) + bytes - 1));
+    std::memset(first, 1, bytes);
+    std::free(first);
+    // What was freed is kept for the next block, not given back.
+    void* second = std::malloc(bytes);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(MarkedForHugePages(second)) << MappingFlags(second);
+    std::free(second);
+}
+
+}  // namespace
