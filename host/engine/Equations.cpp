@@ -300,13 +300,16 @@ void Equations::detachLanes()
 namespace {
 
 // Calls fns[i](instances[i]) for i in [begin, end); the lowest i whose call
-// failed, or -1. The instances ahead are fetched into the cache while the
-// present one runs: the loop walks far more memory than the caches hold.
-long callRange(Instance* const* instances, const UMODFct* fns, size_t begin, size_t end)
+// failed, or -1. With `fetch`, the instances ahead are fetched into the
+// cache while the present one runs: a simulate pass walks far more memory
+// than the caches hold. Validate functions mostly read nothing of the record
+// (most are Validate_BASIC), and fetching it anyway costs a large network as
+// much memory traffic as a pass of the models.
+long callRange(Instance* const* instances, const UMODFct* fns, size_t begin, size_t end, bool fetch)
 {
     constexpr size_t kAhead = 8;
     for (size_t i = begin; i < end; ++i) {
-        if (i + kAhead < end) {
+        if (fetch && i + kAhead < end) {
             const char* ahead = reinterpret_cast<const char*>(instances[i + kAhead]);
             for (size_t line = 0; line < Instance::kHotBytes; line += 64)
                 __builtin_prefetch(ahead + line);
@@ -334,8 +337,9 @@ long Equations::callAll(Phase phase)
         }
     }
     const UMODFct* fns = phase == Phase::Simulate ? simulateFns_.data() : validateFns_.data();
+    const bool fetch = phase == Phase::Simulate;  // see callRange
     if (!lanesAttached_ || !workers_) {
-        const long failed = callRange(calls_.data(), fns, 0, count);
+        const long failed = callRange(calls_.data(), fns, 0, count, fetch);
         if (failed >= 0)
             return failed;
         // The first pass has taught the shared name caches every name the
@@ -356,8 +360,8 @@ long Equations::callAll(Phase phase)
     }
     ChunkResult<long> failed[kChunks];
     Instance* const* instances = calls_.data();
-    workers_->run(kChunks, [instances, fns, count, &failed](size_t chunk) {
-        failed[chunk].value = callRange(instances, fns, chunkBegin(count, chunk), chunkBegin(count, chunk + 1));
+    workers_->run(kChunks, [instances, fns, count, fetch, &failed](size_t chunk) {
+        failed[chunk].value = callRange(instances, fns, chunkBegin(count, chunk), chunkBegin(count, chunk + 1), fetch);
     });
     hostlink::SimContext& ctx = circuit_.context();
     for (LaneSlot& slot : lanes_)
