@@ -317,9 +317,13 @@ Error addPointOverlay(const std::string& path, Netlist& netlist)
 }
 
 // The heap reserved for a run: a base and so much per element line (the
-// chain's AC takes about 2 KB per element, the ladder's about 1 KB).
+// chain's AC takes about 2 KB per element, the ladder's about 1 KB), or,
+// before the netlist is read, per byte of it (an element line takes 25 to
+// 35 bytes).
 constexpr size_t kHeapBase = size_t{32} << 20;
 constexpr size_t kHeapPerElement = size_t{4} << 10;
+constexpr size_t kHeapPerByte = 128;
+constexpr uintmax_t kMaxHeapGuess = uintmax_t{1} << 30;  // a larger file is refused when read
 
 // Reads the netlist (and a point's overlay), its options, loads the library
 // and builds the circuit; the print items are checked before anything runs
@@ -327,13 +331,19 @@ constexpr size_t kHeapPerElement = size_t{4} << 10;
 Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, ModelLibrary& library, Circuit& circuit,
     MessagePrinter& printer)
 {
+    // What the run reads and builds comes from a heap in huge pages, with
+    // room for about as much per element as the largest analyses take:
+    // guessed from the netlist's size, then (if its includes hold more)
+    // from its element lines.
+    std::error_code ec;
+    const uintmax_t fileBytes = std::filesystem::file_size(request.netlist, ec);
+    pages::hugeHeap(
+        ec ? kHeapBase : static_cast<size_t>(std::min<uintmax_t>(fileBytes, kMaxHeapGuess)) * kHeapPerByte + kHeapBase);
     if (Error e = readNetlist(request.netlist, netlist, true))
         return e;
     if (!request.point.empty())
         if (Error e = addPointOverlay(request.point, netlist))
             return e;
-    // What the run builds comes from a heap in huge pages, with room for
-    // about as much per element as the largest analyses take.
     pages::hugeHeap((netlist.lines.lines.size() + netlist.statements.size()) * kHeapPerElement + kHeapBase);
     if (Error e = parseOptions(netlist, options))
         return e;

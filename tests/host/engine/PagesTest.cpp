@@ -84,6 +84,13 @@ TEST(Pages, AfterHugeHeapLargeBlocksComeFromTheHeapMarkedForHugePages)
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(MarkedForHugePages(second)) << MappingFlags(second);
     std::free(second);
+    // A larger reservation made later covers blocks beyond the first one.
+    pages::hugeHeap(size_t{192} << 20);
+    void* large = std::malloc(size_t{128} << 20);
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(MarkedForHugePages(large)) << MappingFlags(large);
+    EXPECT_TRUE(MarkedForHugePages(static_cast<char*>(large) + (size_t{128} << 20) - 1));
+    std::free(large);
 }
 
 }  // namespace
