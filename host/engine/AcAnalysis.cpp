@@ -99,22 +99,17 @@ public:
             return Error{};
         if (freqs_.size() >= kLawFrequencies)
             law_ = std::make_unique<StampLaw>(valueSpans(), needOutputs_);
-        const size_t nnz = static_cast<size_t>(eq_.pattern().nnz()) + 1;
-        const size_t count = std::min<size_t>(workers_.threads(), freqs_.size());
-        for (size_t t = 0; t < count; ++t) {
-            // One symbolic analysis (and later one pivot order), shared:
-            // only the numbers differ.
-            solvers_.push_back(std::make_unique<Solver>());
-            if (t == 0 && !solvers_.back()->klu.analyze(eq_.pattern()))
-                return failure("the sparse solver could not analyse the matrix");
-            solvers_.back()->A.resize(nnz);
-            solvers_.back()->x.resize(n_ + 1);
-        }
+        // The first solver makes the symbolic analysis (and later the pivot
+        // order); the others, made when a thread needs one, share them.
+        solvers_.push_back(std::make_unique<Solver>());
+        if (!solvers_[0]->klu.analyze(eq_.pattern()))
+            return failure("the sparse solver could not analyse the matrix");
+        allocate(*solvers_[0]);
         recordFn_ = [&record](double f, const CComplex* x) { record(f, x); };
         status_.assign(freqs_.size(), Error{});
         if (Error e = solveFirst())
             return e;
-        workers_.run(freqs_.size() - solvers_.size(), [this](size_t) { solveNext(); });
+        workers_.run(freqs_.size() - next_, [this](size_t) { solveNext(); });
         if (thrown_)
             std::rethrow_exception(thrown_);
         for (size_t k = 0; k < freqs_.size(); ++k)
@@ -127,12 +122,6 @@ private:
     // Below this many frequencies the models are called at every one: the
     // law would save little.
     static constexpr size_t kLawFrequencies = 8;
-    // Up to this many unknowns a thread refactors and solves several
-    // frequencies at once (LuLanes): their chains of divisions overlap.
-    // Beyond it a refactorisation waits on memory more than on divisions,
-    // and the lanes' numbers (a factorisation per lane) would outgrow the
-    // caches and add to the peak: one frequency at a time.
-    static constexpr size_t kLaneUnknowns = 65536;
 
     // Every value the models write in AC: the entries and right-hand sides
     // of the instances, in that order, each instance's after the one
@@ -189,15 +178,22 @@ private:
         return std::make_unique<LawSystem>(*law_, destinations, matrixValues, eq_.size());
     }
 
-    // The first frequencies, one per solver, one after the other: the
-    // first solver factors the first frequency's matrix with pivoting, and
-    // every solver refactors in that pivot order (the others take it from
-    // the first, sharing its pattern), then solves its own frequency.
+    void allocate(Solver& s) const
+    {
+        s.A.resize(static_cast<size_t>(eq_.pattern().nnz()) + 1);
+        s.x.resize(n_ + 1);
+    }
+
+    // The first frequency, factored with pivoting, and those the law is
+    // learned from (when it is tried), on the first solver one after the
+    // other: when the law holds, that solver alone solves the others, two
+    // at a time in its lanes, so that the sweep holds the numbers of two
+    // factorisations as with one frequency per thread on two threads.
     Error solveFirst()
     {
-        for (size_t k = 0; k < solvers_.size(); ++k) {
-            Solver& s = *solvers_[k];
-            s.busy = true;
+        const size_t first = std::min<size_t>(law_ ? StampLaw::kSamples : 1, freqs_.size());
+        Solver& s = *solvers_[0];
+        for (size_t k = 0; k < first; ++k) {
             if (Error e = prepare(s, k, k > 0))
                 return e;
             if (k == 0) {
@@ -213,17 +209,17 @@ private:
                 sample(2.0 * M_PI * freqs_[0]);
                 s.klu.solve(s.x.data());
                 s.x[n_] = CComplex();
-            } else {
-                s.klu.shareOrder(solvers_[0]->klu);
-                if (Error e = factorAndSolve(s, k))
-                    return e;
+            } else if (Error e = factorAndSolve(s, k)) {
+                return e;
             }
             if (Error e = finish(s, k, s.x.data(), s.fromLaw))
                 return e;
         }
-        for (auto& s : solvers_)
-            s->busy = false;
-        next_ = recorded_ = solvers_.size();
+        next_ = recorded_ = first;
+        // The lanes now, on this thread, so that they take the memory it
+        // gave back (a worker thread would take fresh memory of its own).
+        if (system_ && law_->holds())
+            makeLanes(s);
         return Error{};
     }
 
@@ -271,10 +267,6 @@ private:
                 laneIndex_[static_cast<size_t>(slots[i])] = static_cast<int32_t>(i);
         }
     }
-
-    // Under the lock: whether the solver's next matrix may be written from
-    // the law's system, outside the lock.
-    bool fromSystem(const Solver& s) const { return system_ && law_->holds() && s.assembled; }
 
     // Outside the lock: the solution at frequency k in s.x. `varying`: the
     // matrix entries written since the solver's last assembly (the others
@@ -345,14 +337,20 @@ private:
     // the lanes; each solution in laneX(s, i). A lane whose values are not
     // finite is left to the models (models[i]); one the kept order does not
     // serve is factored on its own.
+    void makeLanes(Solver& s)
+    {
+        s.klu.makeLanes(s.lanes);
+        for (size_t l = 0; l < kLuLanes; ++l) {
+            s.laneValues[l].resize(system_->entries());
+            if (l > 0)
+                s.laneX[l].resize(n_ + 1);
+        }
+    }
+
     void solveLanes(Solver& s, size_t first, size_t count, bool* models, Error* errors)
     {
         if (s.lanes.empty())
-            for (size_t l = 0; l < kLuLanes; ++l) {
-                s.laneValues[l].resize(system_->entries());
-                if (l > 0)
-                    s.laneX[l].resize(n_ + 1);
-            }
+            makeLanes(s);
         LaneMatrices A;
         A.base = s.A.data();
         A.index = laneIndex_.data();
@@ -446,12 +444,21 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         if (next_ >= stopAt_ || next_ >= freqs_.size())
             return;
-        Solver& s = freeSolver();
-        if (fromSystem(s) && n_ <= kLaneUnknowns) {
-            solveBatch(lock, s);
-            s.busy = false;
-            return;
+        if (system_ && law_->holds()) {
+            // The first solver's lanes, on whichever thread has it.
+            Solver& s = *solvers_[0];
+            turn_.wait(lock, [&] { return !s.busy || next_ >= std::min(stopAt_, freqs_.size()); });
+            if (!s.busy && s.assembled && next_ < std::min(stopAt_, freqs_.size())) {
+                s.busy = true;
+                solveBatch(lock, s);
+                s.busy = false;
+                turn_.notify_all();
+                return;
+            }
+            if (next_ >= std::min(stopAt_, freqs_.size()))
+                return;
         }
+        Solver& s = freeSolver();
         const size_t k = next_++;
         // From the instances' values; also what names a value that is not finite.
         Error e = prepare(s, k);
@@ -464,6 +471,8 @@ private:
         s.busy = false;
     }
 
+    // A solver no thread holds, made when there is none: it takes the first
+    // one's pivot order, in numbers of its own.
     Solver& freeSolver()
     {
         for (auto& s : solvers_)
@@ -471,7 +480,12 @@ private:
                 s->busy = true;
                 return *s;
             }
-        return *solvers_[0];  // not reached: a thread holds at most one solver
+        solvers_.push_back(std::make_unique<Solver>());
+        Solver& s = *solvers_.back();
+        s.klu.shareOrder(solvers_[0]->klu);
+        allocate(s);
+        s.busy = true;
+        return s;
     }
 
     Equations& eq_;

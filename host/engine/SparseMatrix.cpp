@@ -299,12 +299,8 @@ unsigned KluSolver::refactorLanes(const LaneMatrices& A, const std::vector<int32
         rowFloor_ = rowFloor(*order_, A.base, varying);
         floorFor_ = &varying;
     }
-    if (lanes.empty()) {
-        // A solver that refactors in lanes gives back its own numbers
-        // first (a refactor() makes them again).
-        complexNumbers_ = LuNumbers<CComplex>();
-        lanes.allocate(*order_);
-    }
+    if (lanes.empty())
+        makeLanes(lanes);
     const unsigned failed = engine::refactorLanes(*order_, A, lanes, rowFloor_, varying);
     unsigned passed = 0;
     for (int l = 0; l < kLuLanes; ++l)
@@ -315,6 +311,15 @@ unsigned KluSolver::refactorLanes(const LaneMatrices& A, const std::vector<int32
             ++refactors_;
         }
     return passed;
+}
+
+void KluSolver::makeLanes(LuLanes& lanes)
+{
+    // The solver's own numbers go back first (a refactor() makes them
+    // again), so that the lanes may take their memory.
+    complexNumbers_ = LuNumbers<CComplex>();
+    if (order_ != nullptr)
+        lanes.allocate(*order_);
 }
 
 void KluSolver::solveLanes(LuLanes& lanes, CComplex* const* b) const

@@ -83,6 +83,9 @@ public:
     // A lane that did not is to be factored on its own.
     unsigned refactorLanes(const LaneMatrices& A, const std::vector<int32_t>& varying, LuLanes& lanes);
     void solveLanes(LuLanes& lanes, CComplex* const* b) const;  // every lane's b in place
+    // Makes the lanes' numbers over the kept order (refactorLanes() does
+    // when they are empty), in place of this solver's own.
+    void makeLanes(LuLanes& lanes);
     int singularColumn() const { return singularCol_; }
     long factorCount() const { return factors_; }
     long refactorCount() const { return refactors_; }
