@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "Electrical.h"
@@ -115,6 +116,7 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
         use = viewOf(native, nativeNodes, nativeParams);
         use.file = s.file;  // the netlist's, which outlives the build
         use.line = s.line;
+        use.nextWords = s.nextWords;
         return {};
     };
     Error e = forEachStatementView(netlist, [&](const StatementView& s) -> Error {
@@ -197,8 +199,23 @@ Circuit::Model* Circuit::model(std::string_view name)
     return &models_.back();
 }
 
+namespace {
+// The words of a kept element line from its nodes on; null for a .set line.
+const char* nodesOf(const char* words)
+{
+    if (words == nullptr || *words == '\0')
+        return nullptr;
+    words += std::strlen(words) + 1;        // the name
+    return words + std::strlen(words) + 1;  // the model
+}
+}  // namespace
+
 Error Circuit::addElement(const StatementView& s, Model* m)
 {
+    // The next element's slot in the name table, on its way while this one
+    // is made (a large network's table is far larger than the cache).
+    if (s.nextWords != nullptr && *s.nextWords != '\0')
+        instanceIndex_.prefetch(NameTable::hash(s.nextWords));
     const uint32_t h = NameTable::hash(s.name);
     const auto useName = [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); };
     if (const int32_t first = instanceIndex_.find(s.name, h, useName); first >= 0) {
@@ -307,6 +324,9 @@ uint32_t Circuit::nature(const std::string& text)
 
 Error Circuit::connect(size_t index, const StatementView& s)
 {
+    // The next element's nodes' slots, on their way while this one connects.
+    for (const char* node = nodesOf(s.nextWords); node != nullptr && *node != '\0'; node += std::strlen(node) + 1)
+        nodeIndex_.prefetch(NameTable::hash(node));
     Instance& in = *instances_[index];
     const auto nodeText = [this](int32_t k) { return this->nodeText(static_cast<size_t>(k)); };
     for (int p = 0; p < in.pinCount(); ++p) {

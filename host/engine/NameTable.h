@@ -64,6 +64,15 @@ public:
         }
     }
 
+    // Fetches where a look-up of hash `h` starts into the cache: a table of a
+    // million names is far larger than it, and a look-up an element line
+    // ahead then finds its slot there.
+    void prefetch(uint32_t h) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+    }
+
     // Files `id` under hash `h`; the name must not be in the table yet.
     void insert(uint32_t h, int32_t id)
     {

@@ -70,6 +70,11 @@ struct StatementView {
     std::span<const Param> params;
     const std::string* file = nullptr;
     int line = 0;
+    // Of a kept line, the words of the kept line after it, each followed by
+    // a NUL (NAME MODEL NODE... "" ... for an element, "" NAME ... for a
+    // .set line), null after the last one: to fetch what the next line will
+    // look up while this one is at work.
+    const char* nextWords = nullptr;
     SourceLoc loc() const { return SourceLoc{*file, line}; }
 };
 

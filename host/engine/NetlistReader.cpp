@@ -885,6 +885,7 @@ Error forEachKeptLine(const StatementLines& k, const std::function<Error(const S
         v.params = params;
         v.file = &k.files[k.lines[i].file];
         v.line = k.lines[i].number;
+        v.nextWords = i + 1 < k.lines.size() ? end : nullptr;
         if (Error e = use(v))
             return e;
     }

@@ -76,6 +76,46 @@ std::string Views(const Netlist& n)
     return all;
 }
 
+// Each view's look-ahead, read as words, against the view that follows it:
+// "" when they agree, else what differs.
+std::string LookAheads(const Netlist& n)
+{
+    std::vector<std::string> ahead, next;
+    const Error e = forEachStatementView(n, [&](const StatementView& s) -> Error {
+        std::string shown = s.isSet ? ".set " + std::string(s.name) : std::string(s.name) + " " + std::string(s.model);
+        if (!s.isSet)
+            for (const std::string_view node : s.nodes)
+                Add(shown, " ", node);
+        next.push_back(shown);
+        std::string words;
+        if (const char* w = s.nextWords) {
+            const auto word = [&w]() {
+                const std::string_view v(w);
+                w += v.size() + 1;
+                return v;
+            };
+            const std::string_view first = word();
+            if (first.empty()) {
+                Add(words, ".set ", word());
+            } else {
+                Add(words, first, " ", word());
+                for (std::string_view node = word(); !node.empty(); node = word())
+                    Add(words, " ", node);
+            }
+        }
+        ahead.push_back(words);
+        return {};
+    });
+    EXPECT_FALSE(e) << e.format();
+    std::string differences;
+    for (size_t i = 0; i < ahead.size(); ++i) {
+        const std::string expected = i + 1 < next.size() ? next[i + 1] : "";
+        if (ahead[i] != expected)
+            Add(differences, "after ", next[i], ": ", ahead[i], " instead of ", expected, "\n");
+    }
+    return differences;
+}
+
 TEST_F(KeptLines, HoldTheWordsOfTheStatements)
 {
     const struct {
@@ -106,6 +146,7 @@ TEST_F(KeptLines, HoldTheWordsOfTheStatements)
         EXPECT_EQ(Statements(kept), expected) << c.name;
         EXPECT_EQ(Views(kept), expected) << c.name;
         EXPECT_EQ(Views(plain), expected) << c.name;
+        EXPECT_EQ(LookAheads(kept), "") << c.name;
     }
 }
 
