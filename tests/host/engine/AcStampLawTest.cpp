@@ -36,6 +36,10 @@ const std::vector<LawCase> kFollowing = {
     {"spring over P", [](CComplex P) { return CComplex(1e6) / P; }},
     {"source phasor", [](CComplex) { return CComplex(0.5, -0.866); }},
     {"zero of either sign", [](CComplex P) { return P * -0.0; }},
+    // Parts the first sample keeps as codes (+0, 1, -1) beside others.
+    {"unit", [](CComplex) { return CComplex(1.0); }},
+    {"negative unit and a capacitance", [](CComplex P) { return CComplex(-1.0) + P * 2e-3; }},
+    {"negative zero and a negative unit", [](CComplex) { return CComplex(-0.0, -1.0); }},
 };
 
 // Stamps that do not follow any of the forms.
@@ -44,6 +48,7 @@ const std::vector<LawCase> kNotFollowing = {
     {"first-order lag", [](CComplex P) { return CComplex(1.0) / (CComplex(1.0) + P * 0.01); }},
     {"square root", [](CComplex P) { return CComplex(std::sqrt(P.im)); }},
     {"changes at the third frequency only", [](CComplex P) { return CComplex(P.im > 50.0 ? 1.0 : 2.0); }},
+    {"a unit at the first frequency only", [](CComplex P) { return CComplex(P.im < 10.0 ? 1.0 : -1.0); }},
 };
 
 std::vector<double> omegas()
