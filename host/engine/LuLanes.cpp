@@ -267,6 +267,30 @@ void solveLanes(const LuShape& shape, LuLanes& numbers, CComplex* const* b)
     }
 }
 
+unsigned lanePivotBounds(const LuLanes& numbers, double* low, double* high)
+{
+    // Each lane as a loop over its pivots would take: m = max(|re|, |im|),
+    // then min and max, in the same order (std::min and std::max's).
+    V lo = splat(HUGE_VAL), hi = splat(0.0);
+    LaneMask bad{};
+    const V inf = splat(HUGE_VAL);
+    for (const C& u : numbers.udiag) {
+        const V re = absolute(u.re), im = absolute(u.im);
+        const V m = re < im ? im : re;
+        bad |= ~(m > splat(0.0)) | ~(m < inf);
+        lo = m < lo ? m : lo;
+        hi = hi < m ? m : hi;
+    }
+    unsigned unclear = 0;
+    for (int l = 0; l < kLuLanes; ++l) {
+        low[l] = lo[l];
+        high[l] = hi[l];
+        if (bad[l] != 0)
+            unclear |= 1u << l;
+    }
+    return unclear;
+}
+
 double lanePivotRatio(const LuShape& shape, const LuLanes& numbers, int l)
 {
     // pivotRatio on lane l's pivots.

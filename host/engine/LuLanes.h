@@ -55,6 +55,11 @@ unsigned refactorLanes(const LuShape& shape, const LaneMatrices& A, LuLanes& num
 // solveLu for every lane: b[l] (shape.n values) in place.
 void solveLanes(const LuShape& shape, LuLanes& numbers, CComplex* const* b);
 
+// For each lane l, the least (low[l]) and the largest (high[l]) over the
+// pivots of the larger magnitude of their two parts; the lanes where one of
+// them is 0 or not finite, one bit each (their bounds are of no use).
+unsigned lanePivotBounds(const LuLanes& numbers, double* low, double* high);
+
 // pivotRatio of lane l's factorisation.
 double lanePivotRatio(const LuShape& shape, const LuLanes& numbers, int lane);
 

@@ -200,6 +200,46 @@ bool KluSolver::refactor(const void* values, const std::vector<int32_t>& varying
     return refactorWith(values, &varying);
 }
 
+namespace {
+
+enum class Pivots { Fine, Tiny, Unclear };
+
+// Whether the complex pivots pivot(0..n-1) are clearly above or below
+// `least` against each other, without KLU's estimate. That estimate is the
+// least magnitude of a pivot over the largest. A complex magnitude lies
+// between the larger part m and m*sqrt(2), so the ratio of the parts'
+// bounds, widened by 1.5 for rounding, decides when it is far from `least`;
+// otherwise KLU's estimate is computed.
+Pivots clearBounds(double low, double high, double least);
+
+template <class Pivot>
+Pivots clearPivots(int n, double least, const Pivot& pivot)
+{
+    double low = HUGE_VAL, high = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const CComplex u = pivot(k);
+        const double m = std::max(std::fabs(u.re), std::fabs(u.im));
+        if (!(m > 0.0) || !std::isfinite(m))
+            return Pivots::Unclear;  // a zero or non-finite pivot: KLU's rules
+        low = std::min(low, m);
+        high = std::max(high, m);
+    }
+    return clearBounds(low, high, least);
+}
+
+// The same from the least and the largest bound of the pivots.
+Pivots clearBounds(double low, double high, double least)
+{
+    const double below = low / (high * 1.5), above = low * 1.5 / high;
+    if (std::isfinite(below) && below > least * 1.01)
+        return Pivots::Fine;
+    if (std::isfinite(above) && above < least * 0.99)
+        return Pivots::Tiny;
+    return Pivots::Unclear;
+}
+
+}  // namespace
+
 bool KluSolver::refactorWith(const void* values, const std::vector<int32_t>* varying)
 {
     singularCol_ = -1;
@@ -228,56 +268,26 @@ bool KluSolver::refactorWith(const void* values, const std::vector<int32_t>* var
     }
     if (!ok)
         return false;
-    const bool pass = complex_ ? pivotsPass([this](int k) { return complexNumbers_.udiag[static_cast<size_t>(k)]; },
-                          [this] { return pivotRatio(*order_, complexNumbers_); })
-                               : pivotsPass(nullptr, [this] { return pivotRatio(*order_, real_); });
+    const bool pass = complex_
+        ? pivotsPass(
+            [this](double least) {
+                return clearPivots(n_, least, [this](int k) { return complexNumbers_.udiag[static_cast<size_t>(k)]; });
+            },
+            [this] { return pivotRatio(*order_, complexNumbers_); })
+        : pivotsPass([](double) { return Pivots::Unclear; }, [this] { return pivotRatio(*order_, real_); });
     if (!pass)
         return false;
     ++refactors_;
     return true;
 }
 
-namespace {
-
-enum class Pivots { Fine, Tiny, Unclear };
-
-// Whether the complex pivots pivot(0..n-1) are clearly above or below
-// `least` against each other, without KLU's estimate. That estimate is the
-// least magnitude of a pivot over the largest. A complex magnitude lies
-// between the larger part m and m*sqrt(2), so the ratio of the parts'
-// bounds, widened by 1.5 for rounding, decides when it is far from `least`;
-// otherwise KLU's estimate is computed.
-template <class Pivot>
-Pivots clearPivots(int n, double least, const Pivot& pivot)
-{
-    double low = HUGE_VAL, high = 0.0;
-    for (int k = 0; k < n; ++k) {
-        const CComplex u = pivot(k);
-        const double m = std::max(std::fabs(u.re), std::fabs(u.im));
-        if (!(m > 0.0) || !std::isfinite(m))
-            return Pivots::Unclear;  // a zero or non-finite pivot: KLU's rules
-        low = std::min(low, m);
-        high = std::max(high, m);
-    }
-    const double below = low / (high * 1.5), above = low * 1.5 / high;
-    if (std::isfinite(below) && below > least * 1.01)
-        return Pivots::Fine;
-    if (std::isfinite(above) && above < least * 0.99)
-        return Pivots::Tiny;
-    return Pivots::Unclear;
-}
-
-}  // namespace
-
-template <class Pivot, class Ratio>
-bool KluSolver::pivotsPass(const Pivot& pivot, const Ratio& ratio) const
+template <class Clear, class Ratio>
+bool KluSolver::pivotsPass(const Clear& clearOf, const Ratio& ratio) const
 {
     // The smallest pivot against the largest, as against the last
     // factorisation with pivoting: far smaller means a tiny pivot.
     const double least = 1e-6 * rcondFull_;
-    Pivots clear = Pivots::Unclear;
-    if constexpr (!std::is_same_v<Pivot, std::nullptr_t>)
-        clear = clearPivots(n_, least, pivot);
+    const Pivots clear = clearOf(least);
     if (clear == Pivots::Tiny)
         return false;
     if (clear == Pivots::Unclear) {
@@ -302,11 +312,16 @@ unsigned KluSolver::refactorLanes(const LaneMatrices& A, const std::vector<int32
     if (lanes.empty())
         makeLanes(lanes);
     const unsigned failed = engine::refactorLanes(*order_, A, lanes, rowFloor_, varying);
+    double low[kLuLanes], high[kLuLanes];
+    const unsigned unclear = lanePivotBounds(lanes, low, high);
     unsigned passed = 0;
     for (int l = 0; l < kLuLanes; ++l)
         if (((failed >> l) & 1u) == 0
             && pivotsPass(
-                [&](int k) { return lanes.pivot(l, k); }, [&] { return lanePivotRatio(*order_, lanes, l); })) {
+                [&](double least) {
+                    return ((unclear >> l) & 1u) != 0 ? Pivots::Unclear : clearBounds(low[l], high[l], least);
+                },
+                [&] { return lanePivotRatio(*order_, lanes, l); })) {
             passed |= 1u << l;
             ++refactors_;
         }

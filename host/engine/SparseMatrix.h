@@ -95,11 +95,12 @@ public:
     size_t factorBytes(bool withOrder) const;
 
 private:
-    // Whether the pivot(k) (complex) of every k, or KLU's estimate ratio()
-    // of the reciprocal condition, pass against the last factorisation
-    // with pivoting (pivot is nullptr for real numbers).
-    template <class Pivot, class Ratio>
-    bool pivotsPass(const Pivot& pivot, const Ratio& ratio) const;
+    // Whether the pivots pass against the last factorisation with
+    // pivoting: by clear(least), from bounds of their magnitudes, or where
+    // that leaves it open by KLU's estimate ratio() of the reciprocal
+    // condition.
+    template <class Clear, class Ratio>
+    bool pivotsPass(const Clear& clear, const Ratio& ratio) const;
     template <class T>
     bool refactorNumbers(const T* values, LuNumbers<T>& numbers);
     bool refactorWith(const void* values, const std::vector<int32_t>* varying);

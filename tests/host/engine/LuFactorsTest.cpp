@@ -468,6 +468,8 @@ TEST(LuFactors, LanesAreEachMatrixRefactoredAndSolvedAlone)
                 rhs[l] = x[static_cast<size_t>(l)].data();
             }
             solveLanes(*shape, lanes, rhs);
+            double low[kLuLanes], high[kLuLanes];
+            const unsigned unclear = lanePivotBounds(lanes, low, high);
             for (int l = 0; l < kLuLanes; ++l) {
                 LuNumbers<CComplex> alone;
                 alone.allocate(*shape);
@@ -485,6 +487,21 @@ TEST(LuFactors, LanesAreEachMatrixRefactoredAndSolvedAlone)
                 EXPECT_EQ(differing(mine.offx, alone.offx), 0u);
                 EXPECT_EQ(differing(mine.rs, alone.rs), 0u);
                 EXPECT_TRUE(sameBits(lanePivotRatio(*shape, lanes, l), pivotRatio(*shape, alone)));
+                // The bounds of the pivots' larger parts, as one loop over
+                // this lane's pivots takes them.
+                double least = HUGE_VAL, most = 0.0;
+                bool open = false;
+                for (const CComplex& u : alone.udiag) {
+                    const double m = std::max(std::fabs(u.re), std::fabs(u.im));
+                    open = open || !(m > 0.0) || !std::isfinite(m);
+                    least = std::min(least, m);
+                    most = std::max(most, m);
+                }
+                EXPECT_EQ(((unclear >> l) & 1u) != 0, open);
+                if (!open) {
+                    EXPECT_TRUE(sameBits(low[l], least));
+                    EXPECT_TRUE(sameBits(high[l], most));
+                }
                 solveLu(*shape, alone, b[static_cast<size_t>(l)].data());
                 EXPECT_EQ(differing(x[static_cast<size_t>(l)], b[static_cast<size_t>(l)]), 0u);
             }
