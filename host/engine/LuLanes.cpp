@@ -270,14 +270,14 @@ void solveLanes(const LuShape& shape, LuLanes& numbers, CComplex* const* b)
 unsigned lanePivotBounds(const LuLanes& numbers, double* low, double* high)
 {
     // Each lane as a loop over its pivots would take: m = max(|re|, |im|),
-    // then min and max, in the same order (std::min and std::max's).
-    V lo = splat(HUGE_VAL), hi = splat(0.0);
-    LaneMask bad{};
-    const V inf = splat(HUGE_VAL);
+    // then min and max, in the same order (std::min and std::max's). A
+    // pivot whose m is 0 makes the least 0; one that is not finite makes
+    // the sum of m * 0 not a number.
+    V lo = splat(HUGE_VAL), hi = splat(0.0), poison = splat(0.0);
     for (const C& u : numbers.udiag) {
         const V re = absolute(u.re), im = absolute(u.im);
         const V m = re < im ? im : re;
-        bad |= ~(m > splat(0.0)) | ~(m < inf);
+        poison += m * 0.0;
         lo = m < lo ? m : lo;
         hi = hi < m ? m : hi;
     }
@@ -285,7 +285,7 @@ unsigned lanePivotBounds(const LuLanes& numbers, double* low, double* high)
     for (int l = 0; l < kLuLanes; ++l) {
         low[l] = lo[l];
         high[l] = hi[l];
-        if (bad[l] != 0)
+        if (lo[l] == 0.0 || poison[l] != 0.0)
             unclear |= 1u << l;
     }
     return unclear;
