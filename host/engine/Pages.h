@@ -86,6 +86,16 @@ inline void hugeHeap(size_t bytes)
     }
 }
 
+// Gives the heap's free pages back to the system (what was written and
+// freed: the heap keeps it otherwise) and reserves its address space again,
+// once what a phase of the run built is dropped.
+inline void trimHeap()
+{
+    const size_t top = mallinfo2().keepcost;  // the free top of the heap
+    malloc_trim(0);
+    hugeHeap(top);
+}
+
 inline void give(void* p, size_t bytes)
 {
     if (p != nullptr)

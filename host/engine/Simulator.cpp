@@ -364,8 +364,7 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
     if (Error e = circuit.build(netlist, library))
         return e;
     // The element lines live on in the circuit: their text is not needed,
-    // and the memory it took goes back to the system (its large blocks) or
-    // to the heap for the analyses.
+    // and the memory it took goes back to the system.
     // (Swapped out, not assigned: a string assigned from an empty one keeps
     // its buffer.)
     std::vector<Statement>().swap(netlist.statements);
@@ -373,6 +372,7 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
         StatementLines dropped;
         std::swap(netlist.lines, dropped);
     }
+    pages::trimHeap();
     for (const AnalysisKind k : {AnalysisKind::Op, AnalysisKind::Tran, AnalysisKind::Ac}) {
         if (!netlist.hasPrint[static_cast<int>(k)])
             continue;

@@ -2,6 +2,7 @@
 // the memory lies and how the system was asked to back it, read back from
 // the process's own mappings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -91,6 +92,37 @@ TEST(Pages, AfterHugeHeapLargeBlocksComeFromTheHeapMarkedForHugePages)
     EXPECT_TRUE(MarkedForHugePages(large)) << MappingFlags(large);
     EXPECT_TRUE(MarkedForHugePages(static_cast<char*>(large) + (size_t{128} << 20) - 1));
     std::free(large);
+}
+
+// The process's resident size in bytes.
+size_t Resident()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(Pages, TrimHeapGivesBackWhatWasFreedAndKeepsTheReservation)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the heap";
+#endif
+    pages::hugeHeap(size_t{128} << 20);
+    const size_t bytes = size_t{48} << 20;
+    auto* scratch = static_cast<volatile char*>(std::malloc(bytes));
+    ASSERT_NE(scratch, nullptr);
+    for (size_t at = 0; at < bytes; at += 4096)
+        scratch[at] = 1;  // written (through a volatile: not optimised away)
+    std::free(const_cast<char*>(scratch));
+    const size_t before = Resident();
+    pages::trimHeap();
+    EXPECT_GE(before, Resident() + (size_t{40} << 20)) << "written and freed, then given back";
+    void* next = std::malloc(size_t{8} << 20);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(MarkedForHugePages(next)) << MappingFlags(next);
+    EXPECT_TRUE(MarkedForHugePages(static_cast<char*>(next) + (size_t{8} << 20) - 1));
+    std::free(next);
 }
 
 }  // namespace
