@@ -156,12 +156,16 @@ void Instance::beginInitialize(eAnlsType analysis)
     rhs_ = s.rhs;
     cold_.initVal_ = s.init;
     varMap_ = nullptr;
-    std::fill(std::begin(s.rhs), std::end(s.rhs), 0.0);
-    std::fill(std::begin(s.init), std::end(s.init), 0.0);
+    // Only what the instances before wrote is cleared; this one writes below
+    // its pins or the variables it adds (rowOk).
+    std::fill_n(s.rhs, s.dirty, 0.0);
+    std::fill_n(s.init, s.dirty, 0.0);
+    s.dirty = nVars_;
     if (analysis == ANLS_AC) {
         entryValC_ = s.valC;
         rhsC_ = s.rhsC;
-        std::fill(std::begin(s.rhsC), std::end(s.rhsC), CComplex());
+        std::fill_n(s.rhsC, s.dirtyC, CComplex());
+        s.dirtyC = nVars_;
         allocateComplex();
     } else {
         entryValC_ = nullptr;
@@ -346,6 +350,9 @@ bool Instance::rowOk(long row, const char* op)
             return false;
         }
         nVars_ = static_cast<int32_t>(row + 1);
+        SimContext::Scratch& s = *context().scratch;
+        s.dirty = std::max(s.dirty, nVars_);
+        s.dirtyC = std::max(s.dirtyC, nVars_);
     }
     return true;
 }

@@ -99,6 +99,10 @@ struct SimContext : UModSolution {
         double rhs[kVars];
         CComplex rhsC[kVars];
         double init[kVars];
+        // How many of the variables' values above (rhs and init, rhsC) may
+        // have been written since they were last cleared.
+        int dirty = 0;
+        int dirtyC = 0;
     };
     std::unique_ptr<Scratch> scratch;
 
