@@ -244,6 +244,53 @@ TEST(InstanceRecords, EntriesRhsAndInitialValuesOfAnAnalysis)
     EXPECT_EQ(m.ctx.fault, "");
 }
 
+// What one instance writes while it initializes (right-hand side, initial
+// values, real and complex) is not seen by the next instance of the same
+// context, whatever variables either one has.
+TEST(InstanceRecords, InitializeStartsFromZeroAfterAnotherInstance)
+{
+    for (const eAnlsType analysis : {ANLS_DC, ANLS_AC}) {
+        SimContext ctx;
+        std::vector<std::unique_ptr<Instance>> made;
+        for (const char* name : {"R1", "R2", "R3"}) {
+            made.push_back(std::make_unique<Instance>(ctx, "TOY", name));
+            made.back()->beginPrepare(made.size() > 1 ? made.front()->sharedSchema() : nullptr);
+            PrepareToy(made.back().get());
+            ASSERT_EQ(made.back()->endPrepare(), "");
+        }
+        // The first writes beyond its pins (two more variables), the second
+        // only declares as many, the third writes its pins only.
+        Instance& first = *made[0];
+        first.beginInitialize(analysis);
+        first.SetSymbolicGSEntry(3, 3);
+        first.SetRealRSEntry(1, 7.0);
+        first.SetRealRSEntry(3, 8.0);
+        first.SetCplxRSEntry(2, CComplex(1.0, 2.0));
+        first.SetSVVal(3, 9.0);
+        first.endInitialize();
+        ASSERT_EQ(first.varCount(), 4);
+        Instance& second = *made[1];
+        second.beginInitialize(analysis);
+        second.SetSymbolicGSEntry(3, 3);
+        second.endInitialize();
+        ASSERT_EQ(second.varCount(), 4);
+        for (int v = 0; v < 4; ++v) {
+            EXPECT_EQ(second.rhs() ? second.rhs()[v] : 0.0, 0.0) << v;
+            EXPECT_EQ(second.initial(v), 0.0) << v;
+            if (second.rhsC() != nullptr) {
+                EXPECT_TRUE(second.rhsC()[v].re == 0.0 && second.rhsC()[v].im == 0.0) << v;
+            }
+        }
+        EXPECT_FALSE(second.hasInitial(3));
+        Instance& third = *made[2];
+        third.beginInitialize(analysis);
+        third.SetRealRSEntry(0, 1.0);
+        third.endInitialize();
+        EXPECT_EQ(third.varCount(), 2);
+        EXPECT_EQ(ctx.fault, "");
+    }
+}
+
 // Entries are found whatever the order a model writes them in, call after
 // call, and only a new value marks the matrix changed.
 TEST(InstanceRecords, EntriesWrittenInAnyOrderReachTheirEntries)
