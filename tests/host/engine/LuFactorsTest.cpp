@@ -513,3 +513,56 @@ TEST(LuFactors, LanesAreEachMatrixRefactoredAndSolvedAlone)
     EXPECT_GT(zeroLanes, 5);
     EXPECT_GT(goodLanes, 20 * kLuLanes);
 }
+
+// The solver's lanes pass the kept order's test for a tiny pivot as each
+// lane's matrix refactored alone would, and solve as it would.
+TEST(LuFactors, LanesPassThePivotTestAsTheirMatricesAlone)
+{
+    Pattern p(2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            p.add(r, c);
+    p.finish();
+    auto matrix = [&](double a00, double a01, double a10, double a11) {
+        std::vector<CComplex> A(static_cast<size_t>(p.nnz()) + 1);
+        A[static_cast<size_t>(p.slot(0, 0))] = CComplex(a00, a00 / 16);
+        A[static_cast<size_t>(p.slot(0, 1))] = a01;
+        A[static_cast<size_t>(p.slot(1, 0))] = a10;
+        A[static_cast<size_t>(p.slot(1, 1))] = CComplex(a11, -0.5);
+        return A;
+    };
+    KluSolver lanesSolver(true), alone(true);
+    ASSERT_TRUE(lanesSolver.analyze(p));
+    const std::vector<CComplex> first = matrix(4.0, 1.0, 1.0, 3.0);
+    ASSERT_EQ(lanesSolver.factor(first.data()), Factor::Ok);
+    alone.shareOrder(lanesSolver);
+    // Every entry varies; even lanes are served by the kept order, odd ones
+    // meet a tiny pivot where it pivots on a(0,0).
+    const std::vector<int32_t> varying = {0, 1, 2, 3};
+    std::vector<int32_t> index = {0, 1, 2, 3, -1};
+    std::vector<std::vector<CComplex>> values(kLuLanes);
+    LaneMatrices A;
+    A.base = first.data();
+    A.index = index.data();
+    for (int l = 0; l < kLuLanes; ++l) {
+        values[static_cast<size_t>(l)] = l % 2 == 0 ? matrix(2.0 + l, 1.0, 1.0, 2.0) : matrix(1e-300, 1.0, 1.0, 3.0);
+        A.values[l] = values[static_cast<size_t>(l)].data();
+    }
+    LuLanes lanes;
+    const unsigned passed = lanesSolver.refactorLanes(A, varying, lanes);
+    std::vector<std::vector<CComplex>> x(kLuLanes, {CComplex(3.0, 1.0), CComplex(-2.0)});
+    CComplex* b[kLuLanes];
+    for (int l = 0; l < kLuLanes; ++l)
+        b[l] = x[static_cast<size_t>(l)].data();
+    lanesSolver.solveLanes(lanes, b);
+    for (int l = 0; l < kLuLanes; ++l) {
+        const bool ok = alone.refactor(values[static_cast<size_t>(l)].data(), varying);
+        EXPECT_EQ(((passed >> l) & 1u) != 0, ok) << "lane " << l;
+        EXPECT_EQ(ok, l % 2 == 0);
+        if (!ok)
+            continue;
+        std::vector<CComplex> y = {CComplex(3.0, 1.0), CComplex(-2.0)};
+        ASSERT_TRUE(alone.solve(y.data()));
+        EXPECT_EQ(differing(x[static_cast<size_t>(l)], y), 0u) << "lane " << l;
+    }
+}
