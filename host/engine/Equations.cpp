@@ -510,11 +510,14 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsE
     const double perD = hist != nullptr ? 1.0 / circuit_.context().D : 0.0;
     const double* last = extras.last;
     double* copy = extras.copy;
-    // Rows [lo, hi): finite, equal to `last`, copied.
+    // Rows [lo, hi): finite, equal to `last`, copied. Rows equal to the
+    // last system's are copied only if another row is not (then the system
+    // is solved): a linear network's second iteration writes the system it
+    // solved, and copies nothing.
     auto finish = [last, copy, b](size_t lo, size_t hi, bool& equal) {
         if (last != nullptr)
             equal = std::memcmp(b + lo, last + lo, (hi - lo) * sizeof(double)) == 0;
-        if (copy != nullptr)
+        if (copy != nullptr && !equal)
             std::memcpy(copy + lo, b + lo, (hi - lo) * sizeof(double));
         return allFinite(b + lo, hi - lo);
     };
@@ -533,7 +536,7 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsE
     } else {
         // Each chunk's rows: its nodes and its internal variables.
         struct Rows {
-            bool finite, equal;
+            bool finite, equal[2];  // its nodes' rows, its internal variables'
         };
         ChunkResult<Rows> rows[kChunks];
         workers_->run(kChunks, [&](size_t s) {
@@ -547,13 +550,21 @@ bool Equations::assembleRhs(const double* x, const double* hist, double* b, RhsE
             bool equal[2] = {false, false};
             const bool finite0 = finish(lo[0], hi[0], equal[0]);
             const bool finite1 = finish(lo[1], hi[1], equal[1]);
-            rows[s].value = {finite0 && finite1, equal[0] && equal[1]};
+            rows[s].value = {finite0 && finite1, {equal[0], equal[1]}};
         });
         b[n_] = 0.0;  // the reference row: what the reference node receives is not solved for
         for (size_t s = 0; s < kChunks; ++s) {
             finite = finite && rows[s].value.finite;
-            extras.same = extras.same && rows[s].value.equal;
+            extras.same = extras.same && rows[s].value.equal[0] && rows[s].value.equal[1];
         }
+        if (copy != nullptr && !extras.same)
+            for (size_t s = 0; s < kChunks; ++s) {
+                const int32_t* bounds[2] = {chunkNodes_.data(), chunkInternals_.data()};
+                for (int r = 0; r < 2; ++r)
+                    if (rows[s].value.equal[r])
+                        std::memcpy(copy + bounds[r][s], b + bounds[r][s],
+                            static_cast<size_t>(bounds[r][s + 1] - bounds[r][s]) * sizeof(double));
+            }
     }
     if (copy != nullptr)
         copy[n_] = 0.0;

@@ -49,7 +49,8 @@ public:
     bool assembleRhs(const double* x, const double* hist, double* b) const;
     // What assembling the right-hand side can do on the way, range by
     // range: tell whether b equals `last` bit for bit (n values), and copy b
-    // into `copy` (n+1 values), where the solver overwrites it.
+    // into `copy` (n+1 values), where the solver overwrites it; when b
+    // equals `last` (`same`), `copy` is left as it was.
     struct RhsExtras {
         const double* last = nullptr;
         double* copy = nullptr;
