@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -86,13 +87,32 @@ inline void hugeHeap(size_t bytes)
     }
 }
 
-// Gives the heap's free pages back to the system (what was written and
-// freed: the heap keeps it otherwise) and reserves its address space again,
-// once what a phase of the run built is dropped.
+// Gives the free top of the heap back to the system (what was written and
+// freed there: the heap keeps it otherwise) and reserves its address space
+// again, once what a phase of the run built is dropped. Free blocks within
+// the heap stay, in their huge pages, for the blocks that follow.
 inline void trimHeap()
 {
     const size_t top = mallinfo2().keepcost;  // the free top of the heap
-    malloc_trim(0);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uintptr_t start = end - top;
+    // Given back from the first huge-page boundary of the top on: a huge page
+    // cut in two would be faulted again in small pages.
+    uintptr_t keep = (start + kHuge - 1) & ~(kHuge - 1);
+    if (keep - start < 64)
+        keep += kHuge;
+    if (top < kHuge || keep >= end)
+        return;
+    // A block cut from the top and freed merges with it, and the top beyond
+    // the pad goes back (a large block is freed at once, not cached; the
+    // allocator checks that the top ends where the heap does).
+    void* volatile block = std::malloc(kHuge);
+    constexpr size_t kLeastChunk = 4 * sizeof(size_t);
+    mallopt(M_TOP_PAD, static_cast<int>(keep - start - kLeastChunk - 1));
+    mallopt(M_TRIM_THRESHOLD, 0);
+    std::free(block);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    mallopt(M_TOP_PAD, 128 << 10);  // the allocator's default
     hugeHeap(top);
 }
 
