@@ -8,35 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Pages.h"
+#include "support/Mappings.h"
 
 using namespace engine;
 
 namespace {
 
-// The flags (VmFlags) of the mapping that holds `p`, or "" when none does.
-std::string MappingFlags(const void* p)
-{
-    const auto at = reinterpret_cast<uintptr_t>(p);
-    std::ifstream maps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(maps, line)) {
-        uintptr_t begin = 0, end = 0;
-        char dash = 0;
-        std::istringstream head(line);
-        if (head >> std::hex >> begin >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
-            inside = begin <= at && at < end;
-            continue;
-        }
-        if (inside && line.rfind("VmFlags:", 0) == 0)
-            return line.substr(8) + " ";
-    }
-    return "";
-}
+using testing_support::MappingFlags;
 
 bool MarkedForHugePages(const void* p) { return MappingFlags(p).find(" hg ") != std::string::npos; }
 
