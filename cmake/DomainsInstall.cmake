@@ -31,16 +31,22 @@ install(FILES
 # The plug-ins and the commands share a folder: domsim loads the
 # libDomains.so beside it, amsrun looks for unit libraries in its own
 # folder. Both find libHostlink and libVhdlrun one folder up.
+#
+# The build tree is linked with the same run paths: there domsim and
+# libDomains.so lie beside libHostlink ($ORIGIN), amsrun beside libVhdlrun,
+# and the unit libraries one folder below it. A run path rewritten in place
+# at install would be padded with an empty entry, which the loader reads as
+# the current folder.
 install(TARGETS Domains LIBRARY DESTINATION ${DOMAINS_PLUGIN_DIR})
 set(_domains_commands)
 foreach(_target domsim amsrun)
   if(TARGET ${_target})
     install(TARGETS ${_target} RUNTIME DESTINATION ${DOMAINS_PLUGIN_DIR})
-    set_target_properties(${_target} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+    set_target_properties(${_target} PROPERTIES INSTALL_RPATH "$ORIGIN/..;$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
     list(APPEND _domains_commands ${_target})
   endif()
 endforeach()
-set_target_properties(Domains PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+set_target_properties(Domains PROPERTIES INSTALL_RPATH "$ORIGIN/..;$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 
 if(TARGET Vhdlrun)
   install(TARGETS Vhdlrun LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -49,7 +55,7 @@ endif()
 foreach(_unit vhdl_unit_comp vhdl_unit_neg)
   if(TARGET ${_unit})
     install(TARGETS ${_unit} LIBRARY DESTINATION ${DOMAINS_PLUGIN_DIR})
-    set_target_properties(${_unit} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+    set_target_properties(${_unit} PROPERTIES INSTALL_RPATH "$ORIGIN/.." BUILD_WITH_INSTALL_RPATH ON)
   endif()
 endforeach()
 
