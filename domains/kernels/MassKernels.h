@@ -6,9 +6,17 @@
 
 namespace domains {
 
+// What the transient kernel writes into the state nodes: "ACROSS" the
+// velocity, "THROUGH" the force m times the acceleration, "DACROSS" the
+// acceleration, "IACROSS" the position. A model shows them as its outputs
+// straight from here rather than reading the state nodes back.
+struct MassStates {
+    double velocity, force, acceleration, position;
+};
+
 // Transient, mass m: (0,2) D (no force into the pin at the operating point
 // when no initial velocity is given), (1,1) -D, (2,0) -m.
-inline long Simulate_BASIC_MASS_V(CModUser* u, double m, int vInitGiven)
+[[gnu::always_inline]] inline MassStates StampMassV(CModUser* u, double m, int vInitGiven)
 {
     const double D = getISIM_ECM_D_DT(u);
     // Without a given velocity the network decides it at the operating point.
@@ -17,10 +25,17 @@ inline long Simulate_BASIC_MASS_V(CModUser* u, double m, int vInitGiven)
     u->SetRealGSEntry(1, 1, -D);
     u->SetRealGSEntry(2, 0, -m);
     const double acceleration = u->GetDSVVal(0);
-    u->SetValNode_State("ACROSS", u->GetSVVal(0));
-    u->SetValNode_State("THROUGH", m * acceleration);
-    u->SetValNode_State("DACROSS", acceleration);
-    u->SetValNode_State("IACROSS", u->GetSVVal(1));
+    const MassStates s{u->GetSVVal(0), m * acceleration, acceleration, u->GetSVVal(1)};
+    u->SetValNode_State("ACROSS", s.velocity);
+    u->SetValNode_State("THROUGH", s.force);
+    u->SetValNode_State("DACROSS", s.acceleration);
+    u->SetValNode_State("IACROSS", s.position);
+    return s;
+}
+
+inline long Simulate_BASIC_MASS_V(CModUser* u, double m, int vInitGiven)
+{
+    StampMassV(u, m, vInitGiven);
     return 1;
 }
 

@@ -19,12 +19,19 @@ inline void WriteConductance(CModUser* u, double G)
     u->SetRealGSEntry(1, 1, G);
 }
 
+// What the transient kernel writes into the state nodes, for a model to
+// show as its outputs without reading them back.
+struct ResistiveStates {
+    double across, through, dacross, iacross;  // "ACROSS", "THROUGH", "DACROSS", "IACROSS"
+};
+
 // Transient, conductance G: the conductance; row 2 holds x2 at 0 at the
-// operating point and makes it the integral of x0 - x1 afterwards.
-inline long Simulate_BASIC_R(CModUser* u, double G)
+// operating point and makes it the integral of x0 - x1 afterwards. False
+// (reported) for a conductance that is not finite.
+[[gnu::always_inline]] inline bool StampR(CModUser* u, double G, ResistiveStates& s)
 {
     if (!UsableValue(u, G, "conductance"))
-        return 0;
+        return false;
     WriteConductance(u, G);
     if (u->IsTransientOP() != 0) {
         // x2 = 0 at the operating point.
@@ -40,11 +47,18 @@ inline long Simulate_BASIC_R(CModUser* u, double G)
     u->SetRealRSEntry(1, 0.0);
     u->SetRealRSEntry(2, 0.0);
     const double a = AcrossOf(u);
-    u->SetValNode_State("ACROSS", a);
-    u->SetValNode_State("THROUGH", G * a);
-    u->SetValNode_State("DACROSS", DAcrossOf(u));
-    u->SetValNode_State("IACROSS", u->GetSVVal(2));
-    return 1;
+    s = {a, G * a, DAcrossOf(u), u->GetSVVal(2)};
+    u->SetValNode_State("ACROSS", s.across);
+    u->SetValNode_State("THROUGH", s.through);
+    u->SetValNode_State("DACROSS", s.dacross);
+    u->SetValNode_State("IACROSS", s.iacross);
+    return true;
+}
+
+inline long Simulate_BASIC_R(CModUser* u, double G)
+{
+    ResistiveStates s;
+    return StampR(u, G, s) ? 1 : 0;
 }
 
 // DC: the conductance alone.

@@ -15,10 +15,16 @@ inline void WriteSpringStates(CModUser* u, double c, long deflection)
     u->SetValNode_State("IACROSS", u->GetSVVal(deflection));
 }
 
+// What the transient kernel writes into the state nodes, for a model to
+// show as its outputs without reading them back.
+struct SpringStates {
+    double velocity, force, deflection;  // "ACROSS", "THROUGH", "IACROSS"
+};
+
 // Transient, rate c: pins +-c*x3; row 2 x2 - dx3/dt = 0; row 3
 // x0 - x1 - x2 = 0 (x0 - x1 = 0 at the operating point without a given
 // deflection).
-inline long Simulate_BASIC_SPRING_V(CModUser* u, double c, int sInitGiven)
+[[gnu::always_inline]] inline SpringStates StampSpringV(CModUser* u, double c, int sInitGiven)
 {
     u->SetRealGSEntry(0, 3, c);
     u->SetRealGSEntry(1, 3, -c);
@@ -29,7 +35,17 @@ inline long Simulate_BASIC_SPRING_V(CModUser* u, double c, int sInitGiven)
     u->SetRealGSEntry(3, 2, tied ? 0.0 : -1.0);
     for (long row = 0; row < 4; ++row)
         u->SetRealRSEntry(row, 0.0);
-    WriteSpringStates(u, c, 3);
+    const double deflection = u->GetSVVal(3);
+    const SpringStates s{u->GetSVVal(0) - u->GetSVVal(1), c * deflection, deflection};
+    u->SetValNode_State("ACROSS", s.velocity);
+    u->SetValNode_State("THROUGH", s.force);
+    u->SetValNode_State("IACROSS", s.deflection);
+    return s;
+}
+
+inline long Simulate_BASIC_SPRING_V(CModUser* u, double c, int sInitGiven)
+{
+    StampSpringV(u, c, sInitGiven);
     return 1;
 }
 

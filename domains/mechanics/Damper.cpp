@@ -12,9 +12,12 @@ namespace {
 template <const MechanicalNames& N>
 long Simulate(CModUser* u)
 {
-    if (Simulate_BASIC_R(u, u->GetValNode_nc(N.damping.name)) == 0)
+    ResistiveStates s;
+    if (!StampR(u, u->GetValNode_nc(N.damping.name), s))
         return 0;
-    CopyOutputs(u, kDamperShape<N>);
+    // The outputs of kDamperShape, from the values just written to the states.
+    u->SetValNode_nc(N.velocity.name, s.across);
+    u->SetValNode_nc(N.force.name, s.through);
     return 1;
 }
 

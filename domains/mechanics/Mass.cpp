@@ -22,8 +22,12 @@ long Initialize(CModUser* u)
 template <const MechanicalNames& N>
 long Simulate(CModUser* u)
 {
-    Simulate_BASIC_MASS_V(u, u->GetValNode_nc(N.mass.name), u->IsParamSetFlag(N.initialVelocity.name));
-    CopyOutputs(u, kMassShape<N>);
+    const MassStates s = StampMassV(u, u->GetValNode_nc(N.mass.name), u->IsParamSetFlag(N.initialVelocity.name));
+    // The outputs of kMassShape, from the values just written to the states.
+    u->SetValNode_nc(N.position.name, s.position);
+    u->SetValNode_nc(N.force.name, s.force);
+    u->SetValNode_nc(N.velocity.name, s.velocity);
+    u->SetValNode_nc(N.acceleration.name, s.acceleration);
     return 1;
 }
 

@@ -17,8 +17,12 @@ namespace {
 template <const MechanicalNames& N>
 long Simulate(CModUser* u)
 {
-    Simulate_BASIC_SPRING_V(u, u->GetValNode_nc(N.springRate.name), u->IsParamSetFlag(N.initialPosition.name));
-    CopyOutputs(u, kSpringShape<N>);
+    const SpringStates s
+        = StampSpringV(u, u->GetValNode_nc(N.springRate.name), u->IsParamSetFlag(N.initialPosition.name));
+    // The outputs of kSpringShape, from the values just written to the states.
+    u->SetValNode_nc(N.position.name, s.deflection);
+    u->SetValNode_nc(N.force.name, s.force);
+    u->SetValNode_nc(N.velocity.name, s.velocity);
     return 1;
 }
 
