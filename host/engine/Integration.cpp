@@ -144,17 +144,15 @@ bool predict(
     return true;
 }
 
-double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
-    const char* integrated, size_t n, const Options& opt, size_t& worstAt)
+namespace {
+
+// The factor that turns x - predicted into the local error (see errorRatio).
+double errorFactor(Method method, int order, double h, const History& past)
 {
     // Local error = factor * (corrector - predictor): x - predicted is the
     // divided difference of order+1 through the new point and the last
     // order+1 points times the product of the distances, and the factor
-    // turns it into the leading error term of the formula. Only integrated
-    // unknowns are estimated: an unknown that merely equals a derivative
-    // (a velocity defined as the derivative of a position) carries the
-    // formula's derivative, whose step-to-step alternation under the
-    // trapezoidal rule does not shrink with the step.
+    // turns it into the leading error term of the formula.
     // Backward Euler errs by h^2/2 x'' while the linear predictor through
     // t0 and t1 misses the exact value by x''/2 h s1: the corrector minus
     // the predictor is x''/2 h (h + s1). After a discontinuity the
@@ -163,23 +161,59 @@ double errorRatio(Method method, int order, double h, const History& past, const
     // t0: that point counts twice.
     const bool tangent = past.size <= order;
     const double s1 = h + (tangent ? 0.0 : past.t[0] - past.t[1]);
-    double factor = 0.0;
-    if (order == 1) {
-        factor = h / (h + s1);
-    } else {
-        const double s2 = s1 + (tangent ? past.t[0] - past.t[1] : past.t[1] - past.t[2]);
-        factor = (method == Method::Gear2 ? 4.0 / 3.0 : 0.5) * h * h / (s1 * s2);
-    }
+    if (order == 1)
+        return h / (h + s1);
+    const double s2 = s1 + (tangent ? past.t[0] - past.t[1] : past.t[1] - past.t[2]);
+    return (method == Method::Gear2 ? 4.0 / 3.0 : 0.5) * h * h / (s1 * s2);
+}
+
+// The ratio of unknown i's local error to its tolerance.
+inline double unknownErrorRatio(size_t i, double factor, const double* x, const double* predicted, const double* x0,
+    const double* peak, const Options& opt)
+{
+    const double err = factor * std::fabs(x[i] - predicted[i]);
+    const double size = std::max({std::fabs(x[i]), std::fabs(x0[i]), peak[i]});
+    const double tol = opt.trtol * (opt.reltol * size + opt.chgtol);
+    return err / tol;
+}
+
+}  // namespace
+
+double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
+    const char* integrated, size_t n, const Options& opt)
+{
+    // Only integrated unknowns are estimated: an unknown that merely equals
+    // a derivative (a velocity defined as the derivative of a position)
+    // carries the formula's derivative, whose step-to-step alternation
+    // under the trapezoidal rule does not shrink with the step. Only the
+    // largest ratio is kept, not where it is (a ratio that is NaN is passed
+    // over, as below).
+    const double factor = errorFactor(method, order, h, past);
     const double* x0 = past.x[0].data();
+    const double* peak = past.peak.data();
     double worst = 0.0;
     for (size_t i = 0; i < n; ++i) {
         if (integrated[i] == 0)
             continue;
-        const double err = factor * std::fabs(x[i] - predicted[i]);
-        const double size = std::max({std::fabs(x[i]), std::fabs(x0[i]), past.peak[i]});
-        const double tol = opt.trtol * (opt.reltol * size + opt.chgtol);
-        if (err / tol > worst) {
-            worst = err / tol;
+        const double q = unknownErrorRatio(i, factor, x, predicted, x0, peak, opt);
+        worst = q > worst ? q : worst;
+    }
+    return worst;
+}
+
+double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
+    const char* integrated, size_t n, const Options& opt, size_t& worstAt)
+{
+    const double factor = errorFactor(method, order, h, past);
+    const double* x0 = past.x[0].data();
+    const double* peak = past.peak.data();
+    double worst = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        if (integrated[i] == 0)
+            continue;
+        const double q = unknownErrorRatio(i, factor, x, predicted, x0, peak, opt);
+        if (q > worst) {
+            worst = q;
             worstAt = i;
         }
     }

@@ -63,5 +63,9 @@ bool predict(int order, double t, const History& past, const char* integrated, d
 // reltol of its amplitude, not of its value near a zero crossing.
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
     const char* integrated, size_t n, const Options& opt, size_t& worstAt);
+// The same ratio without the unknown (a faster pass, for a step that is
+// mostly accepted).
+double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
+    const char* integrated, size_t n, const Options& opt);
 
 }  // namespace engine

@@ -11,20 +11,24 @@ namespace engine {
 
 namespace {
 
-// Whether every a[i] - b[i] is finite (then so are a[i] and b[i]): no
-// exponent of all ones, tested on the bits so that the loop runs in vector
+// Whether every a[i] - b[i] is finite (then so are a[i] and b[i]): d - d
+// is 0 for a finite d and NaN otherwise, and a sum of those is 0 or NaN
+// in any order; summed in four lanes so that the loop runs in vector
 // registers.
 bool finiteDifferences(const double* a, const double* b, size_t n)
 {
-    constexpr uint64_t kExponent = 0x7ff0000000000000ull;
-    uint64_t nonFinite = 0;
-    for (size_t i = 0; i < n; ++i) {
+    double lane[4] = {0.0, 0.0, 0.0, 0.0};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (size_t k = 0; k < 4; ++k) {
+            const double d = a[i + k] - b[i + k];
+            lane[k] += d - d;
+        }
+    for (; i < n; ++i) {
         const double d = a[i] - b[i];
-        uint64_t bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        nonFinite |= (bits & kExponent) == kExponent ? 1u : 0u;
+        lane[0] += d - d;
     }
-    return nonFinite == 0;
+    return (lane[0] + lane[1]) + (lane[2] + lane[3]) == 0.0;
 }
 
 }  // namespace

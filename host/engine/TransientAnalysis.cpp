@@ -285,12 +285,16 @@ void TransientRun::rejected(const StepControl::Step& s, int order, int iteration
 bool TransientRun::withinLocalError(const StepControl::Step& s, int order, int iterations, bool predicted)
 {
     const bool estimated = !opt_.fixedstep && predicted;
-    size_t worstAt = 0;
-    const double q = estimated ? errorRatio(opt_.method, order, s.width, past_, newton_.x(), pred_.data(),
-                         eq_.integrated().data(), n_, opt_, worstAt)
-                               : 0.0;
+    const double q = estimated
+        ? errorRatio(opt_.method, order, s.width, past_, newton_.x(), pred_.data(), eq_.integrated().data(), n_, opt_)
+        : 0.0;
     if (steps_.localError(estimated, q, order))
         return true;
+    // The unknown that erred most, for the trace, before the history changes.
+    size_t worstAt = 0;
+    if (estimated)
+        errorRatio(
+            opt_.method, order, s.width, past_, newton_.x(), pred_.data(), eq_.integrated().data(), n_, opt_, worstAt);
     if (steps_.straddlesJump())
         past_.restart();
     trace_.record(s.end, s.width, order, iterations, "rejected",
