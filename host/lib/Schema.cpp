@@ -29,10 +29,19 @@ namespace {
 // A name whose text lives in a loaded image (a string literal of a model
 // library) keeps its address and its text for as long as the image is
 // loaded, so its address can stand for the name. Stack and heap texts cannot.
+// _dl_find_object finds the image from the loader's sorted table of mapped
+// ranges, without a lock; dladdr also looks for the nearest symbol through
+// the image's whole symbol table (some 20,000 instructions for a model
+// library, at each of a library's first declarations).
 bool isImageAddress(const char* p)
 {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 35))
+    dl_find_object found{};
+    return _dl_find_object(const_cast<char*>(p), &found) == 0;
+#else
     Dl_info info{};
     return dladdr(p, &info) != 0 && info.dli_fbase != nullptr;
+#endif
 }
 
 constexpr unsigned kCells = UModNameCell::kCells;

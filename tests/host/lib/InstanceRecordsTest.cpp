@@ -138,6 +138,28 @@ TEST(InstanceRecords, DeclarationsFromAnyStorageAreComparedByText)
     }
 }
 
+TEST(InstanceRecords, OnlyTextsOfALoadedImageCountAsLiterals)
+{
+    static const char kStatic[] = "static";
+    char onStack[] = "stack";
+    const auto onHeap = std::make_unique<char[]>(8);
+    std::strcpy(onHeap.get(), "heap");
+    const struct {
+        const char* what;
+        const char* text;
+        bool literal;
+    } cases[] = {
+        {"a string literal", "K", true},
+        {"a static array", kStatic, true},
+        {"a literal of the host library", hostlink::declKindName(hostlink::DeclKind::Pin), true},
+        {"a text on the stack", onStack, false},
+        {"a text on the heap", onHeap.get(), false},
+        {"no text", nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hostlink::DeclTexts::Literal(c.text), c.literal ? c.text : nullptr) << c.what;
+}
+
 TEST(InstanceRecords, NamesFromAnyStorageFindTheSameQuantity)
 {
     Made m(PrepareToy);
