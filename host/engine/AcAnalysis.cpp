@@ -104,9 +104,11 @@ public:
         solvers_.push_back(std::make_unique<Solver>());
         if (!solvers_[0]->klu.analyze(eq_.pattern()))
             return failure("the sparse solver could not analyse the matrix");
-        allocate(*solvers_[0]);
         recordFn_ = [&record](double f, const CComplex* x) { record(f, x); };
         status_.assign(freqs_.size(), Error{});
+        if (law_)
+            learnLaw(*solvers_[0]);
+        allocate(*solvers_[0]);
         if (Error e = solveFirst())
             return e;
         workers_.run(freqs_.size() - next_, [this](size_t) { solveNext(); });
@@ -184,65 +186,93 @@ private:
         s.x.resize(n_ + 1);
     }
 
-    // The first frequency, factored with pivoting, and those the law is
-    // learned from (when it is tried), on the first solver one after the
-    // other: when the law holds, that solver alone solves the others, two
-    // at a time in its lanes, so that the sweep holds the numbers of two
-    // factorisations as with one frequency per thread on two threads.
+    // The law from the models' values at the first frequencies, before
+    // anything is factored. When it holds, the system at every frequency is
+    // written from it (the first one's too), and unless the models' outputs
+    // are recorded the models are not called again: the instances' values
+    // go back before the factorisations take their memory. When a model
+    // fails or the law does not hold, the sweep calls the models at every
+    // frequency as without a law (and meets a failure again at its
+    // frequency, after the rows before it).
+    void learnLaw(Solver& s)
+    {
+        s.x.resize(n_ + 1);
+        for (size_t k = 0; k < StampLaw::kSamples && !law_->broken(); ++k) {
+            const double w = 2.0 * M_PI * freqs_[k];
+            ctx_.P = CComplex(0.0, w);
+            std::fill(s.x.begin(), s.x.end(), CComplex());
+            ctx_.xc = s.x.data();
+            if (eq_.simulate()) {
+                law_->abandon();
+                return;
+            }
+            law_->sample(w);
+        }
+        if (!law_->holds())
+            return;
+        // The entries that do not follow w, as the models wrote them.
+        allocate(s);
+        if (!eq_.assemble(s.A.data(), s.x.data())) {
+            law_->abandon();
+            return;
+        }
+        s.assembled = true;
+        system_ = lawSystem();
+        // Each entry that follows w: its place among the system's.
+        laneIndex_.assign(static_cast<size_t>(eq_.pattern().nnz()) + 1, -1);
+        const std::vector<int32_t>& slots = system_->slots();
+        for (size_t i = 0; i < slots.size(); ++i)
+            laneIndex_[static_cast<size_t>(slots[i])] = static_cast<int32_t>(i);
+        holds_ = true;
+        if (!needOutputs_) {
+            law_.reset();
+            eq_.releaseValues();
+        }
+    }
+
+    // The first frequency, factored with pivoting. When the law holds, this
+    // solver alone solves the others, two at a time in its lanes, so that
+    // the sweep holds the numbers of two factorisations as with one
+    // frequency per thread on two threads.
     Error solveFirst()
     {
-        const size_t first = std::min<size_t>(law_ ? StampLaw::kSamples : 1, freqs_.size());
         Solver& s = *solvers_[0];
-        for (size_t k = 0; k < first; ++k) {
-            if (Error e = prepare(s, k, k > 0))
-                return e;
-            if (k == 0) {
-                const Factor r = s.klu.factor(s.A.data());
-                if (r == Factor::Singular)
-                    return singular(0, s.klu.singularColumn());
-                if (r != Factor::Ok)
-                    return failure("the sparse solver failed at frequency " + std::to_string(freqs_[0]));
-                // The law's first sample (a copy of every value) only now,
-                // when the factorisation with pivoting has given back its
-                // working memory; the models' values are still those of
-                // the first frequency.
-                sample(2.0 * M_PI * freqs_[0]);
-                s.klu.solve(s.x.data());
-                s.x[n_] = CComplex();
-            } else if (Error e = factorAndSolve(s, k)) {
-                return e;
-            }
-            if (Error e = finish(s, k, s.x.data(), s.fromLaw))
-                return e;
-        }
-        next_ = recorded_ = first;
+        if (Error e = prepare(s, 0))
+            return e;
+        const Factor r = s.klu.factor(s.A.data());
+        if (r == Factor::Singular)
+            return singular(0, s.klu.singularColumn());
+        if (r != Factor::Ok)
+            return failure("the sparse solver failed at frequency " + std::to_string(freqs_[0]));
+        s.klu.solve(s.x.data());
+        s.x[n_] = CComplex();
+        if (Error e = finish(s, 0, s.x.data(), s.fromLaw))
+            return e;
+        next_ = recorded_ = 1;
         // The lanes now, on this thread, so that they take the memory it
         // gave back (a worker thread would take fresh memory of its own).
-        if (system_ && law_->holds())
+        if (holds_)
             makeLanes(s);
         return Error{};
     }
 
-    // Under the lock: the models' values at frequency k (or the law's),
-    // assembled into the solver's matrix and right-hand side; the models'
-    // values are a sample of the law at the first frequencies (unless the
-    // caller takes it later, before the models are called again).
-    Error prepare(Solver& s, size_t k, bool sampleNow = true)
+    // Under the lock: the system at frequency k in the solver's matrix and
+    // right-hand side, from the law's system once the matrix holds an
+    // assembly, else from the models' values (which also name a value that
+    // is not finite).
+    Error prepare(Solver& s, size_t k)
     {
         const double f = freqs_[k];
         const double w = 2.0 * M_PI * f;
         ctx_.P = CComplex(0.0, w);
-        s.fromLaw = law_ && law_->holds();
-        if (s.fromLaw) {
-            law_->apply(w);
-        } else {
-            std::fill(s.x.begin(), s.x.end(), CComplex());
-            ctx_.xc = s.x.data();
-            if (Error e = eq_.simulate())
-                return e;
-            if (sampleNow && k < StampLaw::kSamples)
-                sample(w);
-        }
+        s.fromLaw = holds_ && s.assembled;
+        if (s.fromLaw && system_->write(w, s.A.data(), s.x.data()))
+            return Error{};
+        s.fromLaw = false;
+        std::fill(s.x.begin(), s.x.end(), CComplex());
+        ctx_.xc = s.x.data();
+        if (Error e = eq_.simulate())
+            return e;
         if (!eq_.assemble(s.A.data(), s.x.data())) {
             Error e = eq_.nonFinite(0.0);
             e.text += " at frequency " + std::to_string(f);
@@ -250,22 +280,6 @@ private:
         }
         s.assembled = true;
         return Error{};
-    }
-
-    // The models' values at w as the law's next sample.
-    void sample(double w)
-    {
-        if (!law_)
-            return;
-        law_->sample(w);
-        if (law_->holds() && !system_) {
-            system_ = lawSystem();
-            // Each entry that follows w: its place among the system's.
-            laneIndex_.assign(static_cast<size_t>(eq_.pattern().nnz()) + 1, -1);
-            const std::vector<int32_t>& slots = system_->slots();
-            for (size_t i = 0; i < slots.size(); ++i)
-                laneIndex_[static_cast<size_t>(slots[i])] = static_cast<int32_t>(i);
-        }
     }
 
     // Outside the lock: the solution at frequency k in s.x. `varying`: the
@@ -318,6 +332,7 @@ private:
                 // The models no longer follow the law: this frequency again
                 // from their own values, and the models at every later one.
                 law_->abandon();
+                holds_ = false;
                 if (Error e = prepare(s, k))
                     return e;
                 if (Error e = factorAndSolve(s, k))
@@ -444,7 +459,7 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         if (next_ >= stopAt_ || next_ >= freqs_.size())
             return;
-        if (system_ && law_->holds()) {
+        if (holds_) {
             // The first solver's lanes, on whichever thread has it.
             Solver& s = *solvers_[0];
             turn_.wait(lock, [&] { return !s.busy || next_ >= std::min(stopAt_, freqs_.size()); });
@@ -497,6 +512,7 @@ private:
     std::vector<std::unique_ptr<Solver>> solvers_;
     std::unique_ptr<StampLaw> law_;
     std::unique_ptr<LawSystem> system_;  // once the law holds
+    bool holds_ = false;                 // the law holds: the system is written from system_
     std::vector<int32_t> laneIndex_;     // per matrix entry, its place among system_'s, or -1
     std::function<void(double, const CComplex*)> recordFn_;
     std::vector<Error> status_;

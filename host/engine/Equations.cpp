@@ -591,12 +591,64 @@ void Equations::residual(const double* A, const double* x, const double* b, doub
 
 bool Equations::assemble(CComplex* A, CComplex* b) const
 {
+    if (released_)
+        return false;  // not reached: simulate() makes the values again
     std::fill(A, A + pattern_.nnz() + 1, CComplex());
     std::fill(b, b + n_ + 1, CComplex());
     double poison = addAt(A, valuesC_.data(), entrySlot_.data(), valuesC_.size());
     poison += addAt(b, rhsValuesC_.data(), rhsRow_.data(), rhsValuesC_.size());
     b[n_] = CComplex();
     return poison == 0.0;
+}
+
+void Equations::releaseValues()
+{
+    if (type_ != ANLS_AC || released_)
+        return;
+    size_t entries = 0, vars = 0;
+    for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
+        const Instance& in = circuit_.instance(i);
+        entries = std::max(entries, static_cast<size_t>(in.entryCount()));
+        vars = std::max(vars, static_cast<size_t>(in.varCount()));
+    }
+    parked_.assign(entries + vars + 1, CComplex());
+    for (size_t i = 0; i < circuit_.instanceCount(); ++i)
+        circuit_.instance(i).relocate(parked_.data(), parked_.data() + entries);
+    entryValues_ = valuesC_.size();
+    rhsCount_ = rhsValuesC_.size();
+    std::vector<CComplex>().swap(valuesC_);
+    std::vector<CComplex>().swap(rhsValuesC_);
+    std::vector<int32_t>().swap(entrySlot_);
+    std::vector<int32_t>().swap(rhsRow_);
+    // The call lists are made again at the next call.
+    std::vector<Instance*>().swap(calls_);
+    std::vector<UMODFct>().swap(simulateFns_);
+    std::vector<UMODFct>().swap(validateFns_);
+    released_ = true;
+}
+
+void Equations::restoreValues()
+{
+    if (!released_)
+        return;
+    released_ = false;
+    valuesC_.assign(entryValues_, CComplex());
+    rhsValuesC_.assign(rhsCount_, CComplex());
+    entrySlot_.resize(entryValues_);
+    rhsRow_.resize(rhsCount_);
+    size_t e = 0, v = 0;
+    for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
+        Instance& in = circuit_.instance(i);
+        const int32_t* map = in.varMap();
+        const size_t first = e;
+        for (int k = 0; k < in.entryCount(); ++k, ++e)
+            entrySlot_[e] = pattern_.slot(map[in.entryRow(k)], map[in.entryCol(k)]);
+        for (int j = 0; j < in.varCount(); ++j)
+            rhsRow_[v + static_cast<size_t>(j)] = map[j];
+        in.relocate(valuesC_.data() + first, rhsValuesC_.data() + v);
+        v += static_cast<size_t>(in.varCount());
+    }
+    std::vector<CComplex>().swap(parked_);
 }
 
 std::string Equations::elementsOf(int u) const

@@ -38,7 +38,11 @@ public:
     int owner(int u) const { return u < nodes() ? -1 : owner_[static_cast<size_t>(u - nodes())]; }
 
     // Calls every simulate function; an error names the instance.
-    Error simulate() { return callPhase(Phase::Simulate); }
+    Error simulate()
+    {
+        restoreValues();
+        return callPhase(Phase::Simulate);
+    }
     // The Newton system at the present point x, in the form A x_new = b:
     // A from every entry (nnz()+1 values, the last one the trash slot), and
     // b = right-hand sides + Jacobian-only entries times x - derivative
@@ -99,6 +103,11 @@ public:
     size_t shares() const;
     void forShares(const std::function<void(size_t, size_t, size_t)>& task) const;
 
+    // AC, once the system is written without the instances' values: those
+    // values and where each goes are given back (the instances then write
+    // into a block they share, which nothing reads). simulate() makes them
+    // again first.
+    void releaseValues();
     Error validate() { return callPhase(Phase::Validate); }
     Error close();
     Error checkModels(const char* stage) const;  // faults and level-0 messages since the last check
@@ -128,6 +137,7 @@ private:
     // A model function that returned 0: what the model reported, or that it failed.
     Error failedCall(const hostlink::Instance& in, const char* stage) const;
     void detachLanes();
+    void restoreValues();  // after releaseValues(): each instance's values in place again (zero)
 
     Circuit& circuit_;
     eAnlsType type_ = ANLS_DC;
@@ -142,6 +152,11 @@ private:
     std::vector<double> values_, rhsValues_;
     std::vector<CComplex> valuesC_, rhsValuesC_;  // AC
     std::vector<int32_t> entrySlot_, rhsRow_;
+    // While the AC values are released: their counts, and the block the
+    // instances write into meanwhile.
+    bool released_ = false;
+    size_t entryValues_ = 0, rhsCount_ = 0;
+    std::vector<CComplex> parked_;
     // Derivative and Jacobian-only entries: index into values_, row, column.
     struct Coupling {
         int32_t entry, row, col;

@@ -296,6 +296,39 @@ TEST_F(Ac, RcLowPassMatchesItsTransferFunction)
     }
 }
 
+// Past 2.86e7 Hz the capacitor's P*C (C = 1e300) is beyond the largest
+// double. The sweep writes the system itself from the first frequencies on
+// when nothing but nodes is recorded, and calls the models at every
+// frequency when an output is: both stop at the first such frequency, name
+// the capacitor, and keep the rows before it, the same rows.
+TEST_F(Failures, AcValueThatOverflowsLateNamesTheInstanceAndKeepsTheRowsBefore)
+{
+    const std::string net
+        = "V1 VSRC in 0 V=1 ACMAG=1\nR1 RES in out R=1e-300\nC1 CAPG out C=1e300\n.ac dec 10 1 1e10\n";
+    std::vector<Csv> partial;
+    for (const char* print : {".print ac out\n", ".print ac out C1.I\n"}) {
+        EXPECT_EQ(run(net + print), 1);
+        EXPECT_NE(err_.find("C1 (CAPG)"), std::string::npos) << err_;
+        EXPECT_NE(err_.find("at frequency 31622776.6"), std::string::npos) << err_;
+        EXPECT_FALSE(exists("ac.csv"));
+        partial.push_back(result("ac.partial"));
+    }
+    for (const Csv& t : partial) {
+        const std::vector<double> f = t.column("freq");
+        ASSERT_EQ(f.size(), 75u);
+        EXPECT_NEAR(f.back(), std::pow(10.0, 7.4), 1e-3);
+        for (size_t i = 0; i < f.size(); ++i) {
+            // out = 1 / (1 + j w R C), R C = 1.
+            const double w = 2 * kPi * f[i], den = 1 + w * w;
+            EXPECT_NEAR(t.at(i, "out.re"), 1 / den, 1e-12 / den);
+            EXPECT_NEAR(t.at(i, "out.im"), -w / den, 1e-12 * w / den);
+        }
+    }
+    for (size_t i = 0; i < partial[0].rows.size(); ++i)
+        for (const char* column : {"out.re", "out.im"})
+            EXPECT_EQ(partial[0].at(i, column), partial[1].at(i, column)) << i << " " << column;
+}
+
 TEST_F(Failures, SingularNetworksNameTheNodeOrTheElements)
 {
     EXPECT_EQ(run("V1 VSRC a 0 V=1\nV2 VSRC a 0 V=2\n.op\n"), 1);
