@@ -146,6 +146,54 @@ bool predict(
 
 namespace {
 
+// The pass of startTrapStep over [begin, end), every array distinct, the
+// predictor's weights of the integrated unknowns (li) and of the others (la).
+void trapStartPass(double* __restrict x, double* __restrict hist, double* __restrict pred, double* __restrict x0,
+    const double* __restrict x1, const double* __restrict x2, double* __restrict xdot, double* __restrict peak,
+    const char* __restrict integrated, double pushD, double D, const double (&li)[3], const double (&la)[3],
+    size_t begin, size_t end)
+{
+    const double li0 = li[0], li1 = li[1], li2 = li[2], la0 = la[0], la1 = la[1], la2 = la[2];
+    for (size_t i = begin; i < end; ++i) {
+        // The accepted point's derivative and its place in the history.
+        const double xi = x[i];
+        const double d = pushD * xi + hist[i];
+        xdot[i] = d;
+        x0[i] = xi;
+        const double m = std::fabs(xi);
+        peak[i] = peak[i] < m ? m : peak[i];
+        // The step's history and the predictor, Newton's start.
+        hist[i] = -D * xi - d;
+        const bool in = integrated[i] != 0;
+        const double l0 = in ? li0 : la0, l1 = in ? li1 : la1, l2 = in ? li2 : la2;
+        const double p = l0 * xi + l1 * x1[i] + l2 * x2[i];
+        pred[i] = p;
+        x[i] = p;
+    }
+}
+
+}  // namespace
+
+bool startTrapStep(const TrapStart& s, History& past, double* x, double* hist, double* pred, size_t begin, size_t end)
+{
+    // As integrationStep (trapezoidal, second order) and predict (through
+    // three points) after the accepted point's push, each unknown with the
+    // same operations: the pass applies only where those are the ones taken.
+    if (s.method != Method::Trap || s.order != 2 || (s.slope && past.size <= s.order) || past.size < s.order + 1
+        || past.peak.empty())
+        return false;
+    if (begin == end)
+        return true;
+    double li[3], la[3];
+    weights(s.order + 1, s.t, past.t, li);
+    weights(std::max(1, std::min(s.order + 1, past.fresh - 1)), s.t, past.t, la);
+    trapStartPass(x, hist, pred, past.x[0].data(), past.x[1].data(), past.x[2].data(), past.xdot.data(),
+        past.peak.data(), s.integrated, s.pushD, s.D, li, la, begin, end);
+    return true;
+}
+
+namespace {
+
 // The factor that turns x - predicted into the local error (see errorRatio).
 double errorFactor(Method method, int order, double h, const History& past)
 {

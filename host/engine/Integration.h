@@ -53,6 +53,23 @@ bool predict(
 // The same over the unknowns [begin, end) (an empty range tells whether it predicts).
 bool predict(int order, double t, const History& past, const char* integrated, double* out, size_t begin, size_t end,
     bool slope);
+// The start of a trapezoidal step of second order right after a point was
+// accepted, in one pass over the unknowns [begin, end): the accepted point
+// x (its derivative pushD x + hist) stored in the history (rotated, not yet
+// stored), the step's history into hist, and the predictor through the last
+// three points into pred and x. False (nothing done) when the step is not
+// one of those or is predicted otherwise; then the operations are taken one
+// by one (as with fixed steps, which keep no peaks).
+struct TrapStart {
+    Method method = Method::Trap;
+    int order = 2;
+    double t = 0.0;      // the end of the step
+    double D = 0.0;      // the step's integration coefficient
+    double pushD = 0.0;  // that of the step that reached the accepted point
+    const char* integrated = nullptr;
+    bool slope = false;
+};
+bool startTrapStep(const TrapStart& s, History& past, double* x, double* hist, double* pred, size_t begin, size_t end);
 // Largest ratio of estimated local error to tolerance over the integrated
 // unknowns (those whose derivative enters the equations or is read by a
 // model), from the divided difference of order+1 through the new point and

@@ -231,16 +231,23 @@ Error TransientRun::attempt()
     const bool predicted = predict(order, s.end, past_, integrated, pred, 0, 0, slope);
     const bool push = pushPending_;
     pushPending_ = false;
-    eq_.forShares([&](size_t, size_t begin, size_t end) {
-        if (push)
-            pushRange(begin, end);
-        integrationStep(method, order, s.width, past_, hist_.data(), begin, end);
-        if (predicted)
-            predict(order, s.end, past_, integrated, pred, begin, end, slope);
-        const double* start = predicted ? pred : past_.x[0].data();
-        if (start != x)
-            std::copy(start + begin, start + end, x + begin);
-    });
+    // The usual step under step control, in one pass per share.
+    const TrapStart fused{method, order, s.end, D, pushD_, integrated, slope};
+    if (push && predicted && pred != x && startTrapStep(fused, past_, x, hist_.data(), pred, 0, 0)) {
+        eq_.forShares(
+            [&](size_t, size_t begin, size_t end) { startTrapStep(fused, past_, x, hist_.data(), pred, begin, end); });
+    } else {
+        eq_.forShares([&](size_t, size_t begin, size_t end) {
+            if (push)
+                pushRange(begin, end);
+            integrationStep(method, order, s.width, past_, hist_.data(), begin, end);
+            if (predicted)
+                predict(order, s.end, past_, integrated, pred, begin, end, slope);
+            const double* start = predicted ? pred : past_.x[0].data();
+            if (start != x)
+                std::copy(start + begin, start + end, x + begin);
+        });
+    }
     hist_[n_] = 0.0;
     x[n_] = 0.0;
     ctx_.time = s.end;

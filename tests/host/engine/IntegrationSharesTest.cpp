@@ -111,4 +111,59 @@ TEST(IntegrationShares, PushIsRotateThenStoreInShares)
     }
 }
 
+// The start of a trapezoidal step in one pass gives what the push, the
+// step's history and the predictor give one after the other, bit for bit,
+// in any cut; the steps it does not cover are left to those.
+TEST(IntegrationShares, TrapezoidalStartInOnePassIsThePushHistoryAndPredictor)
+{
+    const std::vector<char> flags = integrated();
+    const double pushD = 2.0 / 0.15, h = 0.06, t = 0.4 + h;
+    for (const auto& cut : kCuts) {
+        // One by one, as after an accepted point at 0.4.
+        History byOne = history(3, true), fused = history(3, true);
+        std::vector<double> x(kN), hist(kN);
+        for (size_t i = 0; i < kN; ++i) {
+            x[i] = -4.0 * value(5, i);  // beyond every peak so far for some unknowns
+            hist[i] = 0.3 * value(6, i);
+        }
+        std::vector<double> xFused = x, histFused = hist;
+        std::vector<double> xdot(kN);
+        for (size_t i = 0; i < kN; ++i)
+            xdot[i] = pushD * x[i] + hist[i];
+        byOne.push(0.4, x.data(), kN);
+        byOne.xdot = xdot;
+        const double D = engine::integrationStep(Method::Trap, 2, h, byOne, hist.data(), kN);
+        std::vector<double> pred(kN);
+        ASSERT_TRUE(engine::predict(2, t, byOne, flags.data(), pred.data(), kN, true));
+
+        fused.rotate(0.4);
+        const engine::TrapStart start{Method::Trap, 2, t, D, pushD, flags.data(), true};
+        std::vector<double> predFused(kN, NAN);
+        for (size_t s = 0; s + 1 < cut.size(); ++s)
+            ASSERT_TRUE(engine::startTrapStep(
+                start, fused, xFused.data(), histFused.data(), predFused.data(), cut[s], cut[s + 1]));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(fused.x[k], byOne.x[k]) << "point " << k;
+        EXPECT_EQ(fused.xdot, byOne.xdot);
+        EXPECT_EQ(fused.peak, byOne.peak);
+        EXPECT_EQ(histFused, hist);
+        EXPECT_EQ(predFused, pred);
+        EXPECT_EQ(xFused, pred);
+    }
+    // Not covered: another method or order, the tangent after a
+    // discontinuity, fixed steps (no peaks).
+    std::vector<double> v(kN);
+    History h3 = history(3, true), h2 = history(2, true), noPeaks;
+    noPeaks.resize(kN, false);
+    for (int k = 0; k < 3; ++k)
+        noPeaks.push(0.1 * k, v.data(), kN);
+    const engine::TrapStart gear{Method::Gear2, 2, t, 1.0, pushD, flags.data(), true};
+    const engine::TrapStart first{Method::Trap, 1, t, 1.0, pushD, flags.data(), true};
+    const engine::TrapStart usual{Method::Trap, 2, t, 1.0, pushD, flags.data(), true};
+    EXPECT_FALSE(engine::startTrapStep(gear, h3, v.data(), v.data(), v.data(), 0, kN));
+    EXPECT_FALSE(engine::startTrapStep(first, h3, v.data(), v.data(), v.data(), 0, kN));
+    EXPECT_FALSE(engine::startTrapStep(usual, h2, v.data(), v.data(), v.data(), 0, kN));
+    EXPECT_FALSE(engine::startTrapStep(usual, noPeaks, v.data(), v.data(), v.data(), 0, kN));
+}
+
 }  // namespace
