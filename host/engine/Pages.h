@@ -87,6 +87,39 @@ inline void hugeHeap(size_t bytes)
     }
 }
 
+// Moves the start of the heap's free top to the next huge-page boundary, once
+// the heap is marked for huge pages. The heap starts anywhere within a huge
+// page, and what lies before the first boundary can only be faulted in small
+// pages: up to 512 faults (several milliseconds, a third of a small run's
+// time) that fall on a different share of the run's first blocks at each
+// start. The gap is held by a block that is never written nor freed, so it
+// takes address space only.
+inline void alignHeapTop()
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    const auto topStart = [] { return reinterpret_cast<uintptr_t>(sbrk(0)) - mallinfo2().keepcost; };
+    const uintptr_t start = topStart();
+    size_t gap = ((start + kHuge - 1) & ~(kHuge - 1)) - start;
+    constexpr size_t kHeader = sizeof(size_t);
+    if (gap == 0 || start % (2 * sizeof(size_t)) != 0)
+        return;
+    if (gap < kSmall)  // a small block would come from the free ones at once
+        gap += kHuge;
+    // A block of `gap` bytes with its header, cut from the top; a free block
+    // elsewhere that fits it comes first, and is held until the top is cut.
+    constexpr int kTries = 8;
+    void* held[kTries] = {};
+    for (int i = 0; i < kTries; ++i) {
+        void* block = std::malloc(gap - kHeader);
+        if (block == nullptr || topStart() % kHuge == 0)
+            break;
+        held[i] = block;
+    }
+    for (void* block : held)
+        std::free(block);
+#endif
+}
+
 // Gives the free top of the heap back to the system (what was written and
 // freed there: the heap keeps it otherwise) and reserves its address space
 // again, once what a phase of the run built is dropped. Free blocks within

@@ -339,6 +339,7 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
     const uintmax_t fileBytes = std::filesystem::file_size(request.netlist, ec);
     pages::hugeHeap(
         ec ? kHeapBase : static_cast<size_t>(std::min<uintmax_t>(fileBytes, kMaxHeapGuess)) * kHeapPerByte + kHeapBase);
+    pages::alignHeapTop();
     if (Error e = readNetlist(request.netlist, netlist, true))
         return e;
     if (!request.point.empty())

@@ -75,6 +75,24 @@ TEST(Pages, AfterHugeHeapLargeBlocksComeFromTheHeapMarkedForHugePages)
     std::free(large);
 }
 
+TEST(Pages, AlignedHeapTopStartsOnAHugePageBoundary)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the heap";
+#endif
+    // Wherever the free top starts (moved by a small block), it starts on a
+    // boundary after, and the blocks cut from it lie in the marked heap.
+    for (const size_t shift : {size_t{0}, size_t{48}, size_t{4096}, pages::kHuge - 64}) {
+        pages::hugeHeap(size_t{64} << 20);
+        void* before = shift > 0 ? std::malloc(shift) : nullptr;
+        pages::alignHeapTop();
+        const uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
+        EXPECT_EQ(top % pages::kHuge, 0u) << shift;
+        EXPECT_TRUE(MarkedForHugePages(reinterpret_cast<void*>(top))) << MappingFlags(reinterpret_cast<void*>(top));
+        std::free(before);
+    }
+}
+
 // The process's resident size in bytes.
 size_t Resident()
 {
