@@ -161,6 +161,7 @@ int main(int argc, char** argv)
     if (request.netlist.empty())
         return usage("no netlist given");
     catchStopSignals();
+    request.leaveToExit = true;
     const int status = engine::runSimulation(request);
     if (const int signal = engine::stopRequested()) {
         // Stopped by a signal: end as that signal ends a process.

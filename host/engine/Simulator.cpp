@@ -495,6 +495,19 @@ int sweep(const RunRequest& request, const Netlist& netlist, const Circuit& circ
     return runSweep(s, netlist, points, items);
 }
 
+// The circuit and its library, left to the end of the process: taking the
+// instances apart frees their blocks one by one (at 10,000 ladder sections
+// 3 % of the operating point's instructions), and the system takes back the
+// memory at once. Reachable from here, they are not counted as leaks.
+Circuit* volatile circuitLeft = nullptr;
+ModelLibrary* volatile libraryLeft = nullptr;
+
+void leaveToExit(std::unique_ptr<Circuit> circuit, std::unique_ptr<ModelLibrary> library)
+{
+    circuitLeft = circuit.release();
+    libraryLeft = library.release();
+}
+
 }  // namespace
 
 int runSimulation(const RunRequest& request)
@@ -502,8 +515,10 @@ int runSimulation(const RunRequest& request)
     (void)takeOutputFailure();
     Netlist netlist;
     Options options;
-    ModelLibrary library;
-    Circuit circuit;
+    auto libraryKept = std::make_unique<ModelLibrary>();
+    auto circuitKept = std::make_unique<Circuit>();
+    ModelLibrary& library = *libraryKept;
+    Circuit& circuit = *circuitKept;
     MessagePrinter printer;
     if (Error e = loadRun(request, netlist, options, library, circuit, printer))
         return report(e);
@@ -524,7 +539,10 @@ int runSimulation(const RunRequest& request)
     if (Error e = manifest.start())
         return report(e);
     RunEnv env{circuit, netlist, options, dir, !request.quiet && isatty(2) != 0, !request.quiet, {}};
-    return runAnalyses(env, manifest, request);
+    const int status = runAnalyses(env, manifest, request);
+    if (request.leaveToExit)
+        leaveToExit(std::move(circuitKept), std::move(libraryKept));
+    return status;
 }
 
 int listModels(const std::string& libraryPath, std::ostream& out)

@@ -22,6 +22,9 @@ struct RunRequest {
     SweepMode sweepMode = SweepMode::Run;  // for a netlist with .step lines
     int jobs = 0;                          // points of a sweep at once; 0: the machine's cores
     std::string self;                      // the domsim executable, which runs the points
+    // The run's circuit is not taken apart when it ends (domsim: the
+    // process ends with it).
+    bool leaveToExit = false;
 };
 
 // Exit status: 0 all analyses ran, 1 an analysis failed, 2 the input is wrong.
