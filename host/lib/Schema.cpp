@@ -154,17 +154,6 @@ void Schema::seal()
         resolved[i] = findDecl(decls[i].name.c_str());
 }
 
-bool Schema::matches(
-    uint32_t at, DeclKind kind, const char* name, const char* nature, double value, const char* text) const
-{
-    if (at >= decls.size())
-        return false;
-    const Decl& d = decls[at];
-    const DeclTexts& t = literals[at];
-    return d.kind == kind && d.defaultValue == value && DeclTexts::Same(name, t.name, d.name)
-        && DeclTexts::Same(nature, t.nature, d.nature) && DeclTexts::Same(text, t.text, d.defaultText);
-}
-
 std::string Schema::add(Decl decl, const DeclTexts& texts)
 {
     if (decl.name.empty())

@@ -119,9 +119,17 @@ struct Schema {
     void seal();
 
     // Whether the declaration at `at` is the one a prepare function makes
-    // with these arguments (null texts read as empty ones).
-    bool matches(
-        uint32_t at, DeclKind kind, const char* name, const char* nature, double value, const char* text) const;
+    // with these arguments (null texts read as empty ones). Inline: each
+    // declaring call passes constants for some of them.
+    bool matches(uint32_t at, DeclKind kind, const char* name, const char* nature, double value, const char* text) const
+    {
+        if (at >= decls.size())
+            return false;
+        const Decl& d = decls[at];
+        const DeclTexts& t = literals[at];
+        return d.kind == kind && d.defaultValue == value && DeclTexts::Same(name, t.name, d.name)
+            && DeclTexts::Same(nature, t.nature, d.nature) && DeclTexts::Same(text, t.text, d.defaultText);
+    }
     const Decl& node(int slot) const { return decls[nodes[slot]]; }
     const Decl& state(int slot) const { return decls[states[slot]]; }
     const Decl& pin(int index) const { return decls[pins[index]]; }
