@@ -45,12 +45,14 @@ std::vector<double> frequencies(const AnalysisLine& line)
 }
 
 // The DC analysis the sweep starts from, with type-1 bindings and close
-// included, so that each instance stores its DC hand-over.
-Error solveDcHandOver(RunEnv& env)
+// included, so that each instance stores its DC hand-over; `counts`: how
+// many values its instances wrote.
+Error solveDcHandOver(RunEnv& env, Equations::Counts& counts)
 {
     RealSystem dc(env.circuit);
     if (Error e = dc.setUp(ANLS_DC))
         return e;
+    counts = dc.eq.counts();
     if (Error e = solveDc(dc.eq, dc.newton, env.options))
         return e;
     return dc.eq.close();
@@ -99,15 +101,16 @@ public:
             return Error{};
         if (freqs_.size() >= kLawFrequencies)
             law_ = std::make_unique<StampLaw>(valueSpans(), needOutputs_);
-        // The first solver makes the symbolic analysis (and later the pivot
-        // order); the others, made when a thread needs one, share them.
         solvers_.push_back(std::make_unique<Solver>());
-        if (!solvers_[0]->klu.analyze(eq_.pattern()))
-            return failure("the sparse solver could not analyse the matrix");
         recordFn_ = [&record](double f, const CComplex* x) { record(f, x); };
         status_.assign(freqs_.size(), Error{});
         if (law_)
             learnLaw(*solvers_[0]);
+        // The first solver makes the symbolic analysis (and later the pivot
+        // order); the others, made when a thread needs one, share them.
+        first_ = &solvers_[0]->klu;
+        if (!first_->analyze(eq_.pattern()))
+            return failure("the sparse solver could not analyse the matrix");
         allocate(*solvers_[0]);
         if (Error e = solveFirst())
             return e;
@@ -196,7 +199,10 @@ private:
     // frequency, after the rows before it).
     void learnLaw(Solver& s)
     {
-        s.x.resize(n_ + 1);
+        // The matrix and the vector first, in the room the DC analysis gave
+        // back: allocated after the samples, the matrix would lie at the top
+        // of the heap, and the factorisation's working memory above it.
+        allocate(s);
         for (size_t k = 0; k < StampLaw::kSamples && !law_->broken(); ++k) {
             const double w = 2.0 * M_PI * freqs_[k];
             ctx_.P = CComplex(0.0, w);
@@ -211,18 +217,12 @@ private:
         if (!law_->holds())
             return;
         // The entries that do not follow w, as the models wrote them.
-        allocate(s);
         if (!eq_.assemble(s.A.data(), s.x.data())) {
             law_->abandon();
             return;
         }
         s.assembled = true;
         system_ = lawSystem();
-        // Each entry that follows w: its place among the system's.
-        laneIndex_.assign(static_cast<size_t>(eq_.pattern().nnz()) + 1, -1);
-        const std::vector<int32_t>& slots = system_->slots();
-        for (size_t i = 0; i < slots.size(); ++i)
-            laneIndex_[static_cast<size_t>(slots[i])] = static_cast<int32_t>(i);
         holds_ = true;
         if (!needOutputs_) {
             law_.reset();
@@ -233,17 +233,27 @@ private:
     // The first frequency, factored with pivoting. When the law holds, this
     // solver alone solves the others, two at a time in its lanes, so that
     // the sweep holds the numbers of two factorisations as with one
-    // frequency per thread on two threads.
+    // frequency per thread on two threads; the factorisation then keeps
+    // only its pivot order, and the first frequency is solved in the lanes
+    // with the second (their numbers are a refactorisation's, bit for bit).
     Error solveFirst()
     {
         Solver& s = *solvers_[0];
         if (Error e = prepare(s, 0))
             return e;
-        const Factor r = s.klu.factor(s.A.data());
+        const bool inLanes = holds_;
+        const Factor r = s.klu.factor(s.A.data(), !inLanes);
         if (r == Factor::Singular)
             return singular(0, s.klu.singularColumn());
         if (r != Factor::Ok)
             return failure("the sparse solver failed at frequency " + std::to_string(freqs_[0]));
+        // Refactorisations in the kept order do not read the analysis: it
+        // goes back until a frequency needs a factorisation of its own.
+        s.klu.dropAnalysis();
+        if (inLanes) {
+            makeLanes(s);
+            return Error{};
+        }
         s.klu.solve(s.x.data());
         s.x[n_] = CComplex();
         if (Error e = finish(s, 0, s.x.data(), s.fromLaw))
@@ -300,7 +310,12 @@ private:
         // A tiny pivot in the first frequency's order: this frequency's own
         // pivot order, in a factorisation of its own.
         KluSolver own(true);
-        own.shareAnalysis(s.klu);
+        {
+            std::lock_guard<std::mutex> guard(analysisMutex_);
+            if (!first_->reanalyze())
+                return failure("the sparse solver could not analyse the matrix");
+            own.shareAnalysis(*first_);
+        }
         const Factor r = own.factor(s.A.data());
         if (r == Factor::Singular)
             return singular(k, own.singularColumn());
@@ -359,6 +374,13 @@ private:
             s.laneValues[l].resize(system_->entries());
             if (l > 0)
                 s.laneX[l].resize(n_ + 1);
+        }
+        if (laneIndex_.empty()) {
+            // Each entry that follows w: its place among the system's.
+            laneIndex_.assign(static_cast<size_t>(eq_.pattern().nnz()) + 1, -1);
+            const std::vector<int32_t>& slots = system_->slots();
+            for (size_t i = 0; i < slots.size(); ++i)
+                laneIndex_[static_cast<size_t>(slots[i])] = static_cast<int32_t>(i);
         }
     }
 
@@ -497,7 +519,10 @@ private:
             }
         solvers_.push_back(std::make_unique<Solver>());
         Solver& s = *solvers_.back();
-        s.klu.shareOrder(solvers_[0]->klu);
+        {
+            std::lock_guard<std::mutex> guard(analysisMutex_);
+            s.klu.shareOrder(*first_);
+        }
         allocate(s);
         s.busy = true;
         return s;
@@ -518,6 +543,8 @@ private:
     std::vector<Error> status_;
     std::exception_ptr thrown_;
     std::mutex mutex_;
+    KluSolver* first_ = nullptr;  // the first solver's: the analysis, made again under analysisMutex_
+    std::mutex analysisMutex_;
     std::condition_variable turn_;
     size_t next_ = 0;
     size_t recorded_ = 0;  // frequencies recorded
@@ -531,12 +558,17 @@ Error runAc(RunEnv& env, const AnalysisLine& line)
     std::vector<Probe> probes;
     if (Error e = resolveProbes(env.netlist, env.circuit, AnalysisKind::Ac, probes))
         return e;
-    if (Error e = solveDcHandOver(env))
+    Equations::Counts counts;
+    if (Error e = solveDcHandOver(env, counts))
         return atLine(line, e);
     // The AC system is built in the memory the DC system freed: handing that
     // back to the kernel first would lower no peak (the sweep's factors come
     // later and are larger) and would cost a page fault per page again.
+    // Its value arrays start at the size of DC's (the same entries mostly,
+    // and those only AC declares), so that the blocks that follow lie as
+    // they did at the heap's top.
     Equations eq(env.circuit);
+    eq.expect(counts);
     if (Error e = eq.setup(ANLS_AC))
         return atLine(line, e);
     hostlink::SimContext& ctx = env.circuit.context();

@@ -111,6 +111,13 @@ Error Equations::initializeAll()
     rhsValues_.clear();
     valuesC_.clear();
     rhsValuesC_.clear();
+    if (type_ == ANLS_AC) {
+        valuesC_.reserve(expected_.entries);
+        rhsValuesC_.reserve(expected_.rhs);
+    } else {
+        values_.reserve(expected_.entries);
+        rhsValues_.reserve(expected_.rhs);
+    }
     const Instance::EquationSink sink{&values_, &rhsValues_, &valuesC_, &rhsValuesC_};
     for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         Instance& in = circuit_.instance(i);
@@ -131,6 +138,12 @@ void Equations::numberUnknowns()
     owner_.clear();
     ownerVar_.clear();
     degenerate_.clear();
+    size_t internals = 0;
+    for (size_t i = 0; i < count; ++i)
+        internals
+            += static_cast<size_t>(std::max(0, circuit_.instance(i).varCount() - circuit_.instance(i).pinCount()));
+    owner_.reserve(internals);
+    ownerVar_.reserve(internals);
     for (size_t i = 0; i < count; ++i) {
         const Instance& in = circuit_.instance(i);
         for (int v = in.pinCount(); v < in.varCount(); ++v) {
@@ -157,7 +170,9 @@ void Equations::buildPattern()
 {
     // Every entry of every instance, then the slot each one goes to.
     const size_t count = circuit_.instanceCount();
+    const size_t entries = type_ == ANLS_AC ? valuesC_.size() : values_.size();
     pattern_.reset(n_);
+    pattern_.reserve(entries);
     for (size_t i = 0; i < count; ++i) {
         const Instance& in = circuit_.instance(i);
         const int32_t* map = in.varMap();
@@ -166,6 +181,7 @@ void Equations::buildPattern()
     }
     pattern_.finish();
     entrySlot_.clear();
+    entrySlot_.reserve(entries);
     for (size_t i = 0; i < count; ++i) {
         const Instance& in = circuit_.instance(i);
         const int32_t* map = in.varMap();

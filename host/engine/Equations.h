@@ -27,6 +27,20 @@ public:
     // pattern and resolves every entry to its slot. Complex for AC.
     Error setup(eAnlsType type);
     eAnlsType type() const { return type_; }
+    // How many entry and right-hand-side values the instances wrote at the
+    // last setup. Given to the next analysis' equations before their setup
+    // (expect), its arrays start at that size instead of growing from
+    // nothing by doubling.
+    struct Counts {
+        size_t entries = 0, rhs = 0;
+    };
+    Counts counts() const
+    {
+        return type_ == ANLS_AC
+            ? Counts{released_ ? entryValues_ : valuesC_.size(), released_ ? rhsCount_ : rhsValuesC_.size()}
+            : Counts{values_.size(), rhsValues_.size()};
+    }
+    void expect(Counts c) { expected_ = c; }
 
     int size() const { return n_; }  // unknowns; index size() is the reference (value 0)
     int nodes() const { return circuit_.nodeCount(); }
@@ -157,6 +171,7 @@ private:
     bool released_ = false;
     size_t entryValues_ = 0, rhsCount_ = 0;
     std::vector<CComplex> parked_;
+    Counts expected_;
     // Derivative and Jacobian-only entries: index into values_, row, column.
     struct Coupling {
         int32_t entry, row, col;

@@ -99,9 +99,15 @@ bool KluSolver::analyze(const Pattern& p)
     symbolic_.reset();
     pattern_ = &p;
     n_ = p.n();
-    if (n_ == 0)
+    return reanalyze();
+}
+
+bool KluSolver::reanalyze()
+{
+    if (analyzed())
         return true;
-    klu_symbolic* s = klu_analyze(n_, const_cast<int32_t*>(p.colPtr()), const_cast<int32_t*>(p.rows()), common_);
+    klu_symbolic* s
+        = klu_analyze(n_, const_cast<int32_t*>(pattern_->colPtr()), const_cast<int32_t*>(pattern_->rows()), common_);
     if (s == nullptr)
         return false;
     // Freed by whichever solver lets it go last.
@@ -135,7 +141,7 @@ void KluSolver::shareOrder(const KluSolver& other)
         real_.allocate(*order_);
 }
 
-Factor KluSolver::factor(const void* values)
+Factor KluSolver::factor(const void* values, bool numbers)
 {
     singularCol_ = -1;
     if (n_ == 0)
@@ -177,6 +183,8 @@ Factor KluSolver::factor(const void* values)
         klu_z_free_numeric(&numeric, common_);
     else
         klu_free_numeric(&numeric, common_);
+    if (!numbers)
+        return Factor::Ok;
     const bool same = complex_ ? refactorNumbers(static_cast<const CComplex*>(values), complexNumbers_)
                                : refactorNumbers(static_cast<const double*>(values), real_);
     if (!same) {

@@ -26,6 +26,7 @@ class Pattern {
 public:
     explicit Pattern(int n = 0) { reset(n); }
     void reset(int n);
+    void reserve(size_t entries) { pending_.reserve(entries + static_cast<size_t>(n_)); }  // entries to add
     void add(int row, int col) { pending_.push_back({row, col}); }
     void finish();  // also adds every diagonal
     int n() const { return n_; }
@@ -60,6 +61,12 @@ public:
     // of making its own: the analysis is only read, so solvers on several
     // threads may share it.
     void shareAnalysis(const KluSolver& other);
+    // The symbolic analysis goes back (the pivot order and the numbers
+    // stay: refactorisations do not read it), and is made again, the same,
+    // when a factorisation with pivoting needs it.
+    void dropAnalysis() { symbolic_.reset(); }
+    bool analyzed() const { return symbolic_ != nullptr || n_ == 0; }
+    bool reanalyze();
     // Takes the analysis and the pivot order of `other`'s factorisation
     // (and its measure of a tiny pivot), in numbers of its own: refactor()
     // then works as if this solver had made that factorisation. The order
@@ -67,7 +74,9 @@ public:
     void shareOrder(const KluSolver& other);
     // Numeric factorisation of the values (double[nnz] or CComplex[nnz]);
     // refactors with the kept pivot order when it can.
-    Factor factor(const void* values);
+    // `numbers`: false when the caller refactors in the kept order in
+    // numbers of its own (lanes) and solves nothing with this solver's.
+    Factor factor(const void* values, bool numbers = true);
     // Numeric factorisation in the kept pivot order only: false when there
     // is no kept order, or when that order meets a tiny pivot or fails on
     // these values (the kept order stays for the next call).

@@ -143,6 +143,44 @@ TEST(KluSolver, SolversSharingOneAnalysisSolveTheirOwnSystems)
     EXPECT_NEAR(b[2], 3.0, 1e-12);
 }
 
+// Without its analysis a solver still refactors and solves in its kept
+// order; a factorisation with pivoting fails until the analysis is made
+// again, and then gives the numbers the first one gave, bit for bit.
+TEST(KluSolver, AnalysisGivenBackIsMadeAgainTheSame)
+{
+    const Pattern p = threeByThree();
+    const double dense[3][3] = {{0, 2, 1}, {1, 1, 0}, {3, 0, 1}};
+    std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
+    const std::vector<double> b0{-4 + 3, 1 - 2, 3 + 3};  // x = (1, -2, 3)
+    KluSolver klu(false);
+    ASSERT_TRUE(klu.analyze(p));
+    ASSERT_EQ(klu.factor(A.data()), Factor::Ok);
+    std::vector<double> first = b0;
+    ASSERT_TRUE(klu.solve(first.data()));
+    klu.dropAnalysis();
+    EXPECT_FALSE(klu.analyzed());
+    ASSERT_TRUE(klu.refactor(A.data()));
+    std::vector<double> kept = b0;
+    ASSERT_TRUE(klu.solve(kept.data()));
+    EXPECT_EQ(kept, first);
+    KluSolver own(false);
+    own.shareAnalysis(klu);
+    EXPECT_EQ(own.factor(A.data()), Factor::Failed);
+    ASSERT_TRUE(klu.reanalyze());
+    EXPECT_TRUE(klu.analyzed());
+    own.shareAnalysis(klu);
+    ASSERT_EQ(own.factor(A.data()), Factor::Ok);
+    std::vector<double> again = b0;
+    ASSERT_TRUE(own.solve(again.data()));
+    EXPECT_EQ(again, first);
+    const double x[3] = {1, -2, 3};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(again[i], x[i], 1e-12);
+}
+
 // A complex refactorisation is refused when its smallest pivot is far below
 // its largest (under 1e-6 times the ratio of the last factorisation with
 // pivoting): the pivot's magnitude decides, also when its parts alone
