@@ -138,14 +138,6 @@ int Schema::findDecl(const char* name) const
     return state;
 }
 
-int Schema::findDeclFrom(uint32_t hint, const char* name) const
-{
-    if (hint < resolved.size() && resolved[hint] == static_cast<int32_t>(hint)
-        && DeclTexts::Same(name, literals[hint].name, decls[hint].name))
-        return static_cast<int>(hint);
-    return findDecl(name);
-}
-
 void Schema::seal()
 {
     sealed = true;

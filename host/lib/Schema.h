@@ -115,7 +115,13 @@ struct Schema {
     int findDecl(const char* name) const;  // any kind, -1 when absent
     // The declaration a modifier of `name` refers to, when `hint` (a
     // declaration the model just made) is it; otherwise found by findDecl.
-    int findDeclFrom(uint32_t hint, const char* name) const;
+    int findDeclFrom(uint32_t hint, const char* name) const
+    {
+        if (hint < resolved.size() && resolved[hint] == static_cast<int32_t>(hint)
+            && DeclTexts::Same(name, literals[hint].name, decls[hint].name))
+            return static_cast<int>(hint);
+        return findDecl(name);
+    }
     void seal();
 
     // Whether the declaration at `at` is the one a prepare function makes
