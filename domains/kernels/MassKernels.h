@@ -14,13 +14,11 @@ struct MassStates {
     double velocity, force, acceleration, position;
 };
 
-// Transient, mass m: (0,2) D (no force into the pin at the operating point
-// when no initial velocity is given), (1,1) -D, (2,0) -m.
-[[gnu::always_inline]] inline MassStates StampMassV(CModUser* u, double m, int vInitGiven)
+// Transient, mass m: (0,2) D (0 when `free`: no force into the pin, at the
+// operating point when no initial velocity is given), (1,1) -D, (2,0) -m.
+[[gnu::always_inline]] inline MassStates StampMassV(CModUser* u, double m, bool free)
 {
     const double D = getISIM_ECM_D_DT(u);
-    // Without a given velocity the network decides it at the operating point.
-    const bool free = vInitGiven == 0 && u->IsTransientOP() != 0;
     u->SetRealGSEntry(0, 2, free ? 0.0 : D);
     u->SetRealGSEntry(1, 1, -D);
     u->SetRealGSEntry(2, 0, -m);
@@ -33,9 +31,12 @@ struct MassStates {
     return s;
 }
 
+// Without a given velocity the network decides it at the operating point.
+inline bool FreeMassV(CModUser* u, int vInitGiven) { return vInitGiven == 0 && u->IsTransientOP() != 0; }
+
 inline long Simulate_BASIC_MASS_V(CModUser* u, double m, int vInitGiven)
 {
-    StampMassV(u, m, vInitGiven);
+    StampMassV(u, m, FreeMassV(u, vInitGiven));
     return 1;
 }
 

@@ -22,16 +22,13 @@ struct SpringStates {
 };
 
 // Transient, rate c: pins +-c*x3; row 2 x2 - dx3/dt = 0; row 3
-// x0 - x1 - x2 = 0 (x0 - x1 = 0 at the operating point without a given
-// deflection).
-[[gnu::always_inline]] inline SpringStates StampSpringV(CModUser* u, double c, int sInitGiven)
+// x0 - x1 - x2 = 0 (x0 - x1 = 0 when `tied`: at the operating point without
+// a given deflection).
+[[gnu::always_inline]] inline SpringStates StampSpringV(CModUser* u, double c, bool tied)
 {
     u->SetRealGSEntry(0, 3, c);
     u->SetRealGSEntry(1, 3, -c);
     u->SetRealGSEntry(2, 3, -getISIM_ECM_D_DT(u));
-    // Without a given deflection the operating point ties both pins to one
-    // velocity (row 3: x0 - x1 = 0).
-    const bool tied = sInitGiven == 0 && u->IsTransientOP() != 0;
     u->SetRealGSEntry(3, 2, tied ? 0.0 : -1.0);
     for (long row = 0; row < 4; ++row)
         u->SetRealRSEntry(row, 0.0);
@@ -43,9 +40,13 @@ struct SpringStates {
     return s;
 }
 
+// Without a given deflection the operating point ties both pins to one
+// velocity (row 3: x0 - x1 = 0).
+inline bool TiedSpringV(CModUser* u, int sInitGiven) { return sInitGiven == 0 && u->IsTransientOP() != 0; }
+
 inline long Simulate_BASIC_SPRING_V(CModUser* u, double c, int sInitGiven)
 {
-    StampSpringV(u, c, sInitGiven);
+    StampSpringV(u, c, TiedSpringV(u, sInitGiven));
     return 1;
 }
 

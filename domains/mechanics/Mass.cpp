@@ -22,7 +22,9 @@ long Initialize(CModUser* u)
 template <const MechanicalNames& N>
 long Simulate(CModUser* u)
 {
-    const MassStates s = StampMassV(u, u->GetValNode_nc(N.mass.name), u->IsParamSetFlag(N.initialVelocity.name));
+    // Whether "V0" was given matters only at the operating point: asked there only.
+    const bool free = u->IsTransientOP() != 0 && u->IsParamSetFlag(N.initialVelocity.name) == 0;
+    const MassStates s = StampMassV(u, u->GetValNode_nc(N.mass.name), free);
     // The outputs of kMassShape, from the values just written to the states.
     u->SetValNode_nc(N.position.name, s.position);
     u->SetValNode_nc(N.force.name, s.force);

@@ -17,8 +17,9 @@ namespace {
 template <const MechanicalNames& N>
 long Simulate(CModUser* u)
 {
-    const SpringStates s
-        = StampSpringV(u, u->GetValNode_nc(N.springRate.name), u->IsParamSetFlag(N.initialPosition.name));
+    // Whether "S0" was given matters only at the operating point: asked there only.
+    const bool tied = u->IsTransientOP() != 0 && u->IsParamSetFlag(N.initialPosition.name) == 0;
+    const SpringStates s = StampSpringV(u, u->GetValNode_nc(N.springRate.name), tied);
     // The outputs of kSpringShape, from the values just written to the states.
     u->SetValNode_nc(N.position.name, s.deflection);
     u->SetValNode_nc(N.force.name, s.force);
