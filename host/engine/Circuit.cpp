@@ -299,7 +299,7 @@ Error Circuit::applyParams(Instance& in, const StatementView& s)
             if (!v)
                 return errorAt(
                     s.loc(), in.useName() + ": bad number \"" + std::string(a.value) + "\" for " + paramName_);
-            why = in.setParameter(paramName_, *v);
+            why = in.setParameterDecl(d, *v);
         } else {
             why = paramName_ + " is "
                 + (decl.kind == DeclKind::Output ? "an output" : "a " + std::string(declKindName(decl.kind))) + " of "

@@ -114,6 +114,16 @@ std::string Instance::setParameter(const std::string& name, double value)
     return {};
 }
 
+std::string Instance::setParameterDecl(int decl, double value)
+{
+    const Decl& d = schema_->decls[static_cast<size_t>(decl)];
+    if (d.kind != DeclKind::Parameter)
+        return setParameter(d.name, value);
+    realNodes_[d.slot] = value;
+    setFlags_[d.slot >> 6] |= uint64_t{1} << (d.slot & 63);
+    return {};
+}
+
 std::string Instance::setText(const std::string& name, const std::string& value)
 {
     const int slot = schema_->nodeIndex.findSlow(name.c_str());

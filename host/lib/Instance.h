@@ -56,6 +56,9 @@ public:
 
     // Values of declared quantities.
     std::string setParameter(const std::string& name, double value);  // user-given
+    // The same for the parameter declared at `decl` of the schema (found by
+    // its name already).
+    std::string setParameterDecl(int decl, double value);
     std::string setText(const std::string& name, const std::string& value);
     double nodeValue(int slot) const { return realNodes_[slot]; }
     CComplex nodeValueC(int slot) const { return nodeValC_ ? nodeValC_[slot] : CComplex(realNodes_[slot]); }

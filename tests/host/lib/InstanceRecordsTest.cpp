@@ -181,6 +181,22 @@ TEST(InstanceRecords, NamesFromAnyStorageFindTheSameQuantity)
     EXPECT_EQ(m.ctx.fault, "");
 }
 
+TEST(InstanceRecords, AParameterSetByItsDeclarationIsSetAsByItsName)
+{
+    Made byName(PrepareToy);
+    Made byDecl(PrepareToy);
+    const hostlink::Schema& schema = byDecl.inst->schema();
+    ASSERT_EQ(byName.inst->setParameter("K", 7.5), "");
+    ASSERT_EQ(byDecl.inst->setParameterDecl(schema.findDecl("K"), 7.5), "");
+    EXPECT_EQ(byDecl.inst->GetValNode_nc("K"), 7.5);
+    EXPECT_EQ(byDecl.inst->IsParamSetFlag("K"), byName.inst->IsParamSetFlag("K"));
+    EXPECT_EQ(byDecl.inst->IsParamSetFlag("OUT"), 0);
+    // Not a parameter: the same answer as by the name.
+    for (const char* name : {"OUT", "NAT"})
+        EXPECT_EQ(byDecl.inst->setParameterDecl(schema.findDecl(name), 1.0), byName.inst->setParameter(name, 1.0))
+            << name;
+}
+
 TEST(InstanceRecords, UserParametersAreCheckedByKind)
 {
     Made m(PrepareToy);
