@@ -160,27 +160,20 @@ private:
     }
 
     // The system the law writes: where each of the values above goes (its
-    // matrix slot, or its row of the right-hand side), as assembly puts it.
+    // matrix slot, or its row of the right-hand side), as assembly puts it:
+    // the equations' own lists, in the same order (every instance's values
+    // lie in their arrays, in instance order).
     std::unique_ptr<LawSystem> lawSystem() const
     {
-        size_t matrixValues = 0;
-        forEachRun([&](const hostlink::Instance& in) { matrixValues += static_cast<size_t>(in.entryCount()); },
-            [](const hostlink::Instance&) {});
-        const Pattern& pattern = eq_.pattern();
+        const std::vector<int32_t>& slots = eq_.entrySlots();
+        const std::vector<int32_t>& rows = eq_.rhsRows();
         auto destinations = [&](const LawSystem::Visit& visit) {
-            forEachRun(
-                [&](const hostlink::Instance& in) {
-                    const int32_t* map = in.varMap();
-                    for (int k = 0; k < in.entryCount(); ++k)
-                        visit(pattern.slot(map[in.entryRow(k)], map[in.entryCol(k)]));
-                },
-                [&](const hostlink::Instance& in) {
-                    const int32_t* map = in.varMap();
-                    for (int j = 0; j < in.varCount(); ++j)
-                        visit(map[j]);
-                });
+            for (const int32_t d : slots)
+                visit(d);
+            for (const int32_t d : rows)
+                visit(d);
         };
-        return std::make_unique<LawSystem>(*law_, destinations, matrixValues, eq_.size());
+        return std::make_unique<LawSystem>(*law_, destinations, slots.size(), eq_.size());
     }
 
     void allocate(Solver& s) const

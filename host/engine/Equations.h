@@ -91,6 +91,11 @@ public:
     void watchDerivativeReads(bool on);
     void noteIntegratedReads();
     bool assemble(CComplex* A, CComplex* b) const;  // AC: A x = b; false on a non-finite value
+    // Where assembly adds each value: the matrix slot of every entry and the
+    // row of every right-hand side, in instance order (empty while the AC
+    // values are released).
+    const std::vector<int32_t>& entrySlots() const { return entrySlot_; }
+    const std::vector<int32_t>& rhsRows() const { return rhsRow_; }
     // Names the instance whose values made the system non-finite, and the
     // unknown whose equation it is: a value it wrote, a term of its row (an
     // entry times the present point or the derivative history), a history
