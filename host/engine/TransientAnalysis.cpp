@@ -66,6 +66,7 @@ public:
 private:
     Error setUp();
     Error operatingPoint();
+    void allocateSteps();
     Error attempt();  // one step tried from the accepted time
     Error noConvergence(const StepControl::Step& s, int order, int iterations);
     void rejected(const StepControl::Step& s, int order, int iterations);
@@ -140,12 +141,19 @@ Error TransientRun::setUp()
         return e;
     if (opt_.trace)
         trace_.open((std::filesystem::path(env_.outDir) / "tran.trace.csv").string());
+    return {};
+}
+
+// The vectors only the steps use, made once the operating point is solved:
+// in the room its first factorisation worked in and gave back, rather than
+// under it (the peak of a large network's memory).
+void TransientRun::allocateSteps()
+{
     if (!opt_.fixedstep) {
         pred_.assign(n_ + 1, 0.0);
         slopeHist_.assign(n_ + 1, 0.0);
     }
     past_.resize(n_, !opt_.fixedstep);
-    return {};
 }
 
 // One backward-Euler step of length h0 from the initial values.
@@ -157,6 +165,7 @@ Error TransientRun::operatingPoint()
         return e;
     if (!converged)
         return failure("no convergence of the operating point at time 0" + where(newton_.unconverged()));
+    allocateSteps();
     const double* x = newton_.x();
     steps_.noteBoundary(ctx_, 0.0);
     csv_.value(0.0);
