@@ -33,13 +33,23 @@ bool HandedOverResistance(CModUser* u, double& R)
     return ReadHandOver(u, &R, 1) && UsableValue(u, 1.0 / R, "handed-over conductance");
 }
 
+// The transient call of a resistive element: its conductance, the kernel,
+// then its outputs from the values the kernel wrote to the states.
+template <const ModelShape& S, ElementValue Value>
+long SimulateResistive(CModUser* u)
+{
+    double G = 0.0;
+    ResistiveStates s;
+    if (!Value(u, G) || !StampR(u, G, s))
+        return 0;
+    ShowAcrossThrough<S>(u, s.across, s.through);
+    return 1;
+}
+
 }  // namespace
 
 DOMAINS_EXPORT long Prepare_RHYD(CModUser* u) { return PrepareShape(u, kShapeRHYD); }
-DOMAINS_EXPORT long Simulate_RHYD(CModUser* u)
-{
-    return RunKernel(u, kShapeRHYD, HydraulicConductance, Simulate_BASIC_R);
-}
+DOMAINS_EXPORT long Simulate_RHYD(CModUser* u) { return SimulateResistive<kShapeRHYD, HydraulicConductance>(u); }
 DOMAINS_EXPORT long Simulate_RHYD_DC(CModUser* u)
 {
     return RunKernel(u, kShapeRHYD, HydraulicConductance, Simulate_BASIC_R_DC);
@@ -81,11 +91,11 @@ DOMAINS_EXPORT long Simulate_RHYD_AC(CModUser* u)
 }
 
 DOMAINS_EXPORT long Prepare_RTH(CModUser* u) { return PrepareShape(u, kShapeRTH); }
-DOMAINS_EXPORT long Simulate_RTH(CModUser* u) { return RunKernel(u, kShapeRTH, Conductance, Simulate_BASIC_R); }
+DOMAINS_EXPORT long Simulate_RTH(CModUser* u) { return SimulateResistive<kShapeRTH, Conductance>(u); }
 DOMAINS_EXPORT long Simulate_RTH_DC(CModUser* u) { return RunKernel(u, kShapeRTH, Conductance, Simulate_BASIC_R_DC); }
 DOMAINS_EXPORT long Simulate_RTH_AC(CModUser* u) { return RunKernelAC(u, kShapeRTH, Simulate_BASIC_R_AC); }
 
 DOMAINS_EXPORT long Prepare_RMAG(CModUser* u) { return PrepareShape(u, kShapeRMAG); }
-DOMAINS_EXPORT long Simulate_RMAG(CModUser* u) { return RunKernel(u, kShapeRMAG, Conductance, Simulate_BASIC_R); }
+DOMAINS_EXPORT long Simulate_RMAG(CModUser* u) { return SimulateResistive<kShapeRMAG, Conductance>(u); }
 DOMAINS_EXPORT long Simulate_RMAG_DC(CModUser* u) { return RunKernel(u, kShapeRMAG, Conductance, Simulate_BASIC_R_DC); }
 DOMAINS_EXPORT long Simulate_RMAG_AC(CModUser* u) { return RunKernelAC(u, kShapeRMAG, Simulate_BASIC_R_AC); }

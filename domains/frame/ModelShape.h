@@ -79,6 +79,25 @@ inline long RunKernel(CModUser* u, const ModelShape& shape, long (*kernel)(CModU
 }
 long RunKernelAC(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*));
 
+constexpr bool SameText(const char* a, const char* b)
+{
+    while (*a != '\0' && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
+// The outputs of a shape whose two rows show the "ACROSS" and "THROUGH"
+// state nodes, from the values the kernel has just written there: what
+// CopyOutputs does, without reading the two states back by name.
+template <const ModelShape& S>
+[[gnu::always_inline]] inline void ShowAcrossThrough(CModUser* u, double across, double through)
+{
+    static_assert(S.outputCount == 2 && SameText(S.outputs[0].stateNode, "ACROSS")
+        && SameText(S.outputs[1].stateNode, "THROUGH"));
+    u->SetValNode_nc(S.outputs[0].quantity.name, across);
+    u->SetValNode_nc(S.outputs[1].quantity.name, through);
+}
+
 // The save-initial-value protocol for one output: index 0 stores the
 // output's present value and names the parameter to receive it; any other
 // index stores nothing and returns "".
