@@ -209,6 +209,11 @@ private:
         }
         if (!law_->holds())
             return;
+        // Without outputs to record nothing reads the instances' complex
+        // parameters, outputs and state nodes again: they go back before
+        // the law's system is built.
+        if (!needOutputs_)
+            eq_.releaseNodeValues();
         // The entries that do not follow w, as the models wrote them.
         if (!eq_.assemble(s.A.data(), s.x.data())) {
             law_->abandon();

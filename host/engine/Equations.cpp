@@ -95,6 +95,8 @@ Error Equations::setup(eAnlsType type)
     if (Error e = circuit_.bindAll(type))
         return e;
     ctx.equations.reset();  // binding dropped every instance's equations
+    complexValues_.reset();
+    nodeValuesReleased_ = false;
     if (Error e = initializeAll())
         return e;
     numberUnknowns();
@@ -121,7 +123,7 @@ Error Equations::initializeAll()
     const Instance::EquationSink sink{&values_, &rhsValues_, &valuesC_, &rhsValuesC_};
     for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         Instance& in = circuit_.instance(i);
-        in.beginInitialize(type_);
+        in.beginInitialize(type_, &complexValues_);
         const long ok = in.initializeFn()(&in);
         in.endInitialize(&sink);
         if (Error e = ok == 0 ? failedCall(in, "initialize") : checkModels("initialize"))
@@ -299,7 +301,13 @@ void Equations::forShares(const std::function<void(size_t, size_t, size_t)>& tas
     });
 }
 
-Equations::~Equations() { detachLanes(); }
+Equations::~Equations()
+{
+    detachLanes();
+    if (complexValues_.bytes() != 0)
+        for (size_t i = 0; i < circuit_.instanceCount(); ++i)
+            circuit_.instance(i).dropComplexValues();
+}
 
 void Equations::detachLanes()
 {
@@ -630,6 +638,7 @@ void Equations::releaseValues()
     parked_.assign(entries + vars + 1, CComplex());
     for (size_t i = 0; i < circuit_.instanceCount(); ++i)
         circuit_.instance(i).relocate(parked_.data(), parked_.data() + entries);
+    releaseNodeValues();  // the models are not called until restoreValues
     entryValues_ = valuesC_.size();
     rhsCount_ = rhsValuesC_.size();
     std::vector<CComplex>().swap(valuesC_);
@@ -643,10 +652,26 @@ void Equations::releaseValues()
     released_ = true;
 }
 
+void Equations::releaseNodeValues()
+{
+    if (type_ != ANLS_AC || nodeValuesReleased_)
+        return;
+    for (size_t i = 0; i < circuit_.instanceCount(); ++i)
+        circuit_.instance(i).dropComplexValues();
+    complexValues_.reset();  // (the mappings go back to the system)
+    nodeValuesReleased_ = true;
+}
+
 void Equations::restoreValues()
 {
+    if (nodeValuesReleased_ && !released_) {
+        for (size_t i = 0; i < circuit_.instanceCount(); ++i)
+            circuit_.instance(i).makeComplexValues(complexValues_);
+        nodeValuesReleased_ = false;
+    }
     if (!released_)
         return;
+    nodeValuesReleased_ = false;
     released_ = false;
     valuesC_.assign(entryValues_, CComplex());
     rhsValuesC_.assign(rhsCount_, CComplex());
@@ -662,6 +687,7 @@ void Equations::restoreValues()
         for (int j = 0; j < in.varCount(); ++j)
             rhsRow_[v + static_cast<size_t>(j)] = map[j];
         in.relocate(valuesC_.data() + first, rhsValuesC_.data() + v);
+        in.makeComplexValues(complexValues_);
         v += static_cast<size_t>(in.varCount());
     }
     std::vector<CComplex>().swap(parked_);

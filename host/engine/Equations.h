@@ -127,6 +127,10 @@ public:
     // into a block they share, which nothing reads). simulate() makes them
     // again first.
     void releaseValues();
+    // The same for the instances' complex parameters, outputs and state
+    // nodes alone (releaseValues gives them back too); simulate() makes
+    // them again from the real values first.
+    void releaseNodeValues();
     Error validate() { return callPhase(Phase::Validate); }
     Error close();
     Error checkModels(const char* stage) const;  // faults and level-0 messages since the last check
@@ -208,6 +212,11 @@ private:
     std::vector<hostlink::Instance*> calls_;
     std::vector<UMODFct> simulateFns_, validateFns_;
     bool lanesAttached_ = false;
+    // AC: the instances' complex parameters, outputs and state nodes, in
+    // mappings of their own, so that releaseValues gives them back to the
+    // system before the factorisations take their memory.
+    hostlink::Arena complexValues_;
+    bool nodeValuesReleased_ = false;
 };
 
 }  // namespace engine

@@ -71,7 +71,8 @@ Instance::Extra& Instance::extra()
 void Instance::updateFastPath()
 {
     const bool ready = prepared_ && !preparing_ && !initializing_;
-    const bool real = nodeValC_ == nullptr;
+    // (In AC without complex values, dropComplexValues, nothing is served.)
+    const bool real = nodeValC_ == nullptr && entryValC_ == nullptr;
     nodeCells_ = schema_ ? schema_->nodeIndex.cells() : nullptr;
     stateCells_ = schema_ ? schema_->stateIndex.cells() : nullptr;
     nodeVal_ = ready && real ? realNodes_ : nullptr;
@@ -137,7 +138,7 @@ void Instance::allocateValues()
 
 // --- equations -------------------------------------------------------------
 
-void Instance::beginInitialize(eAnlsType analysis)
+void Instance::beginInitialize(eAnlsType analysis, Arena* complexValues)
 {
     analysis_ = analysis;
     if (!context().scratch)
@@ -166,7 +167,7 @@ void Instance::beginInitialize(eAnlsType analysis)
         rhsC_ = s.rhsC;
         std::fill_n(s.rhsC, s.dirtyC, CComplex());
         s.dirtyC = nVars_;
-        allocateComplex();
+        makeComplexValues(complexValues ? *complexValues : context().equations);
     } else {
         entryValC_ = nullptr;
         rhsC_ = nullptr;
@@ -176,15 +177,22 @@ void Instance::beginInitialize(eAnlsType analysis)
     updateFastPath();
 }
 
-void Instance::allocateComplex()
+void Instance::makeComplexValues(Arena& arena)
 {
     const size_t nN = schema_->nodes.size(), nS = schema_->states.size();
-    nodeValC_ = context().equations.array<CComplex>(nN + nS);
+    nodeValC_ = arena.array<CComplex>(nN + nS);
     stateValC_ = nodeValC_ + nN;
     for (size_t i = 0; i < nN; ++i)
         nodeValC_[i] = realNodes_[i];
     for (size_t i = 0; i < nS; ++i)
         stateValC_[i] = realStates()[i];
+    updateFastPath();
+}
+
+void Instance::dropComplexValues()
+{
+    nodeValC_ = stateValC_ = nullptr;
+    updateFastPath();
 }
 
 void Instance::endInitialize(const EquationSink* sink)
@@ -434,7 +442,7 @@ void Instance::writeNamed(bool state, const char* name, const CComplex& value)
         return;
     if (CComplex* complex = state ? stateValC_ : nodeValC_)
         complex[s] = value;
-    else
+    else if (entryValC_ == nullptr)  // (in AC without complex values: dropped)
         (state ? realStates() : realNodes_)[s] = value.re;
 }
 

@@ -71,7 +71,9 @@ public:
     // Equations of one analysis: initialize declares, then the engine maps
     // the variables and entries to its unknowns and matrix slots and calls
     // mapped(); from then on models read and write through the fast paths.
-    void beginInitialize(eAnlsType analysis);
+    // In AC the complex values of the parameters, outputs and state nodes
+    // come from `complexValues` (by default the context's equation arena).
+    void beginInitialize(eAnlsType analysis, Arena* complexValues = nullptr);
     // Where endInitialize appends the values of the entries and right-hand
     // side instead of keeping them (real or complex, by the analysis).
     struct EquationSink {
@@ -114,6 +116,12 @@ public:
     uint64_t derivativeReads() const { return cold_.derivativeReads_; }
     double initial(int var) const { return cold_.initVal_ != nullptr ? cold_.initVal_[var] : 0.0; }
     bool inAC() const { return entryValC_ != nullptr; }
+    // AC: forgets the complex values of the parameters, outputs and state
+    // nodes (their storage is about to go). Until they are made again the
+    // models read the real values and what they write is dropped.
+    void dropComplexValues();
+    // AC: the complex values made again from the real ones, in `arena`.
+    void makeComplexValues(Arena& arena);
 
     // Parallel phases: what this instance reports goes to `lane` (null:
     // straight to the context).
@@ -144,7 +152,6 @@ private:
     const Decl* sharedDecl(const char* name) const;
     void forkSchema();
     void allocateValues();
-    void allocateComplex();
     void dropEquations();
     double readVar(long i, const char* op) const;
     void updateFastPath();

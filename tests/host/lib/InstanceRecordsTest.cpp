@@ -486,6 +486,41 @@ TEST(InstanceRecords, ComplexValuesLiveOnlyInAc)
     EXPECT_EQ(in.GetValNode_nc("K"), 5.0);
 }
 
+TEST(InstanceRecords, DroppedComplexValuesReadTheRealOnesAndKeepNothing)
+{
+    Made m(PrepareToy);
+    Instance& in = *m.inst;
+    ASSERT_EQ(in.setParameter("K", 5.0), "");
+    hostlink::Arena values;
+    in.beginInitialize(ANLS_AC, &values);
+    in.endInitialize();
+    in.SetValNode_State("ACROSS", CComplex(7, 1));
+    in.SetValNode_nc("OUT", CComplex(8, 2));
+    in.dropComplexValues();
+    EXPECT_TRUE(in.inAC());
+    // Read through the inline and the full operations alike.
+    EXPECT_EQ(in.GetValNode_ncCplx("K"), CComplex(5, 0));
+    EXPECT_EQ(in.GetValNode_nc("K"), 5.0);
+    EXPECT_EQ(in.GetValNode_StateCplx("ACROSS"), CComplex(0, 0));
+    EXPECT_EQ(in.GetValNode_State("ACROSS"), 0.0);
+    EXPECT_EQ(in.GetValNode_ncCplx("OUT"), CComplex(2, 0));  // its default
+    // What the model writes now goes nowhere, the real values least of all.
+    in.SetValNode_nc("K", CComplex(9, 3));
+    in.SetValNode_nc("K", 9.5);
+    in.SetValNode_State("ACROSS", CComplex(4, 4));
+    in.SetValNode_State("ACROSS", 4.5);
+    EXPECT_EQ(in.nodeValue(0), 5.0);
+    EXPECT_EQ(in.stateValue(0), 0.0);
+    EXPECT_EQ(in.GetValNode_nc("K"), 5.0);
+    EXPECT_EQ(m.ctx.fault, "");
+    // Made again: from the real values, then written and read as before.
+    in.makeComplexValues(values);
+    EXPECT_EQ(in.GetValNode_StateCplx("ACROSS"), CComplex(0, 0));
+    in.SetValNode_State("ACROSS", CComplex(3, 2));
+    EXPECT_EQ(in.GetValNode_StateCplx("ACROSS"), CComplex(3, 2));
+    EXPECT_EQ(in.stateValue(0), 0.0);
+}
+
 TEST(InstanceRecords, DcHandOverIsKeptForTheAcFunctions)
 {
     Made m(PrepareToy);
