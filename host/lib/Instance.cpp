@@ -72,7 +72,7 @@ void Instance::updateFastPath()
 {
     const bool ready = prepared_ && !preparing_ && !initializing_;
     // (In AC without complex values, dropComplexValues, nothing is served.)
-    const bool real = nodeValC_ == nullptr && entryValC_ == nullptr;
+    const bool real = (reinterpret_cast<uintptr_t>(nodeValC_) | reinterpret_cast<uintptr_t>(entryValC_)) == 0;
     nodeCells_ = schema_ ? schema_->nodeIndex.cells() : nullptr;
     stateCells_ = schema_ ? schema_->stateIndex.cells() : nullptr;
     nodeVal_ = ready && real ? realNodes_ : nullptr;
@@ -179,20 +179,23 @@ void Instance::beginInitialize(eAnlsType analysis, Arena* complexValues)
 
 void Instance::makeComplexValues(Arena& arena)
 {
-    const size_t nN = schema_->nodes.size(), nS = schema_->states.size();
-    nodeValC_ = arena.array<CComplex>(nN + nS);
-    stateValC_ = nodeValC_ + nN;
-    for (size_t i = 0; i < nN; ++i)
-        nodeValC_[i] = realNodes_[i];
-    for (size_t i = 0; i < nS; ++i)
-        stateValC_[i] = realStates()[i];
-    updateFastPath();
+    // (The real state nodes follow the parameters and outputs, as here.)
+    const size_t nN = schema_->nodes.size(), count = nN + schema_->states.size();
+    CComplex* values = arena.array<CComplex>(count);
+    const double* real = realNodes_;
+    for (size_t i = 0; i < count; ++i)
+        values[i] = CComplex(real[i]);
+    nodeValC_ = values;
+    stateValC_ = values + nN;
+    if (entryValC_ == nullptr)  // (in AC what the fast paths serve stays)
+        updateFastPath();
 }
 
 void Instance::dropComplexValues()
 {
     nodeValC_ = stateValC_ = nullptr;
-    updateFastPath();
+    if (entryValC_ == nullptr)  // (in AC what the fast paths serve stays)
+        updateFastPath();
 }
 
 void Instance::endInitialize(const EquationSink* sink)
