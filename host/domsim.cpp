@@ -15,6 +15,21 @@
 
 namespace {
 
+// The leak checker does not look for pointers in the instances' arenas
+// (mapped, not allocated), so a checked build takes the circuit apart to
+// keep what the instances hold from reading as lost.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 const char* kUsage = "usage: domsim [OPTIONS] NETLIST\n"
                      "  -o DIR             output folder (default out/<netlist name>)\n"
                      "  --lib FILE         model library (default libDomains.so beside domsim)\n"
@@ -161,7 +176,7 @@ int main(int argc, char** argv)
     if (request.netlist.empty())
         return usage("no netlist given");
     catchStopSignals();
-    request.leaveToExit = true;
+    request.leaveToExit = !kLeakChecked;
     const int status = engine::runSimulation(request);
     if (const int signal = engine::stopRequested()) {
         // Stopped by a signal: end as that signal ends a process.
