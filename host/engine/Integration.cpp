@@ -225,47 +225,49 @@ inline double unknownErrorRatio(size_t i, double factor, const double* x, const 
     return err / tol;
 }
 
+// The largest ratio over the integrated unknowns, and where it is when
+// asked (only when a step is rejected: the usual pass keeps the ratio
+// alone). Only integrated unknowns are estimated: an unknown that merely
+// equals a derivative (a velocity defined as the derivative of a position)
+// carries the formula's derivative, whose step-to-step alternation under
+// the trapezoidal rule does not shrink with the step. A ratio that is NaN
+// is passed over.
+template <bool kWhere>
+double largestErrorRatio(Method method, int order, double h, const History& past, const double* x,
+    const double* predicted, const char* integrated, size_t n, const Options& opt, size_t* worstAt)
+{
+    const double factor = errorFactor(method, order, h, past);
+    const double* x0 = past.x[0].data();
+    const double* peak = past.peak.data();
+    double worst = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        if (integrated[i] == 0)
+            continue;
+        const double q = unknownErrorRatio(i, factor, x, predicted, x0, peak, opt);
+        if constexpr (kWhere) {
+            if (q > worst) {
+                worst = q;
+                *worstAt = i;
+            }
+        } else {
+            worst = q > worst ? q : worst;
+        }
+    }
+    return worst;
+}
+
 }  // namespace
 
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
     const char* integrated, size_t n, const Options& opt)
 {
-    // Only integrated unknowns are estimated: an unknown that merely equals
-    // a derivative (a velocity defined as the derivative of a position)
-    // carries the formula's derivative, whose step-to-step alternation
-    // under the trapezoidal rule does not shrink with the step. Only the
-    // largest ratio is kept, not where it is (a ratio that is NaN is passed
-    // over, as below).
-    const double factor = errorFactor(method, order, h, past);
-    const double* x0 = past.x[0].data();
-    const double* peak = past.peak.data();
-    double worst = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        if (integrated[i] == 0)
-            continue;
-        const double q = unknownErrorRatio(i, factor, x, predicted, x0, peak, opt);
-        worst = q > worst ? q : worst;
-    }
-    return worst;
+    return largestErrorRatio<false>(method, order, h, past, x, predicted, integrated, n, opt, nullptr);
 }
 
 double errorRatio(Method method, int order, double h, const History& past, const double* x, const double* predicted,
     const char* integrated, size_t n, const Options& opt, size_t& worstAt)
 {
-    const double factor = errorFactor(method, order, h, past);
-    const double* x0 = past.x[0].data();
-    const double* peak = past.peak.data();
-    double worst = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        if (integrated[i] == 0)
-            continue;
-        const double q = unknownErrorRatio(i, factor, x, predicted, x0, peak, opt);
-        if (q > worst) {
-            worst = q;
-            worstAt = i;
-        }
-    }
-    return worst;
+    return largestErrorRatio<true>(method, order, h, past, x, predicted, integrated, n, opt, &worstAt);
 }
 
 }  // namespace engine

@@ -39,16 +39,23 @@ Pattern threeByThree()
     p.finish();
     return p;
 }
+
+// The values of a dense 3x3 matrix in the pattern's slots (and the trash slot).
+std::vector<double> valuesOf(const Pattern& p, const double (&dense)[3][3])
+{
+    std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
+    return A;
+}
 }  // namespace
 
 TEST(KluSolver, RealSolveMatchesTheDenseSolution)
 {
     const Pattern p = threeByThree();
     const double dense[3][3] = {{0, 2, 1}, {1, 1, 0}, {3, 0, 1}};
-    std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
+    std::vector<double> A = valuesOf(p, dense);
     KluSolver klu(false);
     ASSERT_TRUE(klu.analyze(p));
     ASSERT_EQ(klu.factor(A.data()), Factor::Ok);
@@ -98,10 +105,7 @@ TEST(KluSolver, SingularMatrixNamesAColumnOfTheDependentSet)
     const Pattern p = threeByThree();
     // Column 2 is zero: unknown 2 appears in no equation.
     const double dense[3][3] = {{1, 2, 0}, {2, 1, 0}, {1, 1, 0}};
-    std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
+    const std::vector<double> A = valuesOf(p, dense);
     KluSolver klu(false);
     ASSERT_TRUE(klu.analyze(p));
     EXPECT_EQ(klu.factor(A.data()), Factor::Singular);
@@ -116,11 +120,7 @@ TEST(KluSolver, SolversSharingOneAnalysisSolveTheirOwnSystems)
     const Pattern p = threeByThree();
     auto values = [&](double shift) {
         const double dense[3][3] = {{0, 2, 1}, {1, 1 + shift, 0}, {3, 0, 1}};
-        std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
-        return A;
+        return valuesOf(p, dense);
     };
     // b for x = (1, -2, 3) with the given shift.
     auto rhs = [](double shift) { return std::vector<double>{-4 + 3, 1 - 2 * (1 + shift), 3 + 3}; };
@@ -150,10 +150,7 @@ TEST(KluSolver, AnalysisGivenBackIsMadeAgainTheSame)
 {
     const Pattern p = threeByThree();
     const double dense[3][3] = {{0, 2, 1}, {1, 1, 0}, {3, 0, 1}};
-    std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            A[static_cast<size_t>(p.slot(r, c))] = dense[r][c];
+    const std::vector<double> A = valuesOf(p, dense);
     const std::vector<double> b0{-4 + 3, 1 - 2, 3 + 3};  // x = (1, -2, 3)
     KluSolver klu(false);
     ASSERT_TRUE(klu.analyze(p));
