@@ -38,12 +38,7 @@ bool HandedOverResistance(CModUser* u, double& R)
 template <const ModelShape& S, ElementValue Value>
 long SimulateResistive(CModUser* u)
 {
-    double G = 0.0;
-    ResistiveStates s;
-    if (!Value(u, G) || !StampR(u, G, s))
-        return 0;
-    ShowAcrossThrough<S>(u, s.across, s.through);
-    return 1;
+    return RunKernelShowing<S, Value, ResistiveStates, StampR>(u);
 }
 
 }  // namespace

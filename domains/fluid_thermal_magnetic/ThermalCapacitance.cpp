@@ -20,12 +20,7 @@ DOMAINS_EXPORT long Prepare_CTH(CModUser* u) { return PrepareShape(u, kShapeCTH)
 
 DOMAINS_EXPORT long Simulate_CTH(CModUser* u)
 {
-    double C = 0.0;
-    StorageStates s;
-    if (!Capacitance(u, C) || !StampC2(u, C, s))
-        return 0;
-    ShowAcrossThrough<kShapeCTH>(u, s.across, s.through);
-    return 1;
+    return RunKernelShowing<kShapeCTH, Capacitance, StorageStates, StampC2>(u);
 }
 
 DOMAINS_EXPORT long Simulate_CTH_DC(CModUser* u) { return RunKernel(u, kShapeCTH, Capacitance, Simulate_BASIC_C2_DC); }

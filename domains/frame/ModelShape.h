@@ -79,6 +79,7 @@ inline long RunKernel(CModUser* u, const ModelShape& shape, long (*kernel)(CModU
 }
 long RunKernelAC(CModUser* u, const ModelShape& shape, long (*kernel)(CModUser*));
 
+// Whether two texts are the same (at compile time, for the checks below).
 constexpr bool SameText(const char* a, const char* b)
 {
     while (*a != '\0' && *a == *b)
@@ -96,6 +97,20 @@ template <const ModelShape& S>
         && SameText(S.outputs[1].stateNode, "THROUGH"));
     u->SetValNode_nc(S.outputs[0].quantity.name, across);
     u->SetValNode_nc(S.outputs[1].quantity.name, through);
+}
+
+// A model's transient call whose kernel hands back what it wrote to the
+// "ACROSS" and "THROUGH" states (false: reported, not stamped): the element
+// value, the kernel, then the outputs from those values.
+template <const ModelShape& S, ElementValue Value, class States, bool (*Stamp)(CModUser*, double, States&)>
+long RunKernelShowing(CModUser* u)
+{
+    double v = 0.0;
+    States s;
+    if (!Value(u, v) || !Stamp(u, v, s))
+        return 0;
+    ShowAcrossThrough<S>(u, s.across, s.through);
+    return 1;
 }
 
 // The save-initial-value protocol for one output: index 0 stores the
