@@ -67,14 +67,14 @@ Error solveDcHandOver(RunEnv& env, Equations::Counts& counts)
 // one only, not on which thread solved it or what it solved before.
 struct Solver {
     KluSolver klu{true};
-    std::vector<CComplex> A, x;
-    bool fromLaw = false;    // the matrix was written by the law, not by the models
-    bool assembled = false;  // A holds an assembly: the entries that do not follow the frequency are in place
+    std::vector<CComplex> A, x;  // A: empty in a solver that has only solved in lanes
+    bool fromLaw = false;        // the matrix was written by the law, not by the models
+    bool assembled = false;      // A holds an assembly: the entries that do not follow the frequency are in place
     bool busy = false;
     // Frequencies solved together from the law's system, one per lane: the
     // entries that follow the frequency and the right-hand side (then the
-    // solution) of each, over A's other entries; the first lane's
-    // right-hand side is x.
+    // solution) of each, over the lanes' matrix's other entries; the first
+    // lane's right-hand side is x.
     LuLanes lanes;
     std::vector<CComplex> laneValues[kLuLanes], laneX[kLuLanes];
 };
@@ -127,6 +127,17 @@ private:
     // Below this many frequencies the models are called at every one: the
     // law would save little.
     static constexpr size_t kLawFrequencies = 8;
+    // Solvers with lanes at most: on more threads the sweep's numbers
+    // would grow with the machine; two solvers hold those of four
+    // factorisations.
+    static constexpr size_t kLaneSolvers = 2;
+    // Above this many bytes of lanes' numbers the sweep keeps one solver's
+    // lanes: a second solver would then be the largest block of the run
+    // (its lanes and vectors would add a tenth to a 100,000-section
+    // ladder's peak), and memory is what bounds the networks a run can
+    // take. Below it the factorisations are most of the sweep's time and
+    // their numbers little beside the rest of the run.
+    static constexpr size_t kSharedLanesBytes = size_t{16} << 20;
 
     // Every value the models write in AC: the entries and right-hand sides
     // of the instances, in that order, each instance's after the one
@@ -182,6 +193,18 @@ private:
         s.x.resize(n_ + 1);
     }
 
+    // A solver's own matrix, made when it first needs one after the lanes
+    // took the first one's: a copy of the lanes' matrix (an assembly).
+    void makeMatrix(Solver& s) const
+    {
+        if (laneBase_.empty()) {
+            allocate(s);
+            return;
+        }
+        s.A = laneBase_;
+        s.assembled = true;
+    }
+
     // The law from the models' values at the first frequencies, before
     // anything is factored. When it holds, the system at every frequency is
     // written from it (the first one's too), and unless the models' outputs
@@ -228,12 +251,12 @@ private:
         }
     }
 
-    // The first frequency, factored with pivoting. When the law holds, this
-    // solver alone solves the others, two at a time in its lanes, so that
-    // the sweep holds the numbers of two factorisations as with one
-    // frequency per thread on two threads; the factorisation then keeps
-    // only its pivot order, and the first frequency is solved in the lanes
-    // with the second (their numbers are a refactorisation's, bit for bit).
+    // The first frequency, factored with pivoting. When the law holds, the
+    // others are solved two at a time in lanes: this solver's, and on a
+    // second thread a second solver's (see kLaneSolvers); the factorisation
+    // then keeps only its pivot order, and the first frequency is solved in
+    // the lanes with the second (their numbers are a refactorisation's, bit
+    // for bit).
     Error solveFirst()
     {
         Solver& s = *solvers_[0];
@@ -249,7 +272,12 @@ private:
         // goes back until a frequency needs a factorisation of its own.
         s.klu.dropAnalysis();
         if (inLanes) {
+            // Its matrix is now the lanes' (every solver's, only read).
+            laneBase_ = std::move(s.A);
+            s.A = std::vector<CComplex>();
+            s.assembled = false;
             makeLanes(s);
+            addLaneSolvers(s);
             return Error{};
         }
         s.klu.solve(s.x.data());
@@ -257,11 +285,40 @@ private:
         if (Error e = finish(s, 0, s.x.data(), s.fromLaw))
             return e;
         next_ = recorded_ = 1;
-        // The lanes now, on this thread, so that they take the memory it
-        // gave back (a worker thread would take fresh memory of its own).
-        if (holds_)
-            makeLanes(s);
         return Error{};
+    }
+
+    // Solvers beside the first one that solve from the law's system in
+    // lanes of their own, one per thread up to kLaneSolvers, when there are
+    // batches enough to share and the lanes' numbers are small (see
+    // kSharedLanesBytes): each takes the first one's pivot order, so that
+    // every lane's numbers are those it would have in the first solver's.
+    // Made here, on this thread, so that they take the memory the first
+    // factorisation gave back (a worker thread would take fresh memory of
+    // its own).
+    void addLaneSolvers(const Solver& first)
+    {
+        if (first.lanes.bytes() > kSharedLanesBytes)
+            return;
+        const size_t batches = (freqs_.size() - next_ + kLuLanes - 1) / kLuLanes;
+        const size_t count = std::min<size_t>({kLaneSolvers, workers_.threads(), batches});
+        while (laneSolvers_ < count) {
+            auto s = std::make_unique<Solver>();
+            s->klu.shareOrder(*first_, false);
+            s->x.resize(n_ + 1);
+            makeLanes(*s);
+            solvers_.push_back(std::move(s));
+            ++laneSolvers_;
+        }
+    }
+
+    // A solver with lanes that no thread holds, or none.
+    Solver* freeLaneSolver()
+    {
+        for (size_t i = 0; i < laneSolvers_; ++i)
+            if (!solvers_[i]->busy)
+                return solvers_[i].get();
+        return nullptr;
     }
 
     // Under the lock: the system at frequency k in the solver's matrix and
@@ -273,6 +330,8 @@ private:
         const double f = freqs_[k];
         const double w = 2.0 * M_PI * f;
         ctx_.P = CComplex(0.0, w);
+        if (s.A.empty())
+            makeMatrix(s);
         s.fromLaw = holds_ && s.assembled;
         if (s.fromLaw && system_->write(w, s.A.data(), s.x.data()))
             return Error{};
@@ -387,7 +446,7 @@ private:
         if (s.lanes.empty())
             makeLanes(s);
         LaneMatrices A;
-        A.base = s.A.data();
+        A.base = laneBase_.data();
         A.index = laneIndex_.data();
         CComplex* b[kLuLanes];
         for (int l = 0; l < kLuLanes; ++l) {
@@ -406,6 +465,8 @@ private:
             if (models[i] || ((passed >> i) & 1u) != 0)
                 continue;
             // This lane's matrix in full, factored on its own.
+            if (s.A.empty())
+                makeMatrix(s);
             if (!system_->write(2.0 * M_PI * freqs_[first + i], s.A.data(), x)) {
                 models[i] = true;
                 continue;
@@ -480,18 +541,19 @@ private:
         if (next_ >= stopAt_ || next_ >= freqs_.size())
             return;
         if (holds_) {
-            // The first solver's lanes, on whichever thread has it.
-            Solver& s = *solvers_[0];
-            turn_.wait(lock, [&] { return !s.busy || next_ >= std::min(stopAt_, freqs_.size()); });
-            if (!s.busy && s.assembled && next_ < std::min(stopAt_, freqs_.size())) {
-                s.busy = true;
-                solveBatch(lock, s);
-                s.busy = false;
+            // A solver's lanes, on whichever thread comes.
+            Solver* s = nullptr;
+            const auto done = [&] { return next_ >= std::min(stopAt_, freqs_.size()); };
+            turn_.wait(lock, [&] { return !holds_ || done() || (s = freeLaneSolver()) != nullptr; });
+            if (done())
+                return;
+            if (s != nullptr) {
+                s->busy = true;
+                solveBatch(lock, *s);
+                s->busy = false;
                 turn_.notify_all();
                 return;
             }
-            if (next_ >= std::min(stopAt_, freqs_.size()))
-                return;
         }
         Solver& s = freeSolver();
         const size_t k = next_++;
@@ -532,11 +594,15 @@ private:
     bool needOutputs_;
     size_t n_;
     Workers workers_;
-    std::vector<std::unique_ptr<Solver>> solvers_;
+    std::vector<std::unique_ptr<Solver>> solvers_;  // those with lanes first
+    size_t laneSolvers_ = 1;                        // solvers_[0] and those addLaneSolvers made
     std::unique_ptr<StampLaw> law_;
     std::unique_ptr<LawSystem> system_;  // once the law holds
     bool holds_ = false;                 // the law holds: the system is written from system_
     std::vector<int32_t> laneIndex_;     // per matrix entry, its place among system_'s, or -1
+    // The lanes' matrix: the first frequency's, whose entries that do not
+    // follow w are every frequency's; made once, then only read.
+    std::vector<CComplex> laneBase_;
     std::function<void(double, const CComplex*)> recordFn_;
     std::vector<Error> status_;
     std::exception_ptr thrown_;

@@ -128,12 +128,12 @@ void KluSolver::shareAnalysis(const KluSolver& other)
     n_ = other.n_;
 }
 
-void KluSolver::shareOrder(const KluSolver& other)
+void KluSolver::shareOrder(const KluSolver& other, bool numbers)
 {
     shareAnalysis(other);
     order_ = other.order_;
     rcondFull_ = other.rcondFull_;
-    if (order_ == nullptr)
+    if (order_ == nullptr || !numbers)
         return;
     if (complex_)
         complexNumbers_.allocate(*order_);

@@ -71,7 +71,9 @@ public:
     // (and its measure of a tiny pivot), in numbers of its own: refactor()
     // then works as if this solver had made that factorisation. The order
     // is only read, so solvers on several threads may share it.
-    void shareOrder(const KluSolver& other);
+    // `numbers`: false when this solver's numbers are made only when a
+    // refactor() needs them (a solver that refactors in lanes).
+    void shareOrder(const KluSolver& other, bool numbers = true);
     // Numeric factorisation of the values (double[nnz] or CComplex[nnz]);
     // refactors with the kept pivot order when it can.
     // `numbers`: false when the caller refactors in the kept order in
