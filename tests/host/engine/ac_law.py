@@ -13,6 +13,8 @@ import subprocess
 import sys
 import tempfile
 
+from ac_runs import write_chain
+
 domsim = sys.argv[1]
 M, C, D = 2.0, 5e4, 30.0
 R, CT = 4.0, 2.5e-3
@@ -29,12 +31,7 @@ def netlist(path, outputs):
         f.write("H0 H 0 t VALUE=0 AC_MAG=1\n")
         f.write(f"R0 RTH t 0 K={R:g}\n")
         f.write(f"C0 CTH t C_TH={CT:g} T0=0\n")
-        f.write("FC F_TR 0 m1 VALUE=0 AC_MAG=1\n")
-        for k in range(1, CHAIN + 1):
-            nxt = f"m{k + 1}" if k < CHAIN else "0"
-            f.write(f"M{k} MASS_TR m{k} M=1\n")
-            f.write(f"K{k} SPRING_TR m{k} {nxt} C=1e6 S0=0\n")
-            f.write(f"D{k} DAMP_TR m{k} {nxt} DAMPING=100\n")
+        write_chain(f, CHAIN)
         f.write(".ac dec 13 0.01 1e5\n")
         f.write(".print ac s t m1 m100 m200" + (" K0.F M5.F" if outputs else "") + "\n")
 

@@ -16,9 +16,10 @@ several solvers to share the sweep.
 """
 import math
 import os
-import subprocess
 import sys
 import tempfile
+
+from ac_runs import run_ac, write_chain
 
 domsim = sys.argv[1]
 M, K = 1.0, 1.0e4
@@ -50,12 +51,7 @@ def netlist(path, outputs):
             f.write(f"N{i} MASS_TR b{i} M={M:g}\n")
             f.write(f"G{i} SPRING_TR b{i} 0 C={spring_to_ground(i)!r} S0=0\n")
             f.write(f"F{i} F_TR 0 b{i} VALUE=0 AC_MAG=1\n")
-        f.write("FC F_TR 0 m1 VALUE=0 AC_MAG=1\n")
-        for k in range(1, CHAIN + 1):
-            nxt = f"m{k + 1}" if k < CHAIN else "0"
-            f.write(f"MC{k} MASS_TR m{k} M=1\n")
-            f.write(f"KC{k} SPRING_TR m{k} {nxt} C=1e6 S0=0\n")
-            f.write(f"DC{k} DAMP_TR m{k} {nxt} DAMPING=100\n")
+        write_chain(f, CHAIN, "C")
         last = FIRST + STEP * (POINTS - 1)
         f.write(f".ac lin {POINTS} {FIRST:g} {last:g}\n")
         probes = " ".join(f"a{i} b{i}" for i in range(PAIRS))
@@ -69,17 +65,6 @@ def expected(i, w):
     y = [[diagonal, -yk], [-yk, diagonal]]
     det = y[0][0] * y[1][1] - y[0][1] * y[1][0]
     return -y[0][1] / det, y[0][0] / det
-
-
-def run(net, threads, out):
-    env = dict(os.environ, DOMSIM_THREADS=str(threads))
-    p = subprocess.run([domsim, "-o", out, net], env=env, capture_output=True, text=True)
-    try:
-        with open(os.path.join(out, "ac.csv")) as f:
-            csv = f.read()
-    except OSError:
-        csv = None
-    return p.returncode, csv, p.stderr
 
 
 def closed_form_failures(csv):
@@ -106,7 +91,7 @@ with tempfile.TemporaryDirectory() as work:
     for outputs in (False, True):
         net = os.path.join(work, f"net-{outputs}.net")
         netlist(net, outputs)
-        runs = {t: run(net, t, os.path.join(work, f"out-{outputs}-{t}")) for t in (1, 2)}
+        runs = {t: run_ac(domsim, net, t, os.path.join(work, f"out-{outputs}-{t}")) for t in (1, 2)}
         what = "with outputs" if outputs else "without outputs"
         rc1, csv1, err1 = runs[1]
         if rc1 != 0 or csv1 is None:

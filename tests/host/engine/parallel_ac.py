@@ -11,12 +11,12 @@ whose velocity has the closed form v = F / (j w M + D + C / (j w)). Its
 outputs are recorded too, so that the models are called once more at each
 solution.
 """
-import cmath
 import math
 import os
-import subprocess
 import sys
 import tempfile
+
+from ac_runs import run_ac, write_chain
 
 domsim = sys.argv[1]
 MASSES = 1500
@@ -26,12 +26,7 @@ M, C, D = 2.0, 5e4, 30.0
 def netlist(path, sweep):
     with open(path, "w") as f:
         f.write("* a long chain and a single oscillator, driven by forces\n")
-        f.write("FC F_TR 0 m1 VALUE=0 AC_MAG=1\n")
-        for k in range(1, MASSES + 1):
-            nxt = f"m{k + 1}" if k < MASSES else "0"
-            f.write(f"M{k} MASS_TR m{k} M=1\n")
-            f.write(f"K{k} SPRING_TR m{k} {nxt} C=1e6 S0=0\n")
-            f.write(f"D{k} DAMP_TR m{k} {nxt} DAMPING=100\n")
+        write_chain(f, MASSES)
         f.write("F0 F_TR 0 s VALUE=0 AC_MAG=1\n")
         f.write(f"M0 MASS_TR s M={M:g}\n")
         f.write(f"K0 SPRING_TR s 0 C={C:g} S0=0\n")
@@ -41,16 +36,8 @@ def netlist(path, sweep):
 
 
 def run(net, threads, work):
-    out = os.path.join(work, f"out-{threads}")
-    env = dict(os.environ, DOMSIM_THREADS=str(threads))
-    p = subprocess.run([domsim, "-o", out, net], env=env, capture_output=True, text=True)
-    try:
-        with open(os.path.join(out, "ac.csv")) as f:
-            csv = f.read()
-    except OSError:
-        csv = None
-    messages = [line for line in p.stderr.splitlines() if "ns per iteration" not in line]
-    return p.returncode, csv, messages
+    rc, csv, err = run_ac(domsim, net, threads, os.path.join(work, f"out-{threads}"))
+    return rc, csv, [line for line in err.splitlines() if "ns per iteration" not in line]
 
 
 def closed_form_failures(csv):
