@@ -9,9 +9,8 @@ fixed end, joined by a spring K; a force of 1 N at b. At w0 =
 sqrt((C + K) / M) both diagonals, j (w M - (C + K) / w), vanish, so
 whichever node the kept order eliminates first has a zero pivot, yet the
 pair's system is regular (its determinant is (K / w)^2). Each pair has its
-own w0, and the linear sweep
-hits every one of them, at various places among the frequencies solved
-together. A chain beside the pairs makes the network large enough for
+own w0, and the linear sweep hits every one of them, at various places
+among the frequencies solved together. A chain beside the pairs makes the network large enough for
 several solvers to share the sweep.
 """
 import math
