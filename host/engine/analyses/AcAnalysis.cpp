@@ -20,6 +20,7 @@
 #include "analyses/AcStampLaw.h"
 #include "analyses/Analyses.h"
 #include "output/Recording.h"
+#include "solver/NonFinite.h"
 
 namespace engine {
 
@@ -342,7 +343,7 @@ private:
         if (Error e = eq_.simulate())
             return e;
         if (!eq_.assemble(s.A.data(), s.x.data())) {
-            Error e = eq_.nonFinite(0.0);
+            Error e = nonFiniteSystem(eq_, 0.0);
             e.text += " at frequency " + std::to_string(f);
             return e;
         }
