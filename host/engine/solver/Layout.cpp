@@ -17,7 +17,6 @@ size_t rangeOf(const std::vector<int32_t>& bounds, int32_t row)
     return static_cast<size_t>(std::upper_bound(bounds.begin(), bounds.end() - 1, row) - bounds.begin()) - 1;
 }
 
-
 // Stable grouping of `items` by the chunk of their row; rows at or beyond
 // n (the reference) are left out, as is what they would collect. `starts`
 // receives kChunks+1 offsets.

@@ -11,7 +11,6 @@ namespace {
 // hand-over to the workers would cost more than it saves.
 constexpr size_t kParallelInstances = 4096;
 
-
 // Calls fns[i](instances[i]) for i in [begin, end); the lowest i whose call
 // failed, or -1. With `fetch`, the instances ahead are fetched into the
 // cache while the present one runs: a simulate pass walks far more memory

@@ -89,8 +89,9 @@ Error nonFiniteSystem(const Equations& eq, double time, const double* x, const d
         for (int j = 0; j < eq.size(); ++j)
             for (int32_t p = colPtr[j]; p < colPtr[j + 1]; ++p)
                 if (!std::isfinite(A[static_cast<size_t>(p)]))
-                    return failure("the entries of the equation of " + eq.unknownName(rows[p]) + " for " + eq.unknownName(j)
-                        + " add up beyond the range of numbers (elements: " + eq.elementsOf(rows[p]) + ")" + at);
+                    return failure("the entries of the equation of " + eq.unknownName(rows[p]) + " for "
+                        + eq.unknownName(j) + " add up beyond the range of numbers (elements: " + eq.elementsOf(rows[p])
+                        + ")" + at);
     }
     return failure("a model wrote a non-finite value" + at);
 }

@@ -55,8 +55,8 @@ std::string Unknowns::name(int u) const
 std::string Unknowns::describeSingular(int u) const
 {
     if (u >= 0 && u < nodes())
-        return name(u)
-            + " is floating or its across value is not determined (elements on it: " + circuit_.elementsOn(u) + ")";
+        return name(u) + " is floating or its across value is not determined (elements on it: " + circuit_.elementsOn(u)
+            + ")";
     if (u >= nodes() && u < n_) {
         const size_t i = static_cast<size_t>(owner(u));
         const Instance& in = circuit_.instance(i);
