@@ -1,7 +1,21 @@
-// The mechanical models: one row per model. The columns are explained in
-// domains/frame/ModelRows.h; each twin's functions are defined in the file
-// named after the element (Mass.cpp, Spring.cpp, ...), over its name set.
+// The binding rows of the mechanical models, one per model; the columns are
+// explained in domains/frame/ModelRows.h. Each twin's functions are defined
+// in the file named after the element (Mass.cpp, Spring.cpp, ...), over its
+// name set.
+#include "Functions.h"
+#include "domains/kernels/LimitStopKernels.h"
+#include "domains/kernels/MechanicalKernels.h"
+#include "domains/kernels/PassiveKernels.h"
+#include "domains/kernels/SourceKernels.h"
+
+#include "domains/frame/ModelRows.h"
+
+namespace domains {
+
+namespace {
+
 // clang-format off
+constexpr ModelBinding kRows[] = {
 MODEL(DAMP_TR, Prepare_DAMP_TR,
       Initialize_BASIC_R,           Simulate_DAMP_TR,       Validate_BASIC, Close_BASIC,        nullptr,
       Initialize_BASIC_R_DC,        Simulate_DAMP_TR_DC,    Validate_BASIC, Close_DAMP_TR_DC,
@@ -74,4 +88,12 @@ MODEL(SPACER_ROTB, Prepare_SPACER_ROTB,
       Initialize_ACROSS, Simulate_SPACER_ROTB, Validate_BASIC, Close_BASIC, nullptr,
       Initialize_ACROSS_DC, Simulate_SPACER_ROTB_DC, Validate_BASIC, Close_SPACER_ROTB_DC,
       Initialize_ACROSS_AC, Simulate_SPACER_ROTB_AC, Validate_BASIC, Close_BASIC)
+};
 // clang-format on
+
+}  // namespace
+
+constexpr BindingIndex kIndex = IndexRows(kRows);
+const BindingTable kMechanicsBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), kIndex.cells};
+
+}  // namespace domains

@@ -1,7 +1,18 @@
-// The converters between domains: one row per model. The columns are
-// explained in domains/frame/ModelRows.h; each model's functions are in the
-// file named after it (Coil.cpp, PositionVelocity.cpp, DomainConnector.cpp).
+// The binding rows of the converters between domains, one per model; the
+// columns are explained in domains/frame/ModelRows.h. Each model's functions
+// are in the file named after it (Coil.cpp, PositionVelocity.cpp,
+// DomainConnector.cpp).
+#include "Functions.h"
+#include "domains/kernels/SourceKernels.h"
+
+#include "domains/frame/ModelRows.h"
+
+namespace domains {
+
+namespace {
+
 // clang-format off
+constexpr ModelBinding kRows[] = {
 MODEL(ELTOMAG, Prepare_ELTOMAG,
       Initialize_ELTOMAG,    Simulate_ELTOMAG,     Validate_BASIC, Close_BASIC,       SaveInitVal_ELTOMAG,
       Initialize_ELTOMAG_DC, Simulate_ELTOMAG_DC,  Validate_BASIC, Close_ELTOMAG_DC,
@@ -18,4 +29,12 @@ MODEL(D2D, Prepare_D2D,
       Initialize_D2D,        Simulate_D2D,         Validate_BASIC, Close_BASIC,       nullptr,
       Initialize_D2D,        Simulate_D2D,         Validate_BASIC, Close_BASIC,
       Initialize_D2D,        Simulate_D2D,         Validate_BASIC, Close_BASIC)
+};
 // clang-format on
+
+}  // namespace
+
+constexpr BindingIndex kIndex = IndexRows(kRows);
+const BindingTable kConverterBindings{kRows, static_cast<int>(sizeof kRows / sizeof kRows[0]), kIndex.cells};
+
+}  // namespace domains
