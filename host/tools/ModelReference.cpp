@@ -353,15 +353,115 @@ std::string nameSourceMember(Entry& e, const std::vector<Entry>& entries)
     return "";
 }
 
-int run(const std::string& libraryPath, std::ostream& out)
+// The index by domain and family: each family's models (a source kind by
+// its constant member).
+void writeIndex(std::ostream& out, const std::vector<Entry>& entries)
 {
-    engine::ModelLibrary library;
-    if (engine::Error e = library.load(libraryPath)) {
-        std::fprintf(stderr, "model_reference: error: %s\n", e.format().c_str());
-        return 2;
+    out << "## Index by domain\n\n";
+    out << "| Domain | Sources (constant member) | Elements | Meters |\n|---|---|---|---|\n";
+    for (int d = 0; d < static_cast<int>(std::size(kDomains)); ++d) {
+        out << "| [" << kDomains[d].title << "](#" << kDomains[d].id << ") |";
+        for (DocFamily f : {DocFamily::Sources, DocFamily::Elements, DocFamily::Meters}) {
+            std::string list;
+            for (const Entry& e : entries) {
+                const bool inCell = e.domain == d
+                    && (e.family == f || (f == DocFamily::Elements && e.family == DocFamily::Converters));
+                if (!inCell || (f == DocFamily::Sources && e.name != e.kind))
+                    continue;
+                list += (list.empty() ? " " : ", ") + link(e.name);
+            }
+            out << list << " |";
+        }
+        out << "\n";
     }
-    std::map<std::string, Model> models;
-    std::vector<Entry> entries;
+    out << "\n";
+}
+
+// Every model by name, with the start of its description.
+void writeByName(std::ostream& out, const std::vector<Entry>& entries)
+{
+    out << "## Models by name\n\n| Model | What it is | Domain |\n|---|---|---|\n";
+    std::vector<const Entry*> sorted;
+    for (const Entry& e : entries)
+        sorted.push_back(&e);
+    std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->name < b->name; });
+    for (const Entry* e : sorted) {
+        // The description up to its colon or the end of its first sentence.
+        std::string first = e->description;
+        first = first.substr(0, std::min(first.find(':'), first.find(". ")));
+        out << "| " << link(e->name) << " | " << cell(first) << " | " << kDomains[e->domain].title << " |\n";
+    }
+    out << "\n";
+}
+
+// A source kind: its constant member's declarations, then a row per
+// waveform member, and what a member declares otherwise.
+void writeSourceKind(std::ostream& out, const Entry& e, std::map<std::string, Model>& models)
+{
+    std::string heading;
+    for (const WaveformInfo& w : kWaveforms)
+        if (models.count(e.kind + w.suffix))
+            heading += anchor(e.kind + w.suffix);
+    out << heading << "\n\n#### `" << e.kind << "` and its waveforms\n\n" << e.text << "\n\n";
+    const Model& constant = models[e.kind];
+    writeDeclarations(out, constant.decls,
+        [](const hostlink::Decl& x) { return x.kind == hostlink::DeclKind::Parameter && x.name == "VALUE"; });
+    const std::vector<hostlink::Decl> shared = withoutWaveform(constant.decls);
+    out << "| Model | Waveform | Source value parameters (defaults) |\n|---|---|---|\n";
+    std::vector<const Model*> different;
+    for (const WaveformInfo& w : kWaveforms) {
+        const auto it = models.find(e.kind + w.suffix);
+        if (it == models.end())
+            continue;
+        std::string params;
+        for (const hostlink::Decl& x : it->second.decls)
+            if (x.kind == hostlink::DeclKind::Parameter && (isWaveformParameter(x.name) || x.name == "VALUE")) {
+                std::string u = unitOf(x);
+                params += (params.empty() ? "" : ", ") + ("`" + x.name + "` = " + number(x.defaultValue))
+                    + (u.empty() ? "" : " " + u);
+            }
+        out << "| `" << it->first << "` | " << w.name << " | " << params << " |\n";
+        if (withoutWaveform(it->second.decls) != shared)
+            different.push_back(&it->second);
+    }
+    out << "\n";
+    for (const Model* m : different) {
+        out << "`" << m->name << "` declares otherwise:\n\n";
+        writeDeclarations(out, m->decls, [](const hostlink::Decl&) { return false; });
+    }
+}
+
+// Each domain's section: its families and their models.
+void writeDomains(std::ostream& out, const std::vector<Entry>& entries, std::map<std::string, Model>& models)
+{
+    for (int d = 0; d < static_cast<int>(std::size(kDomains)); ++d) {
+        out << "<a id=\"" << kDomains[d].id << "\"></a>\n\n## " << kDomains[d].title << "\n\n"
+            << kDomains[d].intro << "\n\n";
+        for (DocFamily f : {DocFamily::Sources, DocFamily::Elements, DocFamily::Meters, DocFamily::Converters}) {
+            const bool any = std::any_of(
+                entries.begin(), entries.end(), [&](const Entry& e) { return e.domain == d && e.family == f; });
+            if (!any)
+                continue;
+            if (f != DocFamily::Converters)
+                out << "### " << familyTitle(f) << "\n\n";
+            for (const Entry& e : entries) {
+                if (e.domain != d || e.family != f)
+                    continue;
+                if (f != DocFamily::Sources) {
+                    out << anchor(e.name) << "\n\n#### `" << e.name << "`\n\n" << e.description << "\n\n";
+                    writeDeclarations(out, models[e.name].decls, [](const hostlink::Decl&) { return false; });
+                } else if (e.name == e.kind) {  // a waveform member is written with its kind
+                    writeSourceKind(out, e, models);
+                }
+            }
+        }
+    }
+}
+
+// The models of the library and their descriptions, or the problems that
+// keep them from being written (false).
+bool collect(const engine::ModelLibrary& library, std::map<std::string, Model>& models, std::vector<Entry>& entries)
+{
     std::vector<std::string> problems;
     for (const std::string& name : library.models()) {
         Model m;
@@ -383,110 +483,31 @@ int run(const std::string& libraryPath, std::ostream& out)
         if (e.family == DocFamily::Sources)
             if (std::string why = nameSourceMember(e, entries); !why.empty())
                 problems.push_back(why);
-    if (!problems.empty()) {
-        for (const std::string& p : problems)
-            std::fprintf(stderr, "model_reference: error: %s\n", p.c_str());
-        return 1;
-    }
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "model_reference: error: %s\n", p.c_str());
+    return problems.empty();
+}
 
+int run(const std::string& libraryPath, std::ostream& out)
+{
+    engine::ModelLibrary library;
+    if (engine::Error e = library.load(libraryPath)) {
+        std::fprintf(stderr, "model_reference: error: %s\n", e.format().c_str());
+        return 2;
+    }
+    std::map<std::string, Model> models;
+    std::vector<Entry> entries;
+    if (!collect(library, models, entries))
+        return 1;
     out << "<!-- Generated by model_reference (host/tools) from the model library; do not edit by hand.\n"
            "     Regenerate: cmake --build <build folder> --target models_md -->\n";
     out << kHeadText;
     out << "The library " << (library.version().empty() ? "" : "(version " + library.version() + ") ") << "holds "
         << entries.size() << " models.\n\n";
-
-    // Index by domain and family.
-    out << "## Index by domain\n\n";
-    out << "| Domain | Sources (constant member) | Elements | Meters |\n|---|---|---|---|\n";
-    for (int d = 0; d < static_cast<int>(std::size(kDomains)); ++d) {
-        out << "| [" << kDomains[d].title << "](#" << kDomains[d].id << ") |";
-        for (DocFamily f : {DocFamily::Sources, DocFamily::Elements, DocFamily::Meters}) {
-            std::string list;
-            for (const Entry& e : entries) {
-                const bool inCell = e.domain == d
-                    && (e.family == f || (f == DocFamily::Elements && e.family == DocFamily::Converters));
-                if (!inCell || (f == DocFamily::Sources && e.name != e.kind))
-                    continue;
-                list += (list.empty() ? " " : ", ") + link(e.name);
-            }
-            out << list << " |";
-        }
-        out << "\n";
-    }
-    out << "\n";
-
-    // Alphabetical list.
-    out << "## Models by name\n\n| Model | What it is | Domain |\n|---|---|---|\n";
-    std::vector<const Entry*> sorted;
-    for (const Entry& e : entries)
-        sorted.push_back(&e);
-    std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->name < b->name; });
-    for (const Entry* e : sorted) {
-        // The description up to its colon or the end of its first sentence.
-        std::string first = e->description;
-        first = first.substr(0, std::min(first.find(':'), first.find(". ")));
-        out << "| " << link(e->name) << " | " << cell(first) << " | " << kDomains[e->domain].title << " |\n";
-    }
-    out << "\n";
-
+    writeIndex(out, entries);
+    writeByName(out, entries);
     out << kWaveformText;
-
-    for (int d = 0; d < static_cast<int>(std::size(kDomains)); ++d) {
-        out << "<a id=\"" << kDomains[d].id << "\"></a>\n\n## " << kDomains[d].title << "\n\n"
-            << kDomains[d].intro << "\n\n";
-        for (DocFamily f : {DocFamily::Sources, DocFamily::Elements, DocFamily::Meters, DocFamily::Converters}) {
-            const bool any = std::any_of(
-                entries.begin(), entries.end(), [&](const Entry& e) { return e.domain == d && e.family == f; });
-            if (!any)
-                continue;
-            if (f != DocFamily::Converters)
-                out << "### " << familyTitle(f) << "\n\n";
-            for (const Entry& e : entries) {
-                if (e.domain != d || e.family != f)
-                    continue;
-                if (f != DocFamily::Sources) {
-                    out << anchor(e.name) << "\n\n#### `" << e.name << "`\n\n" << e.description << "\n\n";
-                    writeDeclarations(out, models[e.name].decls, [](const hostlink::Decl&) { return false; });
-                    continue;
-                }
-                if (e.name != e.kind)
-                    continue;  // a waveform member, written with its kind
-                std::string heading;
-                for (const WaveformInfo& w : kWaveforms)
-                    if (models.count(e.kind + w.suffix))
-                        heading += anchor(e.kind + w.suffix);
-                out << heading << "\n\n#### `" << e.kind << "` and its waveforms\n\n" << e.text << "\n\n";
-                const Model& constant = models[e.kind];
-                writeDeclarations(out, constant.decls, [](const hostlink::Decl& x) {
-                    return x.kind == hostlink::DeclKind::Parameter && x.name == "VALUE";
-                });
-                const std::vector<hostlink::Decl> shared = withoutWaveform(constant.decls);
-                out << "| Model | Waveform | Source value parameters (defaults) |\n|---|---|---|\n";
-                std::vector<const Model*> different;
-                for (const WaveformInfo& w : kWaveforms) {
-                    const auto it = models.find(e.kind + w.suffix);
-                    if (it == models.end())
-                        continue;
-                    std::string params;
-                    for (const hostlink::Decl& x : it->second.decls)
-                        if (x.kind == hostlink::DeclKind::Parameter
-                            && (isWaveformParameter(x.name) || x.name == "VALUE")) {
-                            std::string u = unitOf(x);
-                            params += (params.empty() ? "" : ", ") + ("`" + x.name + "` = " + number(x.defaultValue))
-                                + (u.empty() ? "" : " " + u);
-                        }
-                    out << "| `" << it->first << "` | " << w.name << " | " << params << " |\n";
-                    if (withoutWaveform(it->second.decls) != shared)
-                        different.push_back(&it->second);
-                }
-                out << "\n";
-                for (const Model* m : different) {
-                    out << "`" << m->name << "` declares otherwise:\n\n";
-                    writeDeclarations(out, m->decls, [](const hostlink::Decl&) { return false; });
-                }
-            }
-        }
-    }
+    writeDomains(out, entries, models);
     return out ? 0 : 1;
 }
 
