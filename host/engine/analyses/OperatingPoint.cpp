@@ -3,6 +3,7 @@
 // stepping when Newton alone does not converge; a singular system solved
 // again with its undetermined internal variables kept where they are.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "analyses/Analyses.h"
@@ -179,6 +180,142 @@ Error gminStepping(Equations& eq, Newton& newton, const Options& opt, const doub
     return {};
 }
 
+// Newton from `start`, then gmin stepping when it does not converge.
+Error solveFrom(Equations& eq, Newton& newton, const Options& opt, const double* hist, const std::vector<double>& start,
+    bool& converged)
+{
+    std::copy(start.begin(), start.end(), newton.x());
+    if (Error e = solveNewton(eq, newton, opt, hist, 0.0, converged))
+        return e;
+    if (converged)
+        return {};
+    return gminStepping(eq, newton, opt, hist, start, converged);
+}
+
+// The transient operating point is one backward-Euler step of a tiny length
+// h0 from the initial values. An unknown that starts at a value a model set
+// and that the network leaves free moves by h0 times its rate in that step;
+// one that the network holds elsewhere (a mass given "V0" on a spring that
+// ties its pins, having no "S0") jumps to the held value, and its storage
+// term turns the jump into an impulse of jump/h0 that the holding elements
+// absorb. The two are told apart by the same step of a thousandth of the
+// length: a free unknown moves a thousand times less, a held one jumps as
+// far (its initial value is contradicted), and what absorbs the impulse
+// grows (those are the holders). Only when some unknown moved beyond the
+// tolerance is the second step solved, by a solver of its own, and the
+// models are then evaluated again at the operating point, so that nothing
+// of a network without such a jump changes.
+Error findContradicted(Equations& eq, Newton& newton, const Options& opt, double h0, const std::vector<double>& hist,
+    const std::vector<double>& start, std::vector<int>& contradicted, std::vector<int>& holders)
+{
+    const int n = newton.size();
+    const Circuit& circuit = eq.circuit();
+    std::vector<char> given(static_cast<size_t>(n), 0);
+    for (size_t i = 0; i < circuit.instanceCount(); ++i) {
+        const hostlink::Instance& in = circuit.instance(i);
+        for (int v = 0; v < in.varCount(); ++v)
+            if (in.hasInitial(v) && in.varMap()[v] < n)
+                given[static_cast<size_t>(in.varMap()[v])] = 1;
+    }
+    const double* x = newton.x();
+    const std::vector<double> point(x, x + n + 1);
+    auto beyond = [&](int u, double value) {
+        const double a = value, b = start[static_cast<size_t>(u)];
+        return std::fabs(a - b) > opt.reltol * std::max(std::fabs(a), std::fabs(b)) + opt.abstol;
+    };
+    bool moved = false;
+    for (int u = 0; u < n && !moved; ++u)
+        moved = given[static_cast<size_t>(u)] && beyond(u, point[static_cast<size_t>(u)]);
+    if (!moved)
+        return {};
+
+    hostlink::SimContext& ctx = eq.circuit().context();
+    const double syncWidth = ctx.syncWidth;
+    const hostlink::Instance *syncBy = ctx.syncBy, *rejectBy = ctx.rejectBy;
+    const bool reject = ctx.reject;
+    constexpr double kShorter = 1e-3;
+    const double hp = h0 * kShorter;
+    std::vector<double> probeHist(static_cast<size_t>(n) + 1, 0.0);
+    for (int u = 0; u < n; ++u)
+        probeHist[static_cast<size_t>(u)] = -start[static_cast<size_t>(u)] / hp;
+    Newton probe(eq);
+    bool probed = false;
+    if (Error e = probe.prepare(); !e) {
+        setTimeZero(ctx, hp, probeHist.data());
+        if (Error f = solveFrom(eq, probe, opt, probeHist.data(), start, probed); f)
+            probed = false;
+    }
+    if (probed) {
+        const double* y = probe.x();
+        for (int u = 0; u < n; ++u) {
+            const double jump = std::fabs(point[static_cast<size_t>(u)] - start[static_cast<size_t>(u)]);
+            const double shorter = std::fabs(y[u] - start[static_cast<size_t>(u)]);
+            if (!beyond(u, point[static_cast<size_t>(u)]))
+                continue;
+            if (given[static_cast<size_t>(u)] && shorter > 0.1 * jump && shorter < 10.0 * jump)
+                contradicted.push_back(u);
+            else if (shorter > 10.0 * jump)
+                holders.push_back(u);
+        }
+    }
+    // The models back at the operating point, as its solve left them.
+    setTimeZero(ctx, h0, hist.data());
+    ctx.syncWidth = syncWidth;
+    ctx.syncBy = syncBy;
+    ctx.reject = reject;
+    ctx.rejectBy = rejectBy;
+    std::copy(point.begin(), point.end(), newton.x());
+    ctx.x = newton.x();
+    ctx.matrixChanged = true;
+    if (Error e = eq.simulate())
+        return e;
+    return {};
+}
+
+// One warning per instance whose initial state was contradicted, naming what
+// held it.
+void warnContradicted(Equations& eq, const std::vector<int>& contradicted, const std::vector<int>& holders)
+{
+    Circuit& circuit = eq.circuit();
+    std::vector<int> owners;
+    auto ownersOf = [&](int u, std::vector<int>& into) {
+        if (u >= eq.nodes()) {
+            into.push_back(eq.owner(u));
+            return;
+        }
+        for (size_t i = 0; i < circuit.instanceCount(); ++i)
+            for (int p = 0; p < circuit.pinCount(i); ++p)
+                if (circuit.pinNode(i, p) == u)
+                    into.push_back(static_cast<int>(i));
+    };
+    for (size_t i = 0; i < circuit.instanceCount(); ++i) {
+        const hostlink::Instance& in = circuit.instance(i);
+        for (int v = 0; v < in.varCount(); ++v)
+            if (in.hasInitial(v)
+                && std::find(contradicted.begin(), contradicted.end(), in.varMap()[v]) != contradicted.end())
+                owners.push_back(static_cast<int>(i));
+    }
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    std::vector<int> by;
+    for (const int u : holders)
+        ownersOf(u, by);
+    std::sort(by.begin(), by.end());
+    by.erase(std::unique(by.begin(), by.end()), by.end());
+    for (const int owner : owners) {
+        std::string names;
+        for (const int i : by)
+            if (!std::binary_search(owners.begin(), owners.end(), i))
+                names += (names.empty() ? "" : ", ") + circuit.instance(static_cast<size_t>(i)).useName();
+        hostlink::Instance& in = circuit.instance(static_cast<size_t>(owner));
+        const std::string text = in.useName() + ": its initial state is not one that "
+            + (names.empty() ? std::string("the network") : names)
+            + " allows at the operating point; it starts where the network holds it, without an impulse (an initial "
+              "value given to what holds it, or .options uic=1, lets it start from its own)";
+        circuit.context().deliver(in, 2, text.c_str());
+    }
+}
+
 }  // namespace
 
 Error solveOperatingPoint(
@@ -196,11 +333,26 @@ Error solveOperatingPoint(
     const double* h = transient ? hist.data() : nullptr;
     setTimeZero(eq.circuit().context(), h0, h);
     const std::vector<double> start(x, x + n + 1);
-    if (Error e = solveNewton(eq, newton, opt, h, 0.0, converged))
+    if (Error e = solveFrom(eq, newton, opt, h, start, converged))
         return e;
-    if (converged)
+    if (!transient || !converged)
         return {};
-    return gminStepping(eq, newton, opt, h, start, converged);
+    // Initial values that the network contradicts start where it allows.
+    std::vector<int> contradicted, holders;
+    if (Error e = findContradicted(eq, newton, opt, h0, hist, start, contradicted, holders))
+        return e;
+    if (contradicted.empty())
+        return {};
+    std::vector<double> rebased = start;
+    for (const int u : contradicted) {
+        rebased[static_cast<size_t>(u)] = newton.x()[u];
+        hist[static_cast<size_t>(u)] = -newton.x()[u] / h0;
+    }
+    setTimeZero(eq.circuit().context(), h0, h);
+    if (Error e = solveFrom(eq, newton, opt, h, rebased, converged))
+        return e;
+    warnContradicted(eq, contradicted, holders);
+    return {};
 }
 
 Error solveDc(Equations& eq, Newton& newton, const Options& opt)

@@ -77,7 +77,10 @@ Factor LeastChange::solve(const double* A, const double* b, const double* x0, do
     if (f != Factor::Ok)
         return f;
     klu_.solve(rhs_.data());
-    std::copy(rhs_.begin(), rhs_.begin() + static_cast<long>(n), x);
+    // (+ 0.0: a zero that the elimination signed is an unsigned zero, as a
+    // regular system gives it.)
+    for (size_t u = 0; u < n; ++u)
+        x[u] = rhs_[u] + 0.0;
     return Factor::Ok;
 }
 
