@@ -38,13 +38,52 @@ void setTimeZero(hostlink::SimContext& ctx, double h0, const double* hist)
     ctx.clearRequests();
 }
 
-// How a message names an unknown whose equation cannot hold: a node with
-// the elements on it, an internal variable with its element's model.
+// How a message names an unknown whose equation cannot hold: a node, or an
+// internal variable with its element's model.
 std::string rowName(const Equations& eq, int u)
 {
     if (u < eq.nodes())
-        return eq.unknownName(u) + " (elements: " + eq.elementsOf(u) + ")";
+        return eq.unknownName(u);
     return eq.unknownName(u) + " (" + eq.circuit().instance(static_cast<size_t>(eq.owner(u))).defName() + ")";
+}
+
+// The instances on the nodes among `unknowns` and the owners of the
+// internal variables among them, in instance order.
+std::vector<size_t> instancesOf(const Equations& eq, const std::vector<int>& unknowns)
+{
+    const Circuit& circuit = eq.circuit();
+    std::vector<size_t> found;
+    for (size_t i = 0; i < circuit.instanceCount(); ++i) {
+        bool involved = false;
+        for (const int u : unknowns) {
+            if (u >= eq.nodes()) {
+                involved = involved || eq.owner(u) == static_cast<int>(i);
+                continue;
+            }
+            for (int p = 0; p < circuit.pinCount(i); ++p)
+                involved = involved || circuit.pinNode(i, p) == u;
+        }
+        if (involved)
+            found.push_back(i);
+    }
+    return found;
+}
+
+// "node a; internal variable 2 of L1 (LIMIT_TR)", and "elements: F1, L1, D1".
+std::string rowsText(const Equations& eq, const std::vector<int>& unknowns)
+{
+    std::string text;
+    for (const int u : unknowns)
+        text += (text.empty() ? "" : "; ") + rowName(eq, u);
+    return text;
+}
+
+std::string elementsText(const Equations& eq, const std::vector<int>& unknowns)
+{
+    std::string elements;
+    for (const size_t i : instancesOf(eq, unknowns))
+        elements += (elements.empty() ? "" : ", ") + eq.circuit().instance(i).useName();
+    return "elements: " + elements;
 }
 
 // The initial-value parameters that an instance declares and that were not
@@ -81,33 +120,104 @@ bool takesStateFromNetwork(const hostlink::Instance& in)
 // network usually means.
 std::string undeterminedState(const Equations& eq, const std::vector<int>& unknowns)
 {
-    const Circuit& circuit = eq.circuit();
-    std::vector<size_t> named;
     std::string text;
-    for (size_t i = 0; i < circuit.instanceCount(); ++i) {
-        bool involved = false;
-        for (const int u : unknowns) {
-            if (u >= eq.nodes()) {
-                involved = involved || eq.owner(u) == static_cast<int>(i);
-                continue;
-            }
-            for (int p = 0; p < circuit.pinCount(i); ++p)
-                involved = involved || circuit.pinNode(i, p) == u;
-        }
-        const hostlink::Instance& in = circuit.instance(i);
-        const std::string missing = involved && takesStateFromNetwork(in) ? initialValuesNotGiven(in) : std::string();
-        if (missing.empty())
-            continue;
-        text += (text.empty() ? "" : ", ") + in.useName() + " (" + in.defName() + ", without " + missing + ")";
+    for (const size_t i : instancesOf(eq, unknowns)) {
+        const hostlink::Instance& in = eq.circuit().instance(i);
+        const std::string missing = takesStateFromNetwork(in) ? initialValuesNotGiven(in) : std::string();
+        if (!missing.empty())
+            text += (text.empty() ? "" : ", ") + in.useName() + " (" + in.defName() + ", without " + missing + ")";
     }
     if (text.empty())
         return {};
-    std::string where;
-    for (const int u : unknowns)
-        where += (where.empty() ? "" : "; ") + rowName(eq, u);
     return "the state of " + text + " is not determined at the operating point: without its initial value it "
-        + "takes its state from the network there, and nothing fixes it (" + where
-        + "); give the initial value, or put .options uic=1 in the netlist";
+        + "takes its state from the network there, and nothing fixes it (" + rowsText(eq, unknowns) + "; "
+        + elementsText(eq, unknowns) + "); give the initial value, or put .options uic=1 in the netlist";
+}
+
+// Newton with every system solved by least change, from the present point;
+// `within`: the point it ends at satisfies the system (models evaluated
+// afresh there).
+Error solveLeastChange(
+    Newton& newton, const Options& opt, const double* hist, double gmin, bool& converged, bool& within)
+{
+    within = false;
+    newton.setLeastChange(true);
+    Error e = newton.solve(opt, hist, gmin, 0.0, converged);
+    // Each least-change solve takes the point only part of the way to the
+    // nearest solution (the rest shrinks by the weight of the change against
+    // the equations' at each one), so a converged point is solved again,
+    // a few times, until it no longer changes.
+    constexpr int kRefinements = 4;
+    const int n = newton.size();
+    std::vector<double> before;
+    for (int k = 0; k < kRefinements && !e && converged; ++k) {
+        before.assign(newton.x(), newton.x() + n + 1);
+        bool again = false;
+        if (Error refined = newton.solve(opt, hist, gmin, 0.0, again); refined || !again) {
+            std::copy(before.begin(), before.end(), newton.x());
+            break;
+        }
+        if (std::equal(before.begin(), before.end(), newton.x()))
+            break;
+    }
+    newton.setLeastChange(false);
+    if (e)
+        return e;
+    if (Error check = newton.residualWithin(opt, hist, 0.0, within))
+        return check;
+    converged = converged && within;
+    return {};
+}
+
+// A least-change point satisfies the system within tolerance. Where the
+// system is regular there (a stop found in contact), plain Newton from it
+// solves it exactly; where it is still singular, the point stays.
+Error polish(Newton& newton, const Options& opt, const double* hist, double gmin, bool& converged)
+{
+    const std::vector<double> point(newton.x(), newton.x() + newton.size() + 1);
+    bool plain = false;
+    if (Error e = newton.solve(opt, hist, gmin, 0.0, plain); !e && plain)
+        return {};
+    std::copy(point.begin(), point.end(), newton.x());
+    bool within = false;
+    if (Error check = newton.residualWithin(opt, hist, 0.0, within))
+        return check;
+    converged = within;
+    return {};
+}
+
+// A point that leaves an internal variable out of every equation and
+// contradicts itself there may lie in a dead zone: a velocity-force limit
+// stop between its limits carries no force and keeps its relative position,
+// while the network needs the stop to carry one (a force through the stop
+// and a damper beside it), which it does only beyond a limit. Each such
+// variable (its column empty at that point; eight at most) is moved from
+// its value by 1e-4 to 1e4, a decade at a time, up and down, and Newton is
+// run again from there; the first point that satisfies the system is taken.
+Error searchDeadZones(Newton& newton, const Options& opt, const double* hist, double gmin, bool& converged)
+{
+    converged = false;
+    constexpr size_t kVariables = 8;
+    std::vector<int> dead = newton.emptyColumns();
+    if (dead.size() > kVariables)
+        dead.resize(kVariables);
+    if (dead.empty())
+        return {};
+    const std::vector<double> point(newton.x(), newton.x() + newton.size() + 1);
+    Options trial = opt;
+    trial.maxiter = std::min(opt.maxiter, 30);
+    for (const int u : dead)
+        for (double step = 1e-4; step <= 1e4 * 1.5; step *= 10.0)
+            for (const double sign : {1.0, -1.0}) {
+                std::copy(point.begin(), point.end(), newton.x());
+                newton.x()[u] += sign * step * std::max(1.0, std::fabs(point[static_cast<size_t>(u)]));
+                bool within = false;
+                if (Error e = solveLeastChange(newton, trial, hist, gmin, converged, within); !e && converged)
+                    return {};
+            }
+    std::copy(point.begin(), point.end(), newton.x());
+    converged = false;
+    return {};
 }
 
 // A factorisation found the system singular. Singular but consistent
@@ -124,18 +234,17 @@ Error solveSingular(
 {
     const bool transient = hist != nullptr;
     const int column = newton.klu().singularColumn();
-    newton.setLeastChange(true);
-    Error e = newton.solve(opt, hist, gmin, 0.0, converged);
-    newton.setLeastChange(false);
+    bool within = false;
+    Error e = solveLeastChange(newton, opt, hist, gmin, converged, within);
     std::vector<int> rows;
     if (!e) {
-        bool within = false;
-        if (Error check = newton.residualWithin(opt, hist, 0.0, within))
-            return check;
-        converged = converged && within;
         if (within)
-            return {};
+            return polish(newton, opt, hist, gmin, converged);
         rows = newton.conflictingRows(opt);
+        if (Error search = searchDeadZones(newton, opt, hist, gmin, converged))
+            return search;
+        if (converged)
+            return polish(newton, opt, hist, gmin, converged);
     }
     const std::string prefix = std::string("singular network") + (transient ? " at time 0" : "") + ": ";
     if (rows.empty() && column >= 0 && column < eq.size())
@@ -147,10 +256,8 @@ Error solveSingular(
     }
     if (e || rows.empty())
         return singular;
-    std::string named;
-    for (const int u : rows)
-        named += (named.empty() ? "" : "; ") + rowName(eq, u);
-    return failure(prefix + "no solution satisfies the equations of " + named + " together");
+    return failure(prefix + "the equations of " + rowsText(eq, rows) + " have no common solution ("
+        + elementsText(eq, rows) + ")");
 }
 
 // Newton, and the singular fall-back when its factorisation fails.
@@ -308,10 +415,9 @@ void warnContradicted(Equations& eq, const std::vector<int>& contradicted, const
             if (!std::binary_search(owners.begin(), owners.end(), i))
                 names += (names.empty() ? "" : ", ") + circuit.instance(static_cast<size_t>(i)).useName();
         hostlink::Instance& in = circuit.instance(static_cast<size_t>(owner));
-        const std::string text = in.useName() + ": its initial state is not one that "
-            + (names.empty() ? std::string("the network") : names)
-            + " allows at the operating point; it starts where the network holds it, without an impulse (an initial "
-              "value given to what holds it, or .options uic=1, lets it start from its own)";
+        const std::string holder = names.empty() ? std::string("the network") : names;
+        const std::string text = in.useName() + ": its initial state is not one that " + holder
+            + " allows at the operating point; it starts where " + holder + " holds it, without an impulse";
         circuit.context().deliver(in, 2, text.c_str());
     }
 }

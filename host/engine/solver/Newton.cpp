@@ -250,6 +250,20 @@ std::vector<int> Newton::conflictingRows(const Options& opt) const
     return rows;
 }
 
+std::vector<int> Newton::emptyColumns() const
+{
+    std::vector<int> empty;
+    const int32_t* colPtr = eq_.pattern().colPtr();
+    for (int u = eq_.nodes(); u < eq_.size(); ++u) {
+        bool zero = true;
+        for (int32_t p = colPtr[u]; p < colPtr[u + 1] && zero; ++p)
+            zero = A_[static_cast<size_t>(p)] == 0.0;
+        if (zero)
+            empty.push_back(u);
+    }
+    return empty;
+}
+
 bool Newton::damp(double norm)
 {
     // Diverging: go back along the last update instead of solving.

@@ -61,6 +61,9 @@ public:
     void setLeastChange(bool on) { leastChange_ = on; }
     Error residualWithin(const Options& opt, const double* hist, double time, bool& within);
     std::vector<int> conflictingRows(const Options& opt) const;
+    // The internal variables whose column of the last assembled matrix holds
+    // no value but 0: no equation of the present point contains them.
+    std::vector<int> emptyColumns() const;
 
 private:
     // The steps of an iteration.
