@@ -84,15 +84,25 @@ TEST_F(HeldAndFree, ForceThroughAFreeStopFindsTheContactThatCarriesIt)
     for (const Twin& t : kTwins)
         for (const double force : {30.0, -30.0}) {
             SCOPED_TRACE(std::string(t.stop) + " " + std::to_string(force));
-            const std::string net = std::string("F1 ") + t.force + " 0 a VALUE=" + std::to_string(force) + "\nL1 "
-                + t.stop + " a 0 C=100 DAMPING=1 " + t.upper + "=0.5 " + t.lower + "=-0.5\nD1 " + t.damper
-                + " a 0 DAMPING=5\n.op\n.print op a L1." + t.f + " L1." + t.s + " D1." + t.f + "\n";
+            const std::string net = std::string("F1 ") + t.force + " 0 a VALUE=" + std::to_string(force)
+                + " AC_MAG=1\nL1 " + t.stop + " a 0 C=100 DAMPING=1 " + t.upper + "=0.5 " + t.lower + "=-0.5\nD1 "
+                + t.damper + " a 0 DAMPING=5\n.op\n.ac dec 2 1 100\n.print op a L1." + t.f + " L1." + t.s + " D1." + t.f
+                + "\n.print ac a\n";
             ASSERT_EQ(run(net), 0) << err_;
             const Csv op = result("op");
             EXPECT_NEAR(op.at(0, item("L1", t.s)), force > 0 ? 0.8 : -0.8, 1e-12);
             EXPECT_NEAR(op.at(0, item("L1", t.f)), force, 1e-12);
             EXPECT_NEAR(op.at(0, "a"), 0.0, 1e-15);
             EXPECT_NEAR(op.at(0, item("D1", t.f)), 0.0, 1e-12);
+            // AC around the contact found: the stop C/P + B beside the
+            // damper D, under an AC force of 1.
+            const Csv ac = result("ac");
+            ASSERT_EQ(ac.rows.size(), 5u);
+            for (size_t r = 0; r < ac.rows.size(); ++r) {
+                const cplx P(0.0, 2 * kPi * ac.at(r, "freq"));
+                const cplx X = 1.0 / (5.0 + 1.0 + 100.0 / P);
+                EXPECT_LT(std::abs(ac.phasor(r, "a") - X), 1e-12 * std::abs(X)) << r;
+            }
         }
 }
 
