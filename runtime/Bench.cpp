@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct BenchError {
-    std::string text;
-};
-
 // What drives an input port.
 struct Driver {
     const BenchSource* source = nullptr;
@@ -39,7 +35,7 @@ struct Probe {
     std::string instance;
     int port = -1;     // a port of the instance, or
     std::string name;  // a quantity or signal the instance created
-    bool is_signal = false;
+    bool isSignal = false;
     Place place;
 };
 
@@ -50,10 +46,10 @@ public:
     int run();
 
 private:
-    bool fail(const Place& place, const std::string& message)
+    // A fault of the test bench, with the line it names.
+    static void report(const Error& error)
     {
-        std::fprintf(stderr, "%s: error: %s\n", place.text().c_str(), message.c_str());
-        return false;
+        std::fprintf(stderr, "%s: error: %s\n", error.place.text().c_str(), error.text.c_str());
     }
     void note(const std::string& text) const
     {
@@ -61,9 +57,9 @@ private:
             std::fprintf(stderr, "%s\n", text.c_str());
     }
 
-    bool load_units();
-    bool load(const std::string& spec, const Place& place, const std::string& expected);
-    bool check_instances();
+    Error loadUnits();
+    Error load(const std::string& spec, const Place& place, const std::string& expected);
+    Error checkInstances();
     const BenchInstance* instance(const std::string& name) const
     {
         for (const BenchInstance& in : bench_.instances)
@@ -71,7 +67,7 @@ private:
                 return &in;
         return nullptr;
     }
-    int port_index(const BenchInstance& in, const std::string& port) const
+    int portIndex(const BenchInstance& in, const std::string& port) const
     {
         const UnitInfo& info = units_.at(in.unit)->info();
         for (std::size_t k = 0; k < info.ports.size(); ++k)
@@ -79,27 +75,27 @@ private:
                 return static_cast<int>(k);
         return -1;
     }
-    bool generic_values(const BenchInstance& in, std::vector<GenericValue>& out);
-    bool build(Simulator& simulator);
-    bool probes(Simulator& simulator, int kind, std::vector<Probe>& out);
+    Error genericValues(const BenchInstance& in, std::vector<GenericValue>& out);
+    Error build(Simulator& simulator);
+    Error probes(Simulator& simulator, int kind, std::vector<Probe>& out);
     int analysis(const BenchAnalysis& a);
 
     const TestBench& bench_;
     const BenchOptions& options_;
     std::map<std::string, std::unique_ptr<UnitLibrary>> units_;
     std::map<std::string, Driver> drivers_;  // "instance.port" of an input
-    std::map<std::string, std::vector<vhdl_node*>> port_nodes_;
-    std::string out_dir_;
+    std::map<std::string, std::vector<vhdl_node*>> portNodes_;
+    std::string outDir_;
 };
 
-bool BenchRunner::load(const std::string& spec, const Place& place, const std::string& expected)
+Error BenchRunner::load(const std::string& spec, const Place& place, const std::string& expected)
 {
     std::string path;
-    const bool is_file = spec.find('/') != std::string::npos || spec.ends_with(".so");
-    if (is_file) {
+    const bool isFile = spec.find('/') != std::string::npos || spec.ends_with(".so");
+    if (isFile) {
         path = fs::path(spec).is_absolute() ? spec : (fs::path(bench_.path).parent_path() / spec).string();
     } else {
-        for (const std::string& dir : options_.unit_dirs) {
+        for (const std::string& dir : options_.unitDirs) {
             const fs::path candidate = fs::path(dir) / ("lib" + spec + ".so");
             std::error_code ec;
             if (fs::exists(candidate, ec)) {
@@ -108,79 +104,79 @@ bool BenchRunner::load(const std::string& spec, const Place& place, const std::s
             }
         }
         if (path.empty())
-            return fail(place, "no unit library lib" + spec + ".so in the unit folders (--units DIR)");
+            return errorAt(place, "no unit library lib" + spec + ".so in the unit folders (--units DIR)");
     }
-    std::string error;
-    std::unique_ptr<UnitLibrary> library = UnitLibrary::open(path, error);
-    if (!library)
-        return fail(place, error);
+    auto library = std::make_unique<UnitLibrary>();
+    if (Error e = library->load(path))
+        return errorAt(place, e.text);
     const UnitInfo& info = library->info();
     if (!expected.empty() && info.name != expected)
-        return fail(place, path + " holds unit " + info.name + ", not " + expected);
+        return errorAt(place, path + " holds unit " + info.name + ", not " + expected);
     if (units_.count(info.name))
-        return fail(place, "unit " + info.name + " is loaded twice");
+        return errorAt(place, "unit " + info.name + " is loaded twice");
     std::string dependencies;
     for (const std::string& d : info.dependencies)
         dependencies += (dependencies.empty() ? "" : ", ") + d;
     note("amsrun: unit " + info.name + " from " + path + ": format " + std::to_string(info.major) + "."
-        + std::to_string(info.minor) + ", compiled " + format_filetime(info.compiled)
+        + std::to_string(info.minor) + ", compiled " + formatFiletime(info.compiled)
         + (dependencies.empty() ? "" : ", uses " + dependencies));
     units_[info.name] = std::move(library);
-    return true;
+    return {};
 }
 
-bool BenchRunner::load_units()
+Error BenchRunner::loadUnits()
 {
     for (const BenchUnit& unit : bench_.units) {
-        const bool is_file = unit.spec.find('/') != std::string::npos || unit.spec.ends_with(".so");
-        if (!load(unit.spec, unit.place, is_file ? "" : unit.spec))
-            return false;
+        const bool isFile = unit.spec.find('/') != std::string::npos || unit.spec.ends_with(".so");
+        if (Error e = load(unit.spec, unit.place, isFile ? "" : unit.spec))
+            return e;
     }
     for (const BenchInstance& in : bench_.instances)
-        if (!units_.count(in.unit) && !load(in.unit, in.place, in.unit))
-            return false;
-    return true;
+        if (!units_.count(in.unit))
+            if (Error e = load(in.unit, in.place, in.unit))
+                return e;
+    return {};
 }
 
-bool BenchRunner::check_instances()
+Error BenchRunner::checkInstances()
 {
     for (const BenchSource& s : bench_.sources) {
         const BenchInstance* in = instance(s.instance);
         if (!in)
-            return fail(s.place, "no instance " + s.instance);
-        const int k = port_index(*in, s.port);
+            return errorAt(s.place, "no instance " + s.instance);
+        const int k = portIndex(*in, s.port);
         if (k < 0)
-            return fail(s.place, s.instance + " (" + in->unit + ") has no port " + s.port);
+            return errorAt(s.place, s.instance + " (" + in->unit + ") has no port " + s.port);
         if (units_.at(in->unit)->info().ports[static_cast<std::size_t>(k)].mode != VHDL_MODE_IN)
-            return fail(s.place, s.instance + "." + s.port + " is an output; sources drive inputs");
+            return errorAt(s.place, s.instance + "." + s.port + " is an output; sources drive inputs");
         Driver& d = drivers_[s.instance + "." + s.port];
         if (d.source || d.connection)
-            return fail(s.place,
+            return errorAt(s.place,
                 s.instance + "." + s.port + " is driven twice (first at "
                     + (d.source ? d.source->place : d.connection->place).text() + ")");
         d.source = &s;
     }
     for (const BenchConnection& c : bench_.connections) {
-        const BenchInstance* from = instance(c.from_instance);
-        const BenchInstance* to = instance(c.to_instance);
+        const BenchInstance* from = instance(c.fromInstance);
+        const BenchInstance* to = instance(c.toInstance);
         if (!from)
-            return fail(c.place, "no instance " + c.from_instance);
+            return errorAt(c.place, "no instance " + c.fromInstance);
         if (!to)
-            return fail(c.place, "no instance " + c.to_instance);
-        const int out = port_index(*from, c.from_port), in = port_index(*to, c.to_port);
+            return errorAt(c.place, "no instance " + c.toInstance);
+        const int out = portIndex(*from, c.fromPort), in = portIndex(*to, c.toPort);
         if (out < 0)
-            return fail(c.place, c.from_instance + " (" + from->unit + ") has no port " + c.from_port);
+            return errorAt(c.place, c.fromInstance + " (" + from->unit + ") has no port " + c.fromPort);
         if (in < 0)
-            return fail(c.place, c.to_instance + " (" + to->unit + ") has no port " + c.to_port);
+            return errorAt(c.place, c.toInstance + " (" + to->unit + ") has no port " + c.toPort);
         if (units_.at(from->unit)->info().ports[static_cast<std::size_t>(out)].mode != VHDL_MODE_OUT)
-            return fail(
-                c.place, c.from_instance + "." + c.from_port + " is not an output; write .connect OUTPUT INPUT");
+            return errorAt(
+                c.place, c.fromInstance + "." + c.fromPort + " is not an output; write .connect OUTPUT INPUT");
         if (units_.at(to->unit)->info().ports[static_cast<std::size_t>(in)].mode != VHDL_MODE_IN)
-            return fail(c.place, c.to_instance + "." + c.to_port + " is not an input; write .connect OUTPUT INPUT");
-        Driver& d = drivers_[c.to_instance + "." + c.to_port];
+            return errorAt(c.place, c.toInstance + "." + c.toPort + " is not an input; write .connect OUTPUT INPUT");
+        Driver& d = drivers_[c.toInstance + "." + c.toPort];
         if (d.source || d.connection)
-            return fail(c.place,
-                c.to_instance + "." + c.to_port + " is driven twice (first at "
+            return errorAt(c.place,
+                c.toInstance + "." + c.toPort + " is driven twice (first at "
                     + (d.source ? d.source->place : d.connection->place).text() + ")");
         d.connection = &c;
     }
@@ -188,21 +184,21 @@ bool BenchRunner::check_instances()
         const UnitInfo& info = units_.at(in.unit)->info();
         for (const PortInfo& port : info.ports)
             if (port.mode == VHDL_MODE_IN && !drivers_.count(in.name + "." + port.name) && !port.initial)
-                return fail(in.place,
+                return errorAt(in.place,
                     in.name + "." + port.name + " (" + in.unit
                         + ") has no default value; drive it with .source or .connect");
         std::vector<GenericValue> unused;
-        if (!generic_values(in, unused))
-            return false;
+        if (Error e = genericValues(in, unused))
+            return e;
     }
     if (bench_.analyses.empty())
-        return fail({bench_.path, 0}, "the test bench asks for no analysis (.op, .tran or .ac)");
-    return true;
+        return errorAt({bench_.path, 0}, "the test bench asks for no analysis (.op, .tran or .ac)");
+    return {};
 }
 
 // Generic values in the form the unit's declared types take: a real as a
 // double, an integer as a 64-bit integer, an enumeration literal as its position.
-bool BenchRunner::generic_values(const BenchInstance& in, std::vector<GenericValue>& out)
+Error BenchRunner::genericValues(const BenchInstance& in, std::vector<GenericValue>& out)
 {
     const UnitInfo& info = units_.at(in.unit)->info();
     for (const BenchGeneric& g : in.generics) {
@@ -211,12 +207,12 @@ bool BenchRunner::generic_values(const BenchInstance& in, std::vector<GenericVal
             std::string known;
             for (const GenericInfo& d : info.generics)
                 known += (known.empty() ? "" : ", ") + d.name;
-            return fail(g.place,
+            return errorAt(g.place,
                 "unit " + in.unit + " has no generic " + g.name + (known.empty() ? "" : " (it has " + known + ")"));
         }
         GenericValue value{g.name, std::vector<unsigned char>(8)};
         double number = 0.0;
-        if (declared->type_class == VHDL_TYPE_ENUMERATION) {
+        if (declared->typeClass == VHDL_TYPE_ENUMERATION) {
             std::string wanted = g.value;
             for (char& c : wanted)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -225,14 +221,14 @@ bool BenchRunner::generic_values(const BenchInstance& in, std::vector<GenericVal
                 if (declared->literals[k] == wanted)
                     position = static_cast<int64_t>(k);
             if (position < 0)
-                return fail(
+                return errorAt(
                     g.place, "generic " + g.name + " takes a literal of type " + declared->type + ", not " + g.value);
             std::memcpy(value.bytes.data(), &position, 8);
-        } else if (!parse_number(g.value, number)) {
-            return fail(g.place, "generic " + g.name + " takes a number, not " + g.value);
-        } else if (declared->type_class == VHDL_TYPE_INTEGER) {
+        } else if (!parseNumber(g.value, number)) {
+            return errorAt(g.place, "generic " + g.name + " takes a number, not " + g.value);
+        } else if (declared->typeClass == VHDL_TYPE_INTEGER) {
             if (number != std::floor(number) || std::fabs(number) > 9.0e15)
-                return fail(
+                return errorAt(
                     g.place, "generic " + g.name + " is of type " + declared->type + " and takes a whole number");
             const int64_t whole = static_cast<int64_t>(number);
             std::memcpy(value.bytes.data(), &whole, 8);
@@ -241,54 +237,53 @@ bool BenchRunner::generic_values(const BenchInstance& in, std::vector<GenericVal
         }
         out.push_back(std::move(value));
     }
-    return true;
+    return {};
 }
 
 // Nodes for every port (an input on a connection shares the output's node),
 // sources on driven inputs and on inputs left to their defaults, then the
 // instances in the order of the test bench.
-bool BenchRunner::build(Simulator& simulator)
+Error BenchRunner::build(Simulator& simulator)
 {
-    port_nodes_.clear();
+    portNodes_.clear();
     for (const BenchInstance& in : bench_.instances) {
         const UnitInfo& info = units_.at(in.unit)->info();
-        std::vector<vhdl_node*>& nodes = port_nodes_[in.name];
+        std::vector<vhdl_node*>& nodes = portNodes_[in.name];
         nodes.assign(info.ports.size(), nullptr);
         for (std::size_t k = 0; k < info.ports.size(); ++k) {
             const PortInfo& port = info.ports[k];
             if (port.mode == VHDL_MODE_OUT) {
-                nodes[k] = simulator.new_port_node(in.name + "." + port.name, 0.0);
+                nodes[k] = simulator.newPortNode(in.name + "." + port.name, 0.0);
                 continue;
             }
             const auto driver = drivers_.find(in.name + "." + port.name);
             if (driver != drivers_.end() && driver->second.connection)
                 continue;
-            nodes[k] = simulator.new_port_node(in.name + "." + port.name, 0.0);
+            nodes[k] = simulator.newPortNode(in.name + "." + port.name, 0.0);
             simulator.drive(nodes[k],
                 driver != drivers_.end() ? driver->second.source->waveform : Waveform::constant(*port.initial));
         }
     }
     for (const BenchConnection& c : bench_.connections) {
-        const BenchInstance& from = *instance(c.from_instance);
-        const BenchInstance& to = *instance(c.to_instance);
-        port_nodes_[to.name][static_cast<std::size_t>(port_index(to, c.to_port))]
-            = port_nodes_[from.name][static_cast<std::size_t>(port_index(from, c.from_port))];
+        const BenchInstance& from = *instance(c.fromInstance);
+        const BenchInstance& to = *instance(c.toInstance);
+        portNodes_[to.name][static_cast<std::size_t>(portIndex(to, c.toPort))]
+            = portNodes_[from.name][static_cast<std::size_t>(portIndex(from, c.fromPort))];
     }
     for (const BenchInstance& in : bench_.instances) {
         std::vector<GenericValue> generics;
-        if (!generic_values(in, generics))
-            return false;
-        std::string error;
-        if (!simulator.elaborate(in.name, *units_.at(in.unit), in.architecture, port_nodes_[in.name], generics, error))
-            return fail(in.place, error);
+        if (Error e = genericValues(in, generics))
+            return e;
+        if (Error e = simulator.elaborate(in.name, *units_.at(in.unit), in.architecture, portNodes_[in.name], generics))
+            return errorAt(in.place, e.text);
     }
-    return true;
+    return {};
 }
 
-bool BenchRunner::probes(Simulator& simulator, int kind, std::vector<Probe>& out)
+Error BenchRunner::probes(Simulator& simulator, int kind, std::vector<Probe>& out)
 {
     out.clear();
-    if (!bench_.has_print[kind]) {
+    if (!bench_.hasPrint[kind]) {
         for (const BenchInstance& in : bench_.instances) {
             const UnitInfo& info = units_.at(in.unit)->info();
             for (std::size_t k = 0; k < info.ports.size(); ++k)
@@ -298,27 +293,27 @@ bool BenchRunner::probes(Simulator& simulator, int kind, std::vector<Probe>& out
                     if (s->record.parent && s->record.parent->name == in.name)
                         out.push_back({in.name + "." + s->name, in.name, -1, s->name, true, in.place});
         }
-        return true;
+        return {};
     }
     for (const BenchItem& item : bench_.prints[kind]) {
         const BenchInstance* in = instance(item.instance);
         if (!in)
-            return fail(item.place, "no instance " + item.instance);
-        Probe probe{item.instance + "." + item.name, item.instance, port_index(*in, item.name), "", false, item.place};
+            return errorAt(item.place, "no instance " + item.instance);
+        Probe probe{item.instance + "." + item.name, item.instance, portIndex(*in, item.name), "", false, item.place};
         if (probe.port < 0) {
             probe.name = item.name;
             if (simulator.signal(item.instance, item.name)) {
-                probe.is_signal = true;
+                probe.isSignal = true;
                 if (kind == 2)
-                    return fail(item.place, "signal " + probe.label + " has no small-signal value");
+                    return errorAt(item.place, "signal " + probe.label + " has no small-signal value");
             } else if (!simulator.quantity(item.instance, item.name)) {
-                return fail(
+                return errorAt(
                     item.place, item.instance + " (" + in->unit + ") has no port, quantity or signal " + item.name);
             }
         }
         out.push_back(std::move(probe));
     }
-    return true;
+    return {};
 }
 
 int BenchRunner::analysis(const BenchAnalysis& a)
@@ -326,11 +321,15 @@ int BenchRunner::analysis(const BenchAnalysis& a)
     static const char* kNames[] = {"op", "tran", "ac"};
     const int kind = static_cast<int>(a.kind);
     Simulator simulator;
-    if (!build(simulator))
+    if (Error e = build(simulator)) {
+        report(e);
         return 2;
+    }
     std::vector<Probe> items;
-    if (!probes(simulator, kind, items))
+    if (Error e = probes(simulator, kind, items)) {
+        report(e);
         return 2;
+    }
     std::vector<const vhdl_node*> nodes;
     std::vector<const vhdl_signal*> signals;
     std::vector<std::string> header;
@@ -338,12 +337,12 @@ int BenchRunner::analysis(const BenchAnalysis& a)
     if (a.kind != BenchAnalysis::Kind::Op)
         header.push_back(a.kind == BenchAnalysis::Kind::Tran ? "time" : "freq");
     for (const Probe& p : items) {
-        const Signal* s = p.is_signal ? simulator.signal(p.instance, p.name) : nullptr;
+        const Signal* s = p.isSignal ? simulator.signal(p.instance, p.name) : nullptr;
         signals.push_back(s ? &s->record : nullptr);
-        nodes.push_back(p.is_signal ? nullptr
-                : p.port >= 0       ? port_nodes_[p.instance][static_cast<std::size_t>(p.port)]
-                                    : simulator.quantity(p.instance, p.name));
-        steps.push_back(p.is_signal);
+        nodes.push_back(p.isSignal ? nullptr
+                : p.port >= 0      ? portNodes_[p.instance][static_cast<std::size_t>(p.port)]
+                                   : simulator.quantity(p.instance, p.name));
+        steps.push_back(p.isSignal);
         if (a.kind == BenchAnalysis::Kind::Ac) {
             header.push_back(p.label + ".re");
             header.push_back(p.label + ".im");
@@ -352,11 +351,10 @@ int BenchRunner::analysis(const BenchAnalysis& a)
         }
     }
     std::error_code ec;
-    fs::create_directories(out_dir_, ec);
+    fs::create_directories(outDir_, ec);
     CsvFile csv;
-    std::string error;
-    if (!csv.open(out_dir_, kNames[kind], header, error)) {
-        std::fprintf(stderr, "amsrun: error: %s\n", error.c_str());
+    if (Error e = csv.open(outDir_, kNames[kind], header)) {
+        std::fprintf(stderr, "amsrun: error: %s\n", e.text.c_str());
         return 1;
     }
     std::vector<double> row;
@@ -367,11 +365,11 @@ int BenchRunner::analysis(const BenchAnalysis& a)
             row.push_back(signals[k] ? static_cast<double>(signals[k]->value) : nodes[k]->value);
         csv.row(row);
     };
-    bool ok = false;
+    Error error;
     switch (a.kind) {
     case BenchAnalysis::Kind::Op:
-        ok = simulator.operating_point(bench_.options, error);
-        if (ok) {
+        error = simulator.operatingPoint(bench_.options);
+        if (!error) {
             row.clear();
             for (std::size_t k = 0; k < items.size(); ++k)
                 row.push_back(signals[k] ? static_cast<double>(signals[k]->value) : nodes[k]->value);
@@ -379,7 +377,7 @@ int BenchRunner::analysis(const BenchAnalysis& a)
         }
         break;
     case BenchAnalysis::Kind::Tran:
-        ok = simulator.transient(a.tstep, a.tstop, a.tmax, bench_.options, record, error);
+        error = simulator.transient(a.tstep, a.tstop, a.tmax, bench_.options, record);
         break;
     case BenchAnalysis::Kind::Ac: {
         std::vector<double> frequencies;
@@ -393,38 +391,35 @@ int BenchRunner::analysis(const BenchAnalysis& a)
             for (long k = 0; k <= total && k <= 10000000; ++k)
                 frequencies.push_back(a.fstart * std::exp(per * static_cast<double>(k) / a.points));
         }
-        ok = simulator.ac(
-            frequencies, bench_.options,
-            [&](double f, const std::vector<std::complex<double>>& x) {
-                row.clear();
-                row.push_back(f);
-                for (const vhdl_node* node : nodes) {
-                    const std::complex<double> v = x[static_cast<std::size_t>(node->index)];
-                    row.push_back(v.real());
-                    row.push_back(v.imag());
-                }
-                csv.row(row);
-            },
-            error);
+        error = simulator.ac(frequencies, bench_.options, [&](double f, const std::vector<std::complex<double>>& x) {
+            row.clear();
+            row.push_back(f);
+            for (const vhdl_node* node : nodes) {
+                const std::complex<double> v = x[static_cast<std::size_t>(node->index)];
+                row.push_back(v.real());
+                row.push_back(v.imag());
+            }
+            csv.row(row);
+        });
         break;
     }
     }
     for (const std::string& warning : simulator.warnings())
         std::fprintf(stderr, "warning: %s\n", warning.c_str());
-    const std::string path = csv.finish(ok);
-    if (!ok) {
-        std::fprintf(stderr, "%s: error: .%s failed: %s%s\n", a.place.text().c_str(), kNames[kind], error.c_str(),
+    const std::string path = csv.finish(!error);
+    if (error) {
+        std::fprintf(stderr, "%s: error: .%s failed: %s%s\n", a.place.text().c_str(), kNames[kind], error.text.c_str(),
             path.empty() ? "" : ("; what it computed is in " + path).c_str());
         return 1;
     }
     const RunStatistics& s = simulator.statistics();
     note("amsrun: " + std::string(kNames[kind]) + ": " + path + " (" + std::to_string(s.points) + " points, "
         + std::to_string(s.rejections) + " rejected steps, " + std::to_string(s.restarts) + " restarts, "
-        + std::to_string(s.events) + " events, " + std::to_string(s.condition_changes) + " condition changes, "
+        + std::to_string(s.events) + " events, " + std::to_string(s.conditionChanges) + " condition changes, "
         + std::to_string(s.iterations) + " Newton iterations)");
     if (options_.plot && !path.empty()) {
-        if (!plot_csv(path, steps, error)) {
-            std::fprintf(stderr, "amsrun: error: %s\n", error.c_str());
+        if (Error e = plotCsv(path, steps)) {
+            std::fprintf(stderr, "amsrun: error: %s\n", e.text.c_str());
             return 1;
         }
     }
@@ -433,9 +428,14 @@ int BenchRunner::analysis(const BenchAnalysis& a)
 
 int BenchRunner::run()
 {
-    if (!load_units() || !check_instances())
+    Error error = loadUnits();
+    if (!error)
+        error = checkInstances();
+    if (error) {
+        report(error);
         return 2;
-    out_dir_ = options_.out_dir.empty() ? (fs::path("out") / fs::path(bench_.path).stem()).string() : options_.out_dir;
+    }
+    outDir_ = options_.outDir.empty() ? (fs::path("out") / fs::path(bench_.path).stem()).string() : options_.outDir;
     int status = 0;
     for (const BenchAnalysis& a : bench_.analyses) {
         const int result = analysis(a);
@@ -449,12 +449,12 @@ int BenchRunner::run()
 
 }  // namespace
 
-int describe_unit(const std::string& spec, const BenchOptions& options)
+int describeUnit(const std::string& spec, const BenchOptions& options)
 {
     std::string path = spec;
     if (spec.find('/') == std::string::npos && !spec.ends_with(".so")) {
         path.clear();
-        for (const std::string& dir : options.unit_dirs) {
+        for (const std::string& dir : options.unitDirs) {
             std::error_code ec;
             if (fs::exists(fs::path(dir) / ("lib" + spec + ".so"), ec)) {
                 path = (fs::path(dir) / ("lib" + spec + ".so")).string();
@@ -467,13 +467,12 @@ int describe_unit(const std::string& spec, const BenchOptions& options)
             return 2;
         }
     }
-    std::string error;
-    const std::unique_ptr<UnitLibrary> library = UnitLibrary::open(path, error);
-    if (!library) {
-        std::fprintf(stderr, "amsrun: error: %s\n", error.c_str());
+    UnitLibrary library;
+    if (Error e = library.load(path)) {
+        std::fprintf(stderr, "amsrun: error: %s\n", e.text.c_str());
         return 2;
     }
-    const UnitInfo& info = library->info();
+    const UnitInfo& info = library.info();
     auto number = [](const std::optional<double>& v) {
         if (!v)
             return std::string("none");
@@ -482,7 +481,7 @@ int describe_unit(const std::string& spec, const BenchOptions& options)
         return std::string(text);
     };
     std::printf("unit %s (%s)\nformat %d.%d, compiled %s\n", info.name.c_str(), path.c_str(), info.major, info.minor,
-        format_filetime(info.compiled).c_str());
+        formatFiletime(info.compiled).c_str());
     for (const std::string& d : info.dependencies)
         std::printf("uses %s\n", d.c_str());
     for (const std::string& a : info.architectures)
@@ -495,12 +494,11 @@ int describe_unit(const std::string& spec, const BenchOptions& options)
     return 0;
 }
 
-int run_test_bench(const std::string& path, const BenchOptions& options)
+int runTestBench(const std::string& path, const BenchOptions& options)
 {
     TestBench bench;
-    std::string error;
-    if (!read_test_bench(path, bench, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (Error e = readTestBench(path, bench)) {
+        std::fprintf(stderr, "%s\n", e.format().c_str());
         return 2;
     }
     BenchRunner runner(bench, options);

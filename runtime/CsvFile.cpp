@@ -14,21 +14,18 @@ CsvFile::~CsvFile()
         finish(false);
 }
 
-bool CsvFile::open(
-    const std::string& dir, const std::string& name, const std::vector<std::string>& header, std::string& error)
+Error CsvFile::open(const std::string& dir, const std::string& name, const std::vector<std::string>& header)
 {
     dir_ = dir;
     name_ = name;
     temp_ = (std::filesystem::path(dir) / ("." + name + ".csv.tmp" + std::to_string(getpid()))).string();
     file_ = std::fopen(temp_.c_str(), "wb");
-    if (!file_) {
-        error = "cannot write " + temp_;
-        return false;
-    }
+    if (!file_)
+        return failure("cannot write " + temp_);
     for (std::size_t k = 0; k < header.size(); ++k)
         std::fprintf(file_, k ? ",%s" : "%s", header[k].c_str());
     std::fputc('\n', file_);
-    return true;
+    return {};
 }
 
 // Each number as %.17g would print it, through to_chars (several times faster).

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
+
 namespace vhdlrun {
 
 class CsvFile {
@@ -15,9 +17,8 @@ public:
     CsvFile(const CsvFile&) = delete;
     CsvFile& operator=(const CsvFile&) = delete;
 
-    // False with error set when the file cannot be created.
-    bool open(
-        const std::string& dir, const std::string& name, const std::vector<std::string>& header, std::string& error);
+    // An error when the file cannot be created.
+    Error open(const std::string& dir, const std::string& name, const std::vector<std::string>& header);
     void row(const std::vector<double>& values);  // numbers as %.17g
     // The final path, or empty when the file could not be written.
     std::string finish(bool ok);

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
+
 namespace vhdlrun {
 
 // Writes CSV_PATH with .png instead of .csv; steps[k] marks column k + 1
-// (after time) as a signal. False with error set when gnuplot fails.
-bool plot_csv(const std::string& csv_path, const std::vector<bool>& steps, std::string& error);
+// (after time) as a signal. An error when gnuplot fails.
+Error plotCsv(const std::string& csvPath, const std::vector<bool>& steps);
 
 }  // namespace vhdlrun

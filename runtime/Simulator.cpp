@@ -13,7 +13,7 @@ namespace {
 // The type sizes the runtime passes generics in: every scalar is one word.
 constexpr std::size_t kScalarBytes = 8;
 
-const char* severity_name(int severity)
+const char* severityName(int severity)
 {
     switch (severity) {
     case 0:
@@ -36,30 +36,26 @@ GenericValue GenericValue::real(const std::string& name, double value)
     return generic;
 }
 
-Simulator::Simulator() : design_(std::make_unique<Design>()) { design_->keep_log = false; }
+Simulator::Simulator() : design_(std::make_unique<Design>()) { design_->keepLog = false; }
 
 Simulator::~Simulator() = default;
 
-vhdl_node* Simulator::new_port_node(const std::string& name, double initial)
-{
-    return design_->new_node(name, initial);
-}
+vhdl_node* Simulator::newPortNode(const std::string& name, double initial) { return design_->newNode(name, initial); }
 
 void Simulator::drive(vhdl_node* node, const Waveform& waveform)
 {
     node->value = waveform.value(0.0);
-    node->dc_value = node->value;
+    node->dcValue = node->value;
     sources_.push_back({node, waveform});
 }
 
-bool Simulator::elaborate(const std::string& name, const UnitLibrary& unit, const std::string& architecture,
-    const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics, std::string& error)
+Error Simulator::elaborate(const std::string& name, const UnitLibrary& unit, const std::string& architecture,
+    const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics)
 {
     const UnitInfo& info = unit.info();
     if (ports.size() != info.ports.size()) {
-        error = name + ": unit " + info.name + " has " + std::to_string(info.ports.size()) + " ports, not "
-            + std::to_string(ports.size());
-        return false;
+        return failure(name + ": unit " + info.name + " has " + std::to_string(info.ports.size()) + " ports, not "
+            + std::to_string(ports.size()));
     }
     std::vector<int> codes;
     for (const PortInfo& port : info.ports)
@@ -73,64 +69,58 @@ bool Simulator::elaborate(const std::string& name, const UnitLibrary& unit, cons
             std::string known;
             for (const GenericInfo& g : info.generics)
                 known += (known.empty() ? "" : ", ") + g.name;
-            error = name + ": unit " + info.name + " has no generic " + generic.name
-                + (known.empty() ? " (it has none)" : " (it has " + known + ")");
-            return false;
+            return failure(name + ": unit " + info.name + " has no generic " + generic.name
+                + (known.empty() ? " (it has none)" : " (it has " + known + ")"));
         }
         if (generic.bytes.size() != kScalarBytes) {
-            error = name + ": generic " + generic.name + " of unit " + info.name + " is of type " + declared->type
-                + " and takes " + std::to_string(kScalarBytes) + " bytes, not " + std::to_string(generic.bytes.size());
-            return false;
+            return failure(name + ": generic " + generic.name + " of unit " + info.name + " is of type "
+                + declared->type + " and takes " + std::to_string(kScalarBytes) + " bytes, not "
+                + std::to_string(generic.bytes.size()));
         }
         names.push_back(generic.name.c_str());
         sizes.push_back(static_cast<int>(generic.bytes.size()));
         data.insert(data.end(), generic.bytes.begin(), generic.bytes.end());
     }
-    const std::size_t nodes_before = design_->nodes.size();
-    const std::size_t assertions_before = design_->assertions.size();
-    vhdl_scope* scope = design_->new_scope(name);
-    const char* const* port_names = nullptr;
+    const std::size_t nodesBefore = design_->nodes.size();
+    const std::size_t assertionsBefore = design_->assertions.size();
+    vhdl_scope* scope = design_->newScope(name);
+    const char* const* portNames = nullptr;
     const int built = unit.elaborate()(scope, architecture.c_str(), ports.data(), static_cast<int>(ports.size()),
-        codes.data(), &port_names, static_cast<int>(names.size()), names.data(), sizes.data(), data.data());
+        codes.data(), &portNames, static_cast<int>(names.size()), names.data(), sizes.data(), data.data());
     if (built != 1) {
-        error = name + ": unit " + info.name + " refused to elaborate";
+        std::string refusal = name + ": unit " + info.name + " refused to elaborate";
         if (!architecture.empty())
-            error += " architecture " + architecture;
-        for (std::size_t k = assertions_before; k < design_->assertions.size(); ++k)
-            error += ": " + design_->assertions[k].text;
-        assertions_seen_ = design_->assertions.size();
-        return false;
+            refusal += " architecture " + architecture;
+        for (std::size_t k = assertionsBefore; k < design_->assertions.size(); ++k)
+            refusal += ": " + design_->assertions[k].text;
+        assertionsSeen_ = design_->assertions.size();
+        return failure(refusal);
     }
-    assertions_seen_ = design_->assertions.size();
+    assertionsSeen_ = design_->assertions.size();
     for (std::size_t k = 0; k < info.ports.size(); ++k) {
-        if (!port_names || !port_names[k] || info.ports[k].name != port_names[k]) {
-            error = name + ": unit " + info.name + " names its ports differently from its declarations";
-            return false;
+        if (!portNames || !portNames[k] || info.ports[k].name != portNames[k]) {
+            return failure(name + ": unit " + info.name + " names its ports differently from its declarations");
         }
     }
-    for (std::size_t k = nodes_before; k < design_->nodes.size(); ++k) {
+    for (std::size_t k = nodesBefore; k < design_->nodes.size(); ++k) {
         vhdl_node* node = design_->nodes[k].get();
-        if (node->hold_of && !add_hold(node, error)) {
-            error = name + ": " + error;
-            return false;
-        }
+        if (!node->holdOf)
+            continue;
+        if (Error e = addHold(node))
+            return failure(name + ": " + e.text);
     }
-    return true;
+    return {};
 }
 
-bool Simulator::add_hold(vhdl_node* hold, std::string& error)
+Error Simulator::addHold(vhdl_node* hold)
 {
-    if (!hold || !hold->hold_of || !design_->known_nodes.count(hold)) {
-        error = "not a zero-order hold of this design";
-        return false;
-    }
-    if (!std::isfinite(hold->period) || hold->period < 0.0 || !std::isfinite(hold->delay) || hold->delay < 0.0) {
-        error = "the zero-order hold of " + hold->hold_of->name + " has period " + std::to_string(hold->period)
-            + " and delay " + std::to_string(hold->delay) + "; both must be finite and not negative";
-        return false;
-    }
-    holds_.push_back({hold, const_cast<vhdl_node*>(hold->hold_of), hold->period, hold->delay});
-    return true;
+    if (!hold || !hold->holdOf || !design_->knownNodes.count(hold))
+        return failure("not a zero-order hold of this design");
+    if (!std::isfinite(hold->period) || hold->period < 0.0 || !std::isfinite(hold->delay) || hold->delay < 0.0)
+        return failure("the zero-order hold of " + hold->holdOf->name + " has period " + std::to_string(hold->period)
+            + " and delay " + std::to_string(hold->delay) + "; both must be finite and not negative");
+    holds_.push_back({hold, const_cast<vhdl_node*>(hold->holdOf), hold->period, hold->delay});
+    return {};
 }
 
 vhdl_node* Simulator::quantity(const std::string& instance, const std::string& name) const
@@ -149,7 +139,7 @@ Signal* Simulator::signal(const std::string& instance, const std::string& name) 
     return nullptr;
 }
 
-std::string Simulator::node_label(const vhdl_node* node) const
+std::string Simulator::nodeLabel(const vhdl_node* node) const
 {
     if (!node)
         return "?";
@@ -158,10 +148,10 @@ std::string Simulator::node_label(const vhdl_node* node) const
     return node->name;
 }
 
-bool Simulator::assemble(std::string& error)
+Error Simulator::assemble()
 {
     if (assembled_)
-        return true;
+        return {};
     for (auto& instance : design_->instances)
         design_->setup(*instance, 0);
     unknowns_.clear();
@@ -170,7 +160,7 @@ bool Simulator::assemble(std::string& error)
         unknowns_.push_back(node.get());
     }
     int rows = 0;
-    row_node_.clear();
+    rowNode_.clear();
     for (auto& instance : design_->instances)
         for (auto& equation : instance->equations) {
             equation->row = rows++;
@@ -178,15 +168,15 @@ bool Simulator::assemble(std::string& error)
             for (const JacobianEntry& entry : instance->entries)
                 if (entry.equation == equation.get() && !about)
                     about = entry.node;
-            row_node_.push_back(about);
+            rowNode_.push_back(about);
         }
     for (SourceRow& source : sources_) {
         source.row = rows++;
-        row_node_.push_back(source.node);
+        rowNode_.push_back(source.node);
     }
     for (HoldRow& hold : holds_) {
         hold.row = rows++;
-        row_node_.push_back(hold.hold);
+        rowNode_.push_back(hold.hold);
     }
     const int n = static_cast<int>(unknowns_.size());
     if (rows != n) {
@@ -201,10 +191,9 @@ bool Simulator::assemble(std::string& error)
         std::string unused;
         for (vhdl_node* node : unknowns_)
             if (!used[static_cast<std::size_t>(node->index)])
-                unused += " " + node_label(node);
-        error = "the design has " + std::to_string(rows) + " equations for " + std::to_string(n) + " quantities"
-            + (unused.empty() ? "" : "; in no equation:" + unused);
-        return false;
+                unused += " " + nodeLabel(node);
+        return failure("the design has " + std::to_string(rows) + " equations for " + std::to_string(n) + " quantities"
+            + (unused.empty() ? "" : "; in no equation:" + unused));
     }
     pattern_ = SparsePattern(n);
     for (auto& instance : design_->instances)
@@ -223,78 +212,69 @@ bool Simulator::assemble(std::string& error)
     for (SourceRow& s : sources_)
         s.slot = pattern_.slot(s.row, s.node->index);
     for (HoldRow& h : holds_) {
-        h.diag_slot = pattern_.slot(h.row, h.hold->index);
-        h.sample_slot = pattern_.slot(h.row, h.sampled->index);
+        h.diagSlot = pattern_.slot(h.row, h.hold->index);
+        h.sampleSlot = pattern_.slot(h.row, h.sampled->index);
     }
     solver_ = std::make_unique<SparseSolver>(false);
     if (!solver_->analyze(pattern_)) {
-        error = "the sparse solver could not analyse the design's matrix";
-        return false;
+        return failure("the sparse solver could not analyse the design's matrix");
     }
     values_.assign(static_cast<std::size_t>(pattern_.nnz()), 0.0);
     rhs_.assign(static_cast<std::size_t>(n), 0.0);
     scale_.assign(static_cast<std::size_t>(n), 0.0);
     assembled_ = true;
-    return check_units(error);
+    return checkUnits();
 }
 
 // Faults of units show as refused calls, stray entries and failed
 // processes; assertions of severity error or failure stop the analysis.
-bool Simulator::check_units(std::string& error)
+Error Simulator::checkUnits()
 {
-    unit_fault_ = true;
-    for (; assertions_seen_ < design_->assertions.size(); ++assertions_seen_) {
-        const Assertion& a = design_->assertions[assertions_seen_];
-        const std::string text = "assertion " + std::string(severity_name(a.severity)) + " in "
+    unitFault_ = true;
+    for (; assertionsSeen_ < design_->assertions.size(); ++assertionsSeen_) {
+        const Assertion& a = design_->assertions[assertionsSeen_];
+        const std::string text = "assertion " + std::string(severityName(a.severity)) + " in "
             + (a.unit.empty() ? std::string("a unit") : a.unit) + ": " + a.text;
-        if (a.severity >= 2) {
-            error = text;
-            return false;
-        }
+        if (a.severity >= 2)
+            return failure(text);
         warnings_.push_back(text);
     }
-    if (design_->refused_calls != refused_seen_) {
-        refused_seen_ = design_->refused_calls;
-        error = "a unit passed the runtime a handle it never made";
-        return false;
+    if (design_->refusedCalls != refusedSeen_) {
+        refusedSeen_ = design_->refusedCalls;
+        return failure("a unit passed the runtime a handle it never made");
     }
     int stray = 0;
     for (auto& instance : design_->instances)
-        stray += instance->stray_updates + instance->stray_equations;
-    if (stray != stray_seen_) {
-        stray_seen_ = stray;
-        error = "a unit updated more Jacobian entries, or asked for more equations, than it declared at setup";
-        return false;
+        stray += instance->strayUpdates + instance->strayEquations;
+    if (stray != straySeen_) {
+        straySeen_ = stray;
+        return failure("a unit updated more Jacobian entries, or asked for more equations, than it declared at setup");
     }
-    if (design_->process_failures) {
-        error = "a process body failed";
-        return false;
-    }
-    if (design_->delta_overflow) {
-        error = "processes kept waking each other for 1000 delta cycles";
-        return false;
-    }
-    unit_fault_ = false;
-    return true;
+    if (design_->processFailures)
+        return failure("a process body failed");
+    if (design_->deltaOverflow)
+        return failure("processes kept waking each other for 1000 delta cycles");
+    unitFault_ = false;
+    return {};
 }
 
-void Simulator::set_time(double time)
+void Simulator::setTime(double time)
 {
-    design_->analog_time = time;
+    design_->analogTime = time;
     for (SourceRow& s : sources_)
         s.target = s.waveform.value(time);
 }
 
 // Every step check runs (each keeps its own state); the step is accepted
 // when all accept, else proposed is the shortest proposal.
-bool Simulator::step_checks(double step, double* proposed)
+bool Simulator::stepChecks(double step, double* proposed)
 {
     bool accepted = true;
     for (auto& instance : design_->instances) {
         if (!instance->record.step_check)
             continue;
         double proposal = step;
-        if (!design_->step_check(*instance, step, crosstol_, &proposal)) {
+        if (!design_->stepCheck(*instance, step, crosstol_, &proposal)) {
             if (accepted || proposal < *proposed)
                 *proposed = proposal;
             accepted = false;

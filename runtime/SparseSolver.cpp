@@ -9,8 +9,8 @@ namespace vhdlrun {
 
 namespace {
 
-klu_symbolic* symbolic_of(void* p) { return static_cast<klu_symbolic*>(p); }
-klu_numeric* numeric_of(void* p) { return static_cast<klu_numeric*>(p); }
+klu_symbolic* symbolicOf(void* p) { return static_cast<klu_symbolic*>(p); }
+klu_numeric* numericOf(void* p) { return static_cast<klu_numeric*>(p); }
 
 // Below this reciprocal condition a kept pivot order is not trusted.
 constexpr double kRefactorRcond = 1e-12;
@@ -26,14 +26,14 @@ void SparsePattern::finish()
     pending_.erase(std::unique(pending_.begin(), pending_.end(),
                        [](const Pair& a, const Pair& b) { return a.row == b.row && a.col == b.col; }),
         pending_.end());
-    col_ptr_.assign(static_cast<std::size_t>(n_) + 1, 0);
+    colPtr_.assign(static_cast<std::size_t>(n_) + 1, 0);
     rows_.clear();
     for (const Pair& p : pending_) {
         rows_.push_back(p.row);
-        ++col_ptr_[static_cast<std::size_t>(p.col) + 1];
+        ++colPtr_[static_cast<std::size_t>(p.col) + 1];
     }
     for (int c = 0; c < n_; ++c)
-        col_ptr_[static_cast<std::size_t>(c) + 1] += col_ptr_[static_cast<std::size_t>(c)];
+        colPtr_[static_cast<std::size_t>(c) + 1] += colPtr_[static_cast<std::size_t>(c)];
     pending_.clear();
 }
 
@@ -41,13 +41,13 @@ int SparsePattern::slot(int row, int col) const
 {
     if (row < 0 || col < 0 || row >= n_ || col >= n_)
         return -1;
-    const auto begin = rows_.begin() + col_ptr_[static_cast<std::size_t>(col)];
-    const auto end = rows_.begin() + col_ptr_[static_cast<std::size_t>(col) + 1];
+    const auto begin = rows_.begin() + colPtr_[static_cast<std::size_t>(col)];
+    const auto end = rows_.begin() + colPtr_[static_cast<std::size_t>(col) + 1];
     const auto found = std::lower_bound(begin, end, row);
     return found != end && *found == row ? static_cast<int>(found - rows_.begin()) : -1;
 }
 
-SparseSolver::SparseSolver(bool complex_values) : complex_(complex_values)
+SparseSolver::SparseSolver(bool complexValues) : complex_(complexValues)
 {
     common_ = new klu_common;
     klu_defaults(common_);
@@ -55,10 +55,10 @@ SparseSolver::SparseSolver(bool complex_values) : complex_(complex_values)
 
 SparseSolver::~SparseSolver()
 {
-    klu_numeric* numeric = numeric_of(numeric_);
+    klu_numeric* numeric = numericOf(numeric_);
     if (numeric)
         complex_ ? (void)klu_z_free_numeric(&numeric, common_) : (void)klu_free_numeric(&numeric, common_);
-    klu_symbolic* symbolic = symbolic_of(symbolic_);
+    klu_symbolic* symbolic = symbolicOf(symbolic_);
     if (symbolic)
         klu_free_symbolic(&symbolic, common_);
     delete common_;
@@ -70,38 +70,38 @@ bool SparseSolver::analyze(const SparsePattern& pattern)
     n_ = pattern.n();
     if (n_ == 0)
         return true;
-    symbolic_ = klu_analyze(n_, const_cast<int32_t*>(pattern.col_ptr()), const_cast<int32_t*>(pattern.rows()), common_);
+    symbolic_ = klu_analyze(n_, const_cast<int32_t*>(pattern.colPtr()), const_cast<int32_t*>(pattern.rows()), common_);
     return symbolic_ != nullptr;
 }
 
 bool SparseSolver::factor(const void* values)
 {
-    singular_column_ = -1;
+    singularColumn_ = -1;
     if (n_ == 0)
         return true;
-    auto* Ap = const_cast<int32_t*>(pattern_->col_ptr());
+    auto* Ap = const_cast<int32_t*>(pattern_->colPtr());
     auto* Ai = const_cast<int32_t*>(pattern_->rows());
     auto* Ax = const_cast<double*>(static_cast<const double*>(values));
     if (numeric_) {
-        const int ok = complex_ ? klu_z_refactor(Ap, Ai, Ax, symbolic_of(symbolic_), numeric_of(numeric_), common_)
-                                : klu_refactor(Ap, Ai, Ax, symbolic_of(symbolic_), numeric_of(numeric_), common_);
+        const int ok = complex_ ? klu_z_refactor(Ap, Ai, Ax, symbolicOf(symbolic_), numericOf(numeric_), common_)
+                                : klu_refactor(Ap, Ai, Ax, symbolicOf(symbolic_), numericOf(numeric_), common_);
         if (ok && common_->status == KLU_OK) {
-            const int rc = complex_ ? klu_z_rcond(symbolic_of(symbolic_), numeric_of(numeric_), common_)
-                                    : klu_rcond(symbolic_of(symbolic_), numeric_of(numeric_), common_);
+            const int rc = complex_ ? klu_z_rcond(symbolicOf(symbolic_), numericOf(numeric_), common_)
+                                    : klu_rcond(symbolicOf(symbolic_), numericOf(numeric_), common_);
             if (rc && common_->rcond > kRefactorRcond)
                 return true;
         }
-        klu_numeric* numeric = numeric_of(numeric_);
+        klu_numeric* numeric = numericOf(numeric_);
         complex_ ? (void)klu_z_free_numeric(&numeric, common_) : (void)klu_free_numeric(&numeric, common_);
         numeric_ = nullptr;
     }
-    numeric_ = complex_ ? klu_z_factor(Ap, Ai, Ax, symbolic_of(symbolic_), common_)
-                        : klu_factor(Ap, Ai, Ax, symbolic_of(symbolic_), common_);
+    numeric_ = complex_ ? klu_z_factor(Ap, Ai, Ax, symbolicOf(symbolic_), common_)
+                        : klu_factor(Ap, Ai, Ax, symbolicOf(symbolic_), common_);
     if (!numeric_ || common_->status != KLU_OK) {
-        singular_column_
+        singularColumn_
             = common_->singular_col >= 0 && common_->singular_col < n_ ? static_cast<int>(common_->singular_col) : 0;
         if (numeric_) {
-            klu_numeric* numeric = numeric_of(numeric_);
+            klu_numeric* numeric = numericOf(numeric_);
             complex_ ? (void)klu_z_free_numeric(&numeric, common_) : (void)klu_free_numeric(&numeric, common_);
             numeric_ = nullptr;
         }
@@ -115,8 +115,8 @@ bool SparseSolver::solve(void* rhs)
     if (n_ == 0)
         return true;
     auto* b = static_cast<double*>(rhs);
-    return complex_ ? klu_z_solve(symbolic_of(symbolic_), numeric_of(numeric_), n_, 1, b, common_) != 0
-                    : klu_solve(symbolic_of(symbolic_), numeric_of(numeric_), n_, 1, b, common_) != 0;
+    return complex_ ? klu_z_solve(symbolicOf(symbolic_), numericOf(numeric_), n_, 1, b, common_) != 0
+                    : klu_solve(symbolicOf(symbolic_), numericOf(numeric_), n_, 1, b, common_) != 0;
 }
 
 }  // namespace vhdlrun

@@ -22,7 +22,7 @@ public:
     int n() const { return n_; }
     int nnz() const { return static_cast<int>(rows_.size()); }
     int slot(int row, int col) const;  // -1 when absent
-    const int32_t* col_ptr() const { return col_ptr_.data(); }
+    const int32_t* colPtr() const { return colPtr_.data(); }
     const int32_t* rows() const { return rows_.data(); }
 
 private:
@@ -31,22 +31,22 @@ private:
     };
     int n_ = 0;
     std::vector<Pair> pending_;
-    std::vector<int32_t> col_ptr_, rows_;
+    std::vector<int32_t> colPtr_, rows_;
 };
 
 class SparseSolver {
 public:
-    explicit SparseSolver(bool complex_values);
+    explicit SparseSolver(bool complexValues);
     ~SparseSolver();
     SparseSolver(const SparseSolver&) = delete;
     SparseSolver& operator=(const SparseSolver&) = delete;
 
     bool analyze(const SparsePattern& pattern);
     // Factors the values (double[nnz] or std::complex<double>[nnz]); false
-    // when the matrix is singular, with singular_column() naming the column.
+    // when the matrix is singular, with singularColumn() naming the column.
     bool factor(const void* values);
     bool solve(void* rhs);  // in place
-    int singular_column() const { return singular_column_; }
+    int singularColumn() const { return singularColumn_; }
 
 private:
     bool complex_;
@@ -55,7 +55,7 @@ private:
     klu_common_struct* common_ = nullptr;
     void* symbolic_ = nullptr;
     void* numeric_ = nullptr;
-    int singular_column_ = -1;
+    int singularColumn_ = -1;
 };
 
 }  // namespace vhdlrun

@@ -28,11 +28,11 @@ struct TypeRecord;
 struct ExpressionRecord {
     const TypeRecord* type;            // null for a range
     const ExpressionRecord* operands;  // contiguous records, or null
-    U32Pair count_kind;
+    U32Pair countKind;
     uint64_t value;  // bits of a double (real literal) or of an int64 (integer literal)
-    U32Pair line_column;
+    U32Pair lineColumn;
     uint64_t reserved0;
-    U32Pair zero_serial;
+    U32Pair zeroSerial;
     uint64_t reserved1;
 };
 
@@ -44,18 +44,18 @@ struct RangeDefinition {
 
 struct EnumerationLiteral {
     const char* name;
-    U32Pair zero_position;
+    U32Pair zeroPosition;
     uint64_t reserved[2];
 };
 
 // Type definition of an enumeration type.
 struct EnumerationDefinition {
-    U32Pair one_count;
+    U32Pair oneCount;
     const EnumerationLiteral* literals;
 };
 
 struct PackageReference {
-    U32Pair three_one;
+    U32Pair threeOne;
     const char* package;
     const char* library;
     uint64_t reserved;
@@ -64,11 +64,11 @@ struct PackageReference {
 struct TypeRecord {
     const char* name;
     uint64_t reserved0;
-    U32Pair class_one;
+    U32Pair classOne;
     const void* definition;  // RangeDefinition or EnumerationDefinition
     const PackageReference* package;
     uint64_t reserved1;
-    U32Pair serial_code;
+    U32Pair serialCode;
     uint64_t reserved2;
 };
 
@@ -92,8 +92,8 @@ struct SymbolRecord {
     uint64_t flags;
     const ScopeRecord* scope;
     uint64_t reserved;
-    U32Pair serial_index;
-    uint64_t class_code;
+    U32Pair serialIndex;
+    uint64_t classCode;
 };
 
 struct PortEntry {
@@ -102,9 +102,9 @@ struct PortEntry {
 };
 
 struct InterfaceLists {
-    uint64_t port_count;
+    uint64_t portCount;
     const PortEntry* const* ports;
-    uint64_t generic_count;
+    uint64_t genericCount;
     const SymbolRecord* const* generics;
 };
 
@@ -125,18 +125,18 @@ struct UnitRecord {
     const ScopeRecord* scope;
     const InterfaceLists* interface;
     uint64_t reserved0;
-    uint64_t architecture_count;
+    uint64_t architectureCount;
     const ArchitectureRecord* const* architectures;
-    U32Pair serial_zero;
+    U32Pair serialZero;
     uint64_t reserved1;
 };
 
 // Copied out by pkg_dllif_get_all_declared.
 struct UnitSummary {
     uint64_t two;
-    uint64_t visible_count;
+    uint64_t visibleCount;
     uint64_t reserved2;
-    U32Pair one_one;
+    U32Pair oneOne;
     uint64_t reserved4;
     uint64_t reserved5;
     const SymbolRecord* const* visible;  // sorted by name, null-terminated
@@ -157,9 +157,9 @@ struct LookupResult {
     LookupEntry* entries;
 };
 
-static_assert(sizeof(SymbolRecord) == 80 && offsetof(SymbolRecord, serial_index) == 64);
-static_assert(sizeof(TypeRecord) == 64 && offsetof(TypeRecord, serial_code) == 48);
-static_assert(sizeof(ExpressionRecord) == 64 && offsetof(ExpressionRecord, zero_serial) == 48);
+static_assert(sizeof(SymbolRecord) == 80 && offsetof(SymbolRecord, serialIndex) == 64);
+static_assert(sizeof(TypeRecord) == 64 && offsetof(TypeRecord, serialCode) == 48);
+static_assert(sizeof(ExpressionRecord) == 64 && offsetof(ExpressionRecord, zeroSerial) == 48);
 static_assert(sizeof(RangeDefinition) == 16 && sizeof(EnumerationDefinition) == 16);
 static_assert(sizeof(EnumerationLiteral) == 32 && sizeof(QuantityInfo) == 48);
 static_assert(sizeof(ScopeRecord) == 32 && sizeof(PackageReference) == 32);
@@ -168,20 +168,20 @@ static_assert(sizeof(ArchitectureRecord) == 16 && sizeof(ArchitectureDeclaration
 static_assert(sizeof(UnitRecord) == 64 && sizeof(UnitSummary) == 13 * 8);
 static_assert(sizeof(LookupEntry) == 16 && sizeof(LookupResult) == 16);
 
-constexpr ExpressionRecord real_literal(
+constexpr ExpressionRecord realLiteral(
     const TypeRecord* type, double value, uint32_t line, uint32_t column, uint32_t serial)
 {
     return {type, nullptr, {0, kRealLiteral}, std::bit_cast<uint64_t>(value), {line, column}, 0, {0, serial}, 0};
 }
 
-constexpr ExpressionRecord integer_literal(
+constexpr ExpressionRecord integerLiteral(
     const TypeRecord* type, int64_t value, uint32_t line, uint32_t column, uint32_t serial)
 {
     return {type, nullptr, {0, kIntegerLiteral}, std::bit_cast<uint64_t>(value), {line, column}, 0, {0, serial}, 0};
 }
 
 // A range over two contiguous bound records (left, right).
-constexpr ExpressionRecord range_of(const ExpressionRecord* bounds, uint32_t serial)
+constexpr ExpressionRecord rangeOf(const ExpressionRecord* bounds, uint32_t serial)
 {
     return {nullptr, bounds, {2, kRange}, 0, {0, 0}, 0, {0, serial}, 0};
 }
@@ -192,14 +192,14 @@ constexpr ExpressionRecord conversion(
     return {type, operand, {1, kConversion}, 0, {line, column}, 0, {0, serial}, 0};
 }
 
-extern const QuantityInfo quantity_info;
+extern const QuantityInfo kQuantityInfo;
 
 // A declaration; its flags and quantity info follow from its kind and initial value.
 constexpr SymbolRecord symbol(uint64_t kind, const char* name, const TypeRecord* type, const ExpressionRecord* initial,
-    const ScopeRecord* scope, uint32_t serial, uint32_t index, uint64_t class_code)
+    const ScopeRecord* scope, uint32_t serial, uint32_t index, uint64_t classCode)
 {
-    return {kind, name, type, initial, kind == kQuantity ? &quantity_info : nullptr, initial ? kHasDefault : 0, scope,
-        0, {serial, index}, class_code};
+    return {kind, name, type, initial, kind == kQuantity ? &kQuantityInfo : nullptr, initial ? kHasDefault : 0, scope,
+        0, {serial, index}, classCode};
 }
 
 }  // namespace vhdlunit

@@ -36,7 +36,7 @@ TEST_P(LineWriteText, PadsAndAppends)
     EXPECT_EQ(line->length(), std::strlen(c.after) + 1);
     EXPECT_EQ(line->positions().back(), 0u);
     EXPECT_EQ(line->type.size, 8 * line->length());
-    EXPECT_GE(line->storage.in_use, line->length());
+    EXPECT_GE(line->storage.inUse, line->length());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineWriteText,
@@ -284,7 +284,7 @@ TEST(GenericLookup, ValueOrDefault)
     std::memcpy(data, &ts, 8);
     data[8] = 0x34;
     data[9] = 0x12;
-    ASSERT_TRUE(build_generic_map(map, 2, names, sizes, data));
+    ASSERT_TRUE(buildGenericMap(map, 2, names, sizes, data));
 
     int size = -1;
     const int fallback = 77;
