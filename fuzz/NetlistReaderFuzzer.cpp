@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "Netlist.h"
-#include "Options.h"
+#include "netlist/Netlist.h"
+#include "netlist/Options.h"
 #include "ScratchFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -10,8 +10,8 @@
 #include <iostream>
 #include <string>
 
-#include "Output.h"
-#include "Simulator.h"
+#include "output/CsvWriter.h"
+#include "run/Simulator.h"
 
 namespace {
 

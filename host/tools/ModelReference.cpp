@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Instance.h"
-#include "ModelLibrary.h"
+#include "circuit/ModelLibrary.h"
 #include "SimContext.h"
-#include "Units.h"
+#include "output/Units.h"
 
 namespace {
 

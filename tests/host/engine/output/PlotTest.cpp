@@ -1,0 +1,126 @@
+// The gnuplot scripts of domsim's plots: one panel per quantity type with
+// quantity and unit on its axis, AC as magnitude in dB and phase over log
+// frequency, a family with one curve per point, and AC items whose magnitude
+// is 0 that are named instead of failing the plot.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "output/Plot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("domsim-plot-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const fs::path p = dir_ / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+
+    static size_t count(const std::string& text, const std::string& what)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PlotTest, ItemsOfOneQuantityTypeShareAPanelLabelledWithItsUnit)
+{
+    engine::PlotSpec spec;
+    spec.png = (dir_ / "tran.png").string();
+    spec.xColumn = "time";
+    spec.xLabel = "time (s)";
+    spec.curves = {{write("tran.csv", "time,a,b,c\n0,1,2,3\n1,2,3,4\n"), "", ""}};
+    spec.items = {{"a", "TEMPERATURE", "K"}, {"b", "HEAT_FLOW", "W"}, {"c", "TEMPERATURE", "K"}};
+    const std::string s = engine::plotScript(spec);
+    EXPECT_NE(s.find("set multiplot layout 2,1"), std::string::npos) << s;
+    EXPECT_EQ(count(s, "set ylabel 'temperature (K)'"), 1u) << s;
+    EXPECT_EQ(count(s, "set ylabel 'heat flow (W)'"), 1u) << s;
+    // a and c in the first panel, each with its name in the legend.
+    EXPECT_NE(s.find("using 1:2 with lines linewidth 2 title 'a', \\\n     '" + spec.curves[0].csv
+                  + "' using 1:4 with lines linewidth 2 title 'c'"),
+        std::string::npos)
+        << s;
+    EXPECT_EQ(s.rfind("set xlabel '"), s.find("set xlabel '")) << "only the last panel names x";
+    ASSERT_TRUE(!engine::plotSpec(spec)) << "gnuplot failed";
+    EXPECT_GT(fs::file_size(spec.png), 1000u);
+}
+
+TEST_F(PlotTest, AcIsMagnitudeInDecibelsAndPhaseOverLogFrequency)
+{
+    const std::string csv = write("ac.csv", "freq,x.re,x.im,z.re,z.im\n1,1,0,0,0\n10,0.5,-0.5,0,0\n100,0,0,0,0\n");
+    ASSERT_TRUE(!engine::plotCsv(csv, {{"x", "TEMPERATURE", "K"}, {"z", "FORCE", "N"}}));
+    EXPECT_GT(fs::file_size(dir_ / "ac.png"), 1000u);
+    engine::PlotSpec spec;
+    spec.png = (dir_ / "ac2.png").string();
+    spec.ac = true;
+    spec.xColumn = "freq";
+    spec.xLabel = "frequency (Hz)";
+    spec.curves = {{csv, "", ""}};
+    spec.items = {{"x", "TEMPERATURE", "K"}, {"z", "FORCE", "N"}};
+    const std::string s = engine::plotScript(spec);
+    EXPECT_NE(s.find("set logscale x"), std::string::npos);
+    EXPECT_EQ(s.find("set logscale y"), std::string::npos);
+    EXPECT_NE(s.find("set multiplot layout 4,1"), std::string::npos) << s;
+    EXPECT_NE(s.find("set ylabel '|temperature| (dB re 1 K)'"), std::string::npos) << s;
+    EXPECT_NE(s.find("set ylabel 'phase of temperature (deg)'"), std::string::npos) << s;
+    // A magnitude of 0 at one frequency leaves a gap; 0 at every frequency
+    // (z, a force left free) is said in its panel.
+    EXPECT_NE(s.find("20*log10(sqrt($2**2+$3**2))"), std::string::npos) << s;
+    EXPECT_NE(s.find("z: magnitude 0 at every frequency"), std::string::npos) << s;
+    EXPECT_EQ(s.find("using 1:(sqrt($4"), std::string::npos) << s;
+    ASSERT_TRUE(!engine::plotSpec(spec));
+}
+
+TEST_F(PlotTest, AFamilyHasOneCurvePerPointNamedByItsValues)
+{
+    engine::PlotSpec spec;
+    spec.png = (dir_ / "family.png").string();
+    spec.xColumn = "time";
+    spec.xLabel = "time (s)";
+    spec.curves = {
+        {write("p1.csv", "time,t\n0,1\n1,2\n"), "R1.K=1", ""}, {write("p2.csv", "time,t\n0,1\n1,3\n"), "R1.K=2", ""}};
+    spec.items = {{"t", "TEMPERATURE", "K"}};
+    const std::string s = engine::plotScript(spec);
+    EXPECT_NE(s.find("title 'R1.K=1'"), std::string::npos) << s;
+    EXPECT_NE(s.find("title 'R1.K=2'"), std::string::npos) << s;
+    ASSERT_TRUE(!engine::plotSpec(spec));
+}
+
+TEST_F(PlotTest, UnitMarkupIsReadableOnTheAxis)
+{
+    engine::PlotSpec spec;
+    spec.png = (dir_ / "q.png").string();
+    spec.xColumn = "time";
+    spec.xLabel = "time (s)";
+    spec.curves = {{write("q.csv", "time,Q\n0,1\n1,2\n"), "", ""}};
+    spec.items = {{"Q", "VFLOW_RATE", "m\\3super\\/s"}};
+    EXPECT_NE(engine::plotScript(spec).find("set ylabel 'vflow rate (m\u00b3/s)'"), std::string::npos)
+        << engine::plotScript(spec);
+}
+
+TEST_F(PlotTest, ReadableQuantities)
+{
+    EXPECT_EQ(engine::readableQuantity("THERMAL_CAPACITANCE"), "thermal capacitance");
+    EXPECT_EQ(engine::readableQuantity(""), "");
+}
+
+}  // namespace
