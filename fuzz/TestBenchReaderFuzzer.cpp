@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::writeScratch(path, std::string_view(reinterpret_cast<const char*>(data), size));
     vhdlrun::TestBench bench;
     if (const vhdlrun::Error error = vhdlrun::readTestBench(path, bench)) {
-        require(error.place.file == path);  // a refusal names the test bench and says why
+        require(error.loc.file == path);  // a refusal names the test bench and says why
         return 0;
     }
     for (const vhdlrun::BenchSource& s : bench.sources)

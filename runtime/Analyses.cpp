@@ -104,6 +104,64 @@ Error Simulator::operatingPoint(const SolverOptions& options)
     return initialPoint();
 }
 
+// The next time a step may not pass: TSTOP, a hold's sample, a source's
+// corner or a pending transaction; one closer than the smallest step is
+// taken as reached.
+double Simulator::nextBoundary(double t, double tstop) const
+{
+    double boundary = tstop;
+    for (const HoldRow& h : holds_)
+        if (h.period > 0.0)
+            boundary = std::min(boundary, h.nextInstant());
+    for (const SourceRow& s : sources_) {
+        const double corner = s.waveform.nextCorner(t);
+        if (corner > t)
+            boundary = std::min(boundary, corner);
+    }
+    const int64_t digital = design_->nextTransactionAfter(vhdl_double_to_dig_time(t));
+    if (digital >= 0)
+        boundary = std::min(boundary, std::max(static_cast<double>(digital) * 1e-15, t + hmin_));
+    return std::max(boundary, std::min(t + hmin_, tstop));
+}
+
+// One accepted point after t, at most at boundary: steps that Newton or a
+// step check rejects are tried again shorter, from the values at t.
+Error Simulator::advance(double t, double boundary, double step)
+{
+    start_.resize(unknowns_.size());
+    for (std::size_t k = 0; k < unknowns_.size(); ++k)
+        start_[k] = unknowns_[k]->value;
+    const auto restart = [this] {
+        ++statistics_.rejections;
+        for (std::size_t k = 0; k < unknowns_.size(); ++k)
+            unknowns_[k]->value = start_[k];
+    };
+    for (bool retry = false;; retry = true) {
+        // A first try that would end within rounding of the boundary ends
+        // on it, so that samples and corners fall on their exact times.
+        const bool landing = step >= boundary - t || (!retry && step >= boundary - t - hmin_ * 0.5);
+        const double next = landing ? boundary : t + step;
+        if (!(next > t))
+            return failure("the time step vanished at time " + std::to_string(t));
+        setTime(next);
+        if (Error why = newton(false)) {
+            restart();
+            if (unitFault_ || step <= hmin_)
+                return why;
+            step = std::max(step / 8.0, hmin_);
+            continue;
+        }
+        double proposed = step;
+        if (stepChecks(step, &proposed) || step <= hmin_ * 1.000001)
+            return {};
+        restart();
+        // The retry is no longer than the proposal; a proposal that is not
+        // a positive length halves the step instead.
+        const double shorter = proposed > 0.0 && proposed < step ? proposed : step * 0.5;
+        step = std::max(shorter, hmin_);
+    }
+}
+
 Error Simulator::transient(
     double tstep, double tstop, double tmax, const SolverOptions& options, const std::function<void(double)>& record)
 {
@@ -128,63 +186,46 @@ Error Simulator::transient(
     if (Error e = initialPoint())
         return e;
     record(0.0);
-
-    std::vector<double> start(unknowns_.size());
     double t = 0.0, nextStep = std::min(tstep, tmax);
     while (t < tstop - hmin_ * 0.5) {
-        double boundary = tstop;
-        for (const HoldRow& h : holds_)
-            if (h.period > 0.0)
-                boundary = std::min(boundary, h.nextInstant());
-        for (const SourceRow& s : sources_) {
-            const double corner = s.waveform.nextCorner(t);
-            if (corner > t)
-                boundary = std::min(boundary, corner);
-        }
-        const int64_t digital = design_->nextTransactionAfter(vhdl_double_to_dig_time(t));
-        if (digital >= 0)
-            boundary = std::min(boundary, std::max(static_cast<double>(digital) * 1e-15, t + hmin_));
-        // A boundary closer than the smallest step is taken as reached.
-        boundary = std::max(boundary, std::min(t + hmin_, tstop));
-
-        for (std::size_t k = 0; k < unknowns_.size(); ++k)
-            start[k] = unknowns_[k]->value;
-        double step = std::min(nextStep, boundary - t);
-        bool retry = false;
-        for (;;) {
-            // A first try that would end within rounding of the boundary ends
-            // on it, so that samples and corners fall on their exact times.
-            const bool landing = step >= boundary - t || (!retry && step >= boundary - t - hmin_ * 0.5);
-            const double next = landing ? boundary : t + step;
-            if (!(next > t))
-                return failure("the time step vanished at time " + std::to_string(t));
-            setTime(next);
-            if (Error why = newton(false)) {
-                ++statistics_.rejections;
-                for (std::size_t k = 0; k < unknowns_.size(); ++k)
-                    unknowns_[k]->value = start[k];
-                if (unitFault_ || step <= hmin_)
-                    return why;
-                step = std::max(step / 8.0, hmin_);
-                retry = true;
-                continue;
-            }
-            double proposed = step;
-            if (stepChecks(step, &proposed) || step <= hmin_ * 1.000001)
-                break;
-            ++statistics_.rejections;
-            for (std::size_t k = 0; k < unknowns_.size(); ++k)
-                unknowns_[k]->value = start[k];
-            // The retry is no longer than the proposal; a proposal that is not
-            // a positive length halves the step instead.
-            const double shorter = proposed > 0.0 && proposed < step ? proposed : step * 0.5;
-            step = std::max(shorter, hmin_);
-            retry = true;
-        }
+        const double boundary = nextBoundary(t, tstop);
+        if (Error e = advance(t, boundary, std::min(nextStep, boundary - t)))
+            return e;
         t = design_->analogTime;
         if (Error e = settle(t, false, true, &record))
             return e;
         nextStep = tmax;
+    }
+    return {};
+}
+
+// The small-signal matrix at one frequency: the entries the AC callbacks
+// give (non-constant ones default to their last value), the sources' and
+// the holds' rows; the sources' phasors on the right-hand side.
+Error Simulator::assembleAc(std::vector<CComplex>& values, std::vector<CComplex>& x)
+{
+    std::fill(values.begin(), values.end(), CComplex());
+    std::fill(x.begin(), x.end(), CComplex());
+    for (auto& instance : design_->instances) {
+        for (JacobianEntry& entry : instance->entries)
+            if (!entry.constant)
+                entry.ac = {entry.value, 0.0};  // unless the AC callback says otherwise
+        design_->ac(*instance);
+    }
+    if (Error e = checkUnits())
+        return e;
+    for (auto& instance : design_->instances)
+        for (const JacobianEntry& entry : instance->entries)
+            values[static_cast<std::size_t>(entry.slot)]
+                += entry.constant ? CComplex(entry.value) : CComplex(entry.ac.real(), entry.ac.imag());
+    // The runtime's rows hold real ones: their imaginary parts stay as they are.
+    for (const SourceRow& s : sources_) {
+        values[static_cast<std::size_t>(s.slot)].re += 1.0;
+        x[static_cast<std::size_t>(s.row)] = CComplex(s.waveform.ac.real(), s.waveform.ac.imag());
+    }
+    for (const HoldRow& h : holds_) {
+        values[static_cast<std::size_t>(h.diagSlot)].re += 1.0;
+        values[static_cast<std::size_t>(h.sampleSlot)].re -= 1.0;
     }
     return {};
 }
@@ -194,42 +235,23 @@ Error Simulator::ac(const std::vector<double>& frequencies, const SolverOptions&
 {
     if (Error e = operatingPoint(options))
         return e;
-    SparseSolver solver(true);
+    engine::KluSolver solver(true);
+    solver.keepOrderAbove(kKeptOrderFloor);
     if (!solver.analyze(pattern_))
         return failure("the sparse solver could not analyse the design's matrix");
     const std::size_t n = unknowns_.size();
-    std::vector<std::complex<double>> values(static_cast<std::size_t>(pattern_.nnz())), x(n);
+    std::vector<CComplex> values(static_cast<std::size_t>(pattern_.nnz()) + 1), x(n);
+    std::vector<std::complex<double>> phasors(n);
     for (double frequency : frequencies) {
-        std::fill(values.begin(), values.end(), std::complex<double>());
-        std::fill(x.begin(), x.end(), std::complex<double>());
-        for (auto& instance : design_->instances) {
-            for (JacobianEntry& entry : instance->entries)
-                if (!entry.constant)
-                    entry.ac = {entry.value, 0.0};  // unless the AC callback says otherwise
-            design_->ac(*instance);
-        }
-        if (Error e = checkUnits())
+        if (Error e = assembleAc(values, x))
             return e;
-        for (auto& instance : design_->instances)
-            for (const JacobianEntry& entry : instance->entries)
-                values[static_cast<std::size_t>(entry.slot)]
-                    += entry.constant ? std::complex<double>(entry.value) : entry.ac;
-        for (const SourceRow& s : sources_) {
-            values[static_cast<std::size_t>(s.slot)] += 1.0;
-            x[static_cast<std::size_t>(s.row)] = s.waveform.ac;
-        }
-        for (const HoldRow& h : holds_) {
-            values[static_cast<std::size_t>(h.diagSlot)] += 1.0;
-            values[static_cast<std::size_t>(h.sampleSlot)] -= 1.0;
-        }
-        if (!solver.factor(values.data())) {
-            const int column = solver.singularColumn();
+        if (solver.factor(values.data()) != engine::Factor::Ok)
             return failure("the small-signal matrix is singular at " + std::to_string(frequency) + " Hz"
-                + (column >= 0 ? "; " + nodeLabel(unknowns_[static_cast<std::size_t>(column)]) + " is not determined"
-                               : std::string()));
-        }
+                + undetermined(solver.singularColumn()));
         solver.solve(x.data());
-        record(frequency, x);
+        for (std::size_t k = 0; k < n; ++k)
+            phasors[k] = {x[k].re, x[k].im};
+        record(frequency, phasors);
     }
     return {};
 }

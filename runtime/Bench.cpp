@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
-#include "CsvFile.h"
-#include "Plot.h"
 #include "Simulator.h"
 #include "TestBench.h"
 #include "UnitLibrary.h"
+#include "output/CsvWriter.h"
+#include "output/Plot.h"
 
 namespace vhdlrun {
 
@@ -39,6 +39,74 @@ struct Probe {
     Place place;
 };
 
+// What an analysis records, column by column.
+struct Columns {
+    std::vector<std::string> header;
+    std::vector<const vhdl_node*> nodes;      // null for a signal
+    std::vector<const vhdl_signal*> signals;  // null for a quantity
+    std::vector<engine::PlotItem> plotItems;  // signals drawn as steps
+};
+
+// The frequencies of an AC sweep: linear, or per decade or octave.
+std::vector<double> frequenciesOf(const BenchAnalysis& a)
+{
+    std::vector<double> frequencies;
+    if (a.sweep == "lin") {
+        for (int k = 0; k < a.points; ++k)
+            frequencies.push_back(a.points == 1 ? a.fstart : a.fstart + (a.fstop - a.fstart) * k / (a.points - 1));
+        return frequencies;
+    }
+    const double per = a.sweep == "dec" ? std::log(10.0) : std::log(2.0);
+    const double span = std::log(a.fstop / a.fstart) / per;
+    const long total = static_cast<long>(std::floor(span * a.points + 1e-9));
+    for (long k = 0; k <= total && k <= 10000000; ++k)
+        frequencies.push_back(a.fstart * std::exp(per * static_cast<double>(k) / a.points));
+    return frequencies;
+}
+
+// Generic values in the form the unit's declared types take: a real as a
+// double, an integer as a 64-bit integer, an enumeration literal as its position.
+Error genericValues(const BenchInstance& in, const UnitInfo& info, std::vector<GenericValue>& out)
+{
+    for (const BenchGeneric& g : in.generics) {
+        const GenericInfo* declared = info.generic(g.name);
+        if (!declared) {
+            std::string known;
+            for (const GenericInfo& d : info.generics)
+                known += (known.empty() ? "" : ", ") + d.name;
+            return errorAt(g.place,
+                "unit " + in.unit + " has no generic " + g.name + (known.empty() ? "" : " (it has " + known + ")"));
+        }
+        GenericValue value{g.name, std::vector<unsigned char>(8)};
+        double number = 0.0;
+        if (declared->typeClass == VHDL_TYPE_ENUMERATION) {
+            std::string wanted = g.value;
+            for (char& c : wanted)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            int64_t position = -1;
+            for (std::size_t k = 0; k < declared->literals.size(); ++k)
+                if (declared->literals[k] == wanted)
+                    position = static_cast<int64_t>(k);
+            if (position < 0)
+                return errorAt(
+                    g.place, "generic " + g.name + " takes a literal of type " + declared->type + ", not " + g.value);
+            std::memcpy(value.bytes.data(), &position, 8);
+        } else if (!parseNumber(g.value, number)) {
+            return errorAt(g.place, "generic " + g.name + " takes a number, not " + g.value);
+        } else if (declared->typeClass == VHDL_TYPE_INTEGER) {
+            if (number != std::floor(number) || std::fabs(number) > 9.0e15)
+                return errorAt(
+                    g.place, "generic " + g.name + " is of type " + declared->type + " and takes a whole number");
+            const int64_t whole = static_cast<int64_t>(number);
+            std::memcpy(value.bytes.data(), &whole, 8);
+        } else {
+            std::memcpy(value.bytes.data(), &number, 8);
+        }
+        out.push_back(std::move(value));
+    }
+    return {};
+}
+
 class BenchRunner {
 public:
     BenchRunner(const TestBench& bench, const BenchOptions& options) : bench_(bench), options_(options) { }
@@ -49,7 +117,7 @@ private:
     // A fault of the test bench, with the line it names.
     static void report(const Error& error)
     {
-        std::fprintf(stderr, "%s: error: %s\n", error.place.text().c_str(), error.text.c_str());
+        std::fprintf(stderr, "%s: error: %s\n", lineText(error.loc).c_str(), error.text.c_str());
     }
     void note(const std::string& text) const
     {
@@ -75,9 +143,10 @@ private:
                 return static_cast<int>(k);
         return -1;
     }
-    Error genericValues(const BenchInstance& in, std::vector<GenericValue>& out);
     Error build(Simulator& simulator);
     Error probes(Simulator& simulator, int kind, std::vector<Probe>& out);
+    Columns columns(Simulator& simulator, const BenchAnalysis& a, const std::vector<Probe>& items);
+    Error simulate(Simulator& simulator, const BenchAnalysis& a, const Columns& c, engine::CsvWriter& csv) const;
     int analysis(const BenchAnalysis& a);
 
     const TestBench& bench_;
@@ -153,7 +222,7 @@ Error BenchRunner::checkInstances()
         if (d.source || d.connection)
             return errorAt(s.place,
                 s.instance + "." + s.port + " is driven twice (first at "
-                    + (d.source ? d.source->place : d.connection->place).text() + ")");
+                    + lineText(d.source ? d.source->place : d.connection->place) + ")");
         d.source = &s;
     }
     for (const BenchConnection& c : bench_.connections) {
@@ -177,7 +246,7 @@ Error BenchRunner::checkInstances()
         if (d.source || d.connection)
             return errorAt(c.place,
                 c.toInstance + "." + c.toPort + " is driven twice (first at "
-                    + (d.source ? d.source->place : d.connection->place).text() + ")");
+                    + lineText(d.source ? d.source->place : d.connection->place) + ")");
         d.connection = &c;
     }
     for (const BenchInstance& in : bench_.instances) {
@@ -188,55 +257,11 @@ Error BenchRunner::checkInstances()
                     in.name + "." + port.name + " (" + in.unit
                         + ") has no default value; drive it with .source or .connect");
         std::vector<GenericValue> unused;
-        if (Error e = genericValues(in, unused))
+        if (Error e = genericValues(in, units_.at(in.unit)->info(), unused))
             return e;
     }
     if (bench_.analyses.empty())
         return errorAt({bench_.path, 0}, "the test bench asks for no analysis (.op, .tran or .ac)");
-    return {};
-}
-
-// Generic values in the form the unit's declared types take: a real as a
-// double, an integer as a 64-bit integer, an enumeration literal as its position.
-Error BenchRunner::genericValues(const BenchInstance& in, std::vector<GenericValue>& out)
-{
-    const UnitInfo& info = units_.at(in.unit)->info();
-    for (const BenchGeneric& g : in.generics) {
-        const GenericInfo* declared = info.generic(g.name);
-        if (!declared) {
-            std::string known;
-            for (const GenericInfo& d : info.generics)
-                known += (known.empty() ? "" : ", ") + d.name;
-            return errorAt(g.place,
-                "unit " + in.unit + " has no generic " + g.name + (known.empty() ? "" : " (it has " + known + ")"));
-        }
-        GenericValue value{g.name, std::vector<unsigned char>(8)};
-        double number = 0.0;
-        if (declared->typeClass == VHDL_TYPE_ENUMERATION) {
-            std::string wanted = g.value;
-            for (char& c : wanted)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            int64_t position = -1;
-            for (std::size_t k = 0; k < declared->literals.size(); ++k)
-                if (declared->literals[k] == wanted)
-                    position = static_cast<int64_t>(k);
-            if (position < 0)
-                return errorAt(
-                    g.place, "generic " + g.name + " takes a literal of type " + declared->type + ", not " + g.value);
-            std::memcpy(value.bytes.data(), &position, 8);
-        } else if (!parseNumber(g.value, number)) {
-            return errorAt(g.place, "generic " + g.name + " takes a number, not " + g.value);
-        } else if (declared->typeClass == VHDL_TYPE_INTEGER) {
-            if (number != std::floor(number) || std::fabs(number) > 9.0e15)
-                return errorAt(
-                    g.place, "generic " + g.name + " is of type " + declared->type + " and takes a whole number");
-            const int64_t whole = static_cast<int64_t>(number);
-            std::memcpy(value.bytes.data(), &whole, 8);
-        } else {
-            std::memcpy(value.bytes.data(), &number, 8);
-        }
-        out.push_back(std::move(value));
-    }
     return {};
 }
 
@@ -272,7 +297,7 @@ Error BenchRunner::build(Simulator& simulator)
     }
     for (const BenchInstance& in : bench_.instances) {
         std::vector<GenericValue> generics;
-        if (Error e = genericValues(in, generics))
+        if (Error e = genericValues(in, units_.at(in.unit)->info(), generics))
             return e;
         if (Error e = simulator.elaborate(in.name, *units_.at(in.unit), in.architecture, portNodes_[in.name], generics))
             return errorAt(in.place, e.text);
@@ -316,100 +341,104 @@ Error BenchRunner::probes(Simulator& simulator, int kind, std::vector<Probe>& ou
     return {};
 }
 
+// The recorded columns of an analysis: the header, and for each item the
+// node or the signal it reads.
+Columns BenchRunner::columns(Simulator& simulator, const BenchAnalysis& a, const std::vector<Probe>& items)
+{
+    Columns c;
+    if (a.kind != BenchAnalysis::Kind::Op)
+        c.header.push_back(a.kind == BenchAnalysis::Kind::Tran ? "time" : "freq");
+    for (const Probe& p : items) {
+        const Signal* s = p.isSignal ? simulator.signal(p.instance, p.name) : nullptr;
+        c.signals.push_back(s ? &s->record : nullptr);
+        c.nodes.push_back(p.isSignal ? nullptr
+                : p.port >= 0        ? portNodes_[p.instance][static_cast<std::size_t>(p.port)]
+                                     : simulator.quantity(p.instance, p.name));
+        c.plotItems.push_back({p.label, "", "", p.isSignal});
+        if (a.kind == BenchAnalysis::Kind::Ac) {
+            c.header.push_back(p.label + ".re");
+            c.header.push_back(p.label + ".im");
+        } else {
+            c.header.push_back(p.label);
+        }
+    }
+    return c;
+}
+
+// Runs the analysis, a row of the CSV file at each recorded point. A row
+// the file refuses (a value that is not finite, a failed write) ends the
+// analysis with that error.
+Error BenchRunner::simulate(
+    Simulator& simulator, const BenchAnalysis& a, const Columns& c, engine::CsvWriter& csv) const
+{
+    const auto values = [&] {
+        for (std::size_t k = 0; k < c.nodes.size(); ++k)
+            csv.value(c.signals[k] ? static_cast<double>(c.signals[k]->value) : c.nodes[k]->value);
+    };
+    try {
+        switch (a.kind) {
+        case BenchAnalysis::Kind::Op: {
+            const Error error = simulator.operatingPoint(bench_.options);
+            if (!error) {
+                values();
+                csv.endRow();
+            }
+            return error;
+        }
+        case BenchAnalysis::Kind::Tran:
+            return simulator.transient(a.tstep, a.tstop, a.tmax, bench_.options, [&](double t) {
+                csv.value(t);
+                values();
+                csv.endRow();
+            });
+        case BenchAnalysis::Kind::Ac:
+            return simulator.ac(
+                frequenciesOf(a), bench_.options, [&](double f, const std::vector<std::complex<double>>& x) {
+                    csv.value(f);
+                    for (const vhdl_node* node : c.nodes) {
+                        const std::complex<double> v = x[static_cast<std::size_t>(node->index)];
+                        csv.value(v.real());
+                        csv.value(v.imag());
+                    }
+                    csv.endRow();
+                });
+        }
+    } catch (const engine::RunStopped& stop) {
+        return stop.error ? stop.error : failure("stopped by signal " + std::to_string(stop.signal));
+    }
+    return {};
+}
+
 int BenchRunner::analysis(const BenchAnalysis& a)
 {
     static const char* kNames[] = {"op", "tran", "ac"};
     const int kind = static_cast<int>(a.kind);
     Simulator simulator;
-    if (Error e = build(simulator)) {
-        report(e);
-        return 2;
-    }
     std::vector<Probe> items;
-    if (Error e = probes(simulator, kind, items)) {
-        report(e);
+    Error refused = build(simulator);
+    if (!refused)
+        refused = probes(simulator, kind, items);
+    if (refused) {
+        report(refused);
         return 2;
     }
-    std::vector<const vhdl_node*> nodes;
-    std::vector<const vhdl_signal*> signals;
-    std::vector<std::string> header;
-    std::vector<bool> steps;
-    if (a.kind != BenchAnalysis::Kind::Op)
-        header.push_back(a.kind == BenchAnalysis::Kind::Tran ? "time" : "freq");
-    for (const Probe& p : items) {
-        const Signal* s = p.isSignal ? simulator.signal(p.instance, p.name) : nullptr;
-        signals.push_back(s ? &s->record : nullptr);
-        nodes.push_back(p.isSignal ? nullptr
-                : p.port >= 0      ? portNodes_[p.instance][static_cast<std::size_t>(p.port)]
-                                   : simulator.quantity(p.instance, p.name));
-        steps.push_back(p.isSignal);
-        if (a.kind == BenchAnalysis::Kind::Ac) {
-            header.push_back(p.label + ".re");
-            header.push_back(p.label + ".im");
-        } else {
-            header.push_back(p.label);
-        }
-    }
+    const Columns c = columns(simulator, a, items);
     std::error_code ec;
     fs::create_directories(outDir_, ec);
-    CsvFile csv;
-    if (Error e = csv.open(outDir_, kNames[kind], header)) {
+    engine::CsvWriter csv;
+    if (Error e = csv.open(outDir_, kNames[kind], c.header)) {
         std::fprintf(stderr, "amsrun: error: %s\n", e.text.c_str());
         return 1;
     }
-    std::vector<double> row;
-    auto record = [&](double t) {
-        row.clear();
-        row.push_back(t);
-        for (std::size_t k = 0; k < items.size(); ++k)
-            row.push_back(signals[k] ? static_cast<double>(signals[k]->value) : nodes[k]->value);
-        csv.row(row);
-    };
-    Error error;
-    switch (a.kind) {
-    case BenchAnalysis::Kind::Op:
-        error = simulator.operatingPoint(bench_.options);
-        if (!error) {
-            row.clear();
-            for (std::size_t k = 0; k < items.size(); ++k)
-                row.push_back(signals[k] ? static_cast<double>(signals[k]->value) : nodes[k]->value);
-            csv.row(row);
-        }
-        break;
-    case BenchAnalysis::Kind::Tran:
-        error = simulator.transient(a.tstep, a.tstop, a.tmax, bench_.options, record);
-        break;
-    case BenchAnalysis::Kind::Ac: {
-        std::vector<double> frequencies;
-        if (a.sweep == "lin") {
-            for (int k = 0; k < a.points; ++k)
-                frequencies.push_back(a.points == 1 ? a.fstart : a.fstart + (a.fstop - a.fstart) * k / (a.points - 1));
-        } else {
-            const double per = a.sweep == "dec" ? std::log(10.0) : std::log(2.0);
-            const double span = std::log(a.fstop / a.fstart) / per;
-            const long total = static_cast<long>(std::floor(span * a.points + 1e-9));
-            for (long k = 0; k <= total && k <= 10000000; ++k)
-                frequencies.push_back(a.fstart * std::exp(per * static_cast<double>(k) / a.points));
-        }
-        error = simulator.ac(frequencies, bench_.options, [&](double f, const std::vector<std::complex<double>>& x) {
-            row.clear();
-            row.push_back(f);
-            for (const vhdl_node* node : nodes) {
-                const std::complex<double> v = x[static_cast<std::size_t>(node->index)];
-                row.push_back(v.real());
-                row.push_back(v.imag());
-            }
-            csv.row(row);
-        });
-        break;
-    }
-    }
+    Error error = simulate(simulator, a, c, csv);
     for (const std::string& warning : simulator.warnings())
         std::fprintf(stderr, "warning: %s\n", warning.c_str());
     const std::string path = csv.finish(!error);
+    if (!error)
+        error = engine::takeOutputFailure();
     if (error) {
-        std::fprintf(stderr, "%s: error: .%s failed: %s%s\n", a.place.text().c_str(), kNames[kind], error.text.c_str(),
-            path.empty() ? "" : ("; what it computed is in " + path).c_str());
+        std::fprintf(stderr, "%s: error: .%s failed: %s%s\n", lineText(a.place).c_str(), kNames[kind],
+            error.text.c_str(), path.empty() ? "" : ("; what it computed is in " + path).c_str());
         return 1;
     }
     const RunStatistics& s = simulator.statistics();
@@ -418,7 +447,7 @@ int BenchRunner::analysis(const BenchAnalysis& a)
         + std::to_string(s.events) + " events, " + std::to_string(s.conditionChanges) + " condition changes, "
         + std::to_string(s.iterations) + " Newton iterations)");
     if (options_.plot && !path.empty()) {
-        if (Error e = plotCsv(path, steps)) {
+        if (Error e = engine::plotCsv(path, c.plotItems)) {
             std::fprintf(stderr, "amsrun: error: %s\n", e.text.c_str());
             return 1;
         }
@@ -498,7 +527,7 @@ int runTestBench(const std::string& path, const BenchOptions& options)
 {
     TestBench bench;
     if (Error e = readTestBench(path, bench)) {
-        std::fprintf(stderr, "%s\n", e.format().c_str());
+        std::fprintf(stderr, "%s\n", benchMessage(e).c_str());
         return 2;
     }
     BenchRunner runner(bench, options);

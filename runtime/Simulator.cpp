@@ -195,7 +195,7 @@ Error Simulator::assemble()
         return failure("the design has " + std::to_string(rows) + " equations for " + std::to_string(n) + " quantities"
             + (unused.empty() ? "" : "; in no equation:" + unused));
     }
-    pattern_ = SparsePattern(n);
+    pattern_.reset(n);
     for (auto& instance : design_->instances)
         for (const JacobianEntry& entry : instance->entries)
             pattern_.add(entry.equation->row, entry.node->index);
@@ -215,11 +215,12 @@ Error Simulator::assemble()
         h.diagSlot = pattern_.slot(h.row, h.hold->index);
         h.sampleSlot = pattern_.slot(h.row, h.sampled->index);
     }
-    solver_ = std::make_unique<SparseSolver>(false);
+    solver_ = std::make_unique<engine::KluSolver>(false);
+    solver_->keepOrderAbove(kKeptOrderFloor);
     if (!solver_->analyze(pattern_)) {
         return failure("the sparse solver could not analyse the design's matrix");
     }
-    values_.assign(static_cast<std::size_t>(pattern_.nnz()), 0.0);
+    values_.assign(static_cast<std::size_t>(pattern_.nnz()) + 1, 0.0);  // the last: the pattern's trash slot
     rhs_.assign(static_cast<std::size_t>(n), 0.0);
     scale_.assign(static_cast<std::size_t>(n), 0.0);
     assembled_ = true;

@@ -14,19 +14,18 @@
 
 #include "Design.h"
 #include "Result.h"
-#include "SparseSolver.h"
+#include "SolverOptions.h"
 #include "UnitLibrary.h"
 #include "Waveform.h"
+#include "hostapi/Complex.h"
+#include "solver/SparseMatrix.h"
 
 namespace vhdlrun {
 
-struct SolverOptions {
-    double reltol = 1e-9;
-    double abstol = 1e-12;
-    int maxiter = 50;
-    double crosstol = 0.0;  // time within which a step check locates an event; 0: TMAX * 1e-6
-    double hmin = 0.0;      // smallest step; 0: TSTOP * 1e-13
-};
+// A refactorisation in the pivot order of the last factorisation with
+// pivoting is kept while its least pivot over its largest stays above this;
+// below it the matrix is factored afresh.
+inline constexpr double kKeptOrderFloor = 1e-12;
 
 struct GenericValue {
     std::string name;
@@ -103,6 +102,14 @@ private:
     Error assemble();
     Error initialPoint();
     Error newton(bool transparentHolds);
+    void assembleSystem(bool transparentHolds);
+    std::size_t worstRow() const;
+    Error factorIfChanged();
+    Error takeUpdate(bool& small);
+    std::string undetermined(int column) const;  // "; NODE is not determined"
+    double nextBoundary(double t, double tstop) const;
+    Error advance(double t, double boundary, double step);
+    Error assembleAc(std::vector<CComplex>& values, std::vector<CComplex>& x);
     Error checkUnits();
     Error settle(double time, bool transparentHolds, bool sample, const std::function<void(double)>* record);
     void setTime(double time);
@@ -115,9 +122,10 @@ private:
     std::vector<HoldRow> holds_;
     std::vector<vhdl_node*> unknowns_;
     std::vector<vhdl_node*> rowNode_;  // a node each row is about, for messages
-    SparsePattern pattern_;
-    std::unique_ptr<SparseSolver> solver_;
+    engine::Pattern pattern_;
+    std::unique_ptr<engine::KluSolver> solver_;
     std::vector<double> values_, factored_, rhs_, scale_;
+    std::vector<double> start_;  // the unknowns at the start of a step
     bool assembled_ = false, factoredOnce_ = false;
     bool unitFault_ = false;  // a unit failed or asserted: no retry helps
     double crosstol_ = 0.0, hmin_ = 0.0;

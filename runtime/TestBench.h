@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Result.h"
-#include "Simulator.h"
+#include "SolverOptions.h"
 #include "Waveform.h"
 
 namespace vhdlrun {

@@ -245,7 +245,7 @@ public:
         for (const BenchInstance& other : bench_.instances)
             if (other.name == in.name)
                 return errorAt(
-                    line.place, "instance " + in.name + " is declared twice (first at " + other.place.text() + ")");
+                    line.place, "instance " + in.name + " is declared twice (first at " + lineText(other.place) + ")");
         for (std::size_t k = 2; k < line.words.size(); ++k) {
             const std::string& word = line.words[k];
             const std::size_t equals = word.find('=');
