@@ -100,7 +100,8 @@ def main():
         wall, cpu, crossings, rows = run(args.amsrun, args.periods, chained)
         print(f"{label:<22}{args.periods:>10}{crossings:>11}{rows:>10}{wall:>9.2f}{cpu:>8.2f}"
               f"{crossings / wall:>18.0f}{crossings / max(cpu, 1e-9):>11.0f}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

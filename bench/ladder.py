@@ -22,21 +22,14 @@ import shutil
 import sys
 import tempfile
 
-from sidebyside import (Row, alternate, interpolate, largest_relative_difference, print_table, read_csv,
-                        read_raw, ngspice_vector)
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "support"))
+from domsim_run import default_domsim, read_csv, write_ladder
+from sidebyside import (Row, alternate, finish, largest_relative_difference, paired_values, print_table, read_raw,
+                        recorded_nodes, write_ladder_analogue, write_ngspice_run)
 
 R_SECTION = 1.0
 C_SECTION = 1e-3
 STEPS = 1000
-
-
-def recorded_nodes(n):
-    """The nodes both simulators record: the input, a few near it, the middle, the end."""
-    picks = {1, 2, 3, 10, n // 2, n}
-    return sorted(k for k in picks if 1 <= k <= n)
 
 
 # --- netlists -----------------------------------------------------------------
@@ -46,11 +39,7 @@ def domsim_netlist(path, n, analysis, tstop=None, ac=None):
     with open(path, "w") as f:
         f.write(f"* thermal RC ladder, {n} sections\n")
         f.write("HIN H 0 n1 VALUE=1 AC_MAG=1\n")
-        for k in range(1, n + 1):
-            f.write(f"R{k} RTH n{k} n{k + 1} K={R_SECTION:g}\n")
-            f.write(f"C{k} CTH n{k} C_TH={C_SECTION:g} T0=0\n")
-        f.write(f"CEND CTH n{n + 1} C_TH={C_SECTION:g} T0=0\n")
-        f.write(f"REND RTH n{n + 1} 0 K={R_SECTION:g}\n")
+        write_ladder(f, n, R_SECTION, C_SECTION)
         items = " ".join(f"n{k}" for k in nodes)
         if analysis == "tran":
             f.write("* fixed steps, trapezoidal rule after the first step\n")
@@ -73,12 +62,9 @@ def ngspice_netlist(path, raw, n, analysis, tstop=None, ac=None):
     with open(path, "w") as f:
         f.write(f"* electrical analogue of the thermal RC ladder, {n} sections\n")
         f.write("IIN 0 n1 DC 1 AC 1\n")
-        for k in range(1, n + 1):
-            f.write(f"R{k} n{k} n{k + 1} {R_SECTION:g}\n")
-            f.write(f"C{k} n{k} 0 {C_SECTION:g} IC=0\n")
-        f.write(f"CEND n{n + 1} 0 {C_SECTION:g} IC=0\n")
-        f.write(f"REND n{n + 1} 0 {R_SECTION:g}\n")
-        f.write(".save " + " ".join(f"v(n{k})" for k in nodes) + "\n")
+        write_ladder_analogue(f, n, R_SECTION, C_SECTION)
+        vectors = " ".join(f"v(n{k})" for k in nodes)
+        f.write(f".save {vectors}\n")
         if analysis == "tran":
             h = tstop / STEPS
             f.write(".options method=trap\n")
@@ -88,18 +74,8 @@ def ngspice_netlist(path, raw, n, analysis, tstop=None, ac=None):
             f.write(f".ac {kind} {points} {fstart:g} {fstop:g}\n")
         else:
             f.write(".op\n")
-        # Written from a control block: the raw file of the command-line
-        # option is unreliable with interpolated output.
-        f.write(".control\nrun\n")
-        f.write(f"write {raw} " + " ".join(f"v(n{k})" for k in nodes) + "\n")
-        f.write("quit\n.endc\n.end\n")
+        write_ngspice_run(f, raw, vectors)
     return nodes
-
-
-# --- running ------------------------------------------------------------------
-
-def cubic_at(times, values, t):
-    return interpolate(times, values, t)
 
 
 # --- one comparison -----------------------------------------------------------
@@ -134,27 +110,9 @@ def compare(domsim, work, label, n, analysis, with_ngspice, repeats, tstop=None,
 
     ng = read_raw(raw)
     csv = {"tran": "tran.csv", "ac": "ac.csv", "op": "op.csv"}[analysis]
-    header, rows = read_csv(os.path.join(folder, "dom", csv))
-    pairs = []
-    if analysis == "tran":
-        # ngspice chooses its own first steps (then TMAX), so its time points
-        # are not domsim's grid: domsim's record is interpolated at ngspice's
-        # points with a cubic through the four nearest grid points, whose
-        # error is far below the tolerance for this smooth response.
-        times = [row[0] for row in rows]
-        for k in nodes:
-            column = [row[header.index(f"n{k}")] for row in rows]
-            for t, v in zip(ng["time"], ngspice_vector(ng, f"n{k}")):
-                if 0.0 < t <= times[-1]:
-                    pairs.append((cubic_at(times, column, t), v))
-    elif analysis == "ac":
-        for i, row in enumerate(rows):
-            for k in nodes:
-                a = complex(row[header.index(f"n{k}.re")], row[header.index(f"n{k}.im")])
-                pairs.append((a, ngspice_vector(ng, f"n{k}")[i]))
-    else:
-        for k in nodes:
-            pairs.append((rows[0][header.index(f"n{k}")], ngspice_vector(ng, f"n{k}")[0]))
+    # In a transient, the cubic through domsim's grid points at ngspice's
+    # time points errs far below the tolerance for this smooth response.
+    pairs = paired_values(analysis, read_csv(os.path.join(folder, "dom", csv)), ng, [f"n{k}" for k in nodes])
     if not pairs:
         result.error = "no common points to compare"
         return result
@@ -164,7 +122,7 @@ def compare(domsim, work, label, n, analysis, with_ngspice, repeats, tstop=None,
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--domsim", default=os.path.join(ROOT, "build", "host", "domsim"))
+    parser.add_argument("--domsim", default=default_domsim())
     parser.add_argument("--work", default=None, help="folder for netlists and results (default: a temporary one)")
     parser.add_argument("--quick", action="store_true", help="a tiny ladder in every analysis, checked against ngspice")
     parser.add_argument("--sizes", default="1000,10000,100000", help="transient ladder sizes")
@@ -217,13 +175,7 @@ def main():
                   f" ({min(small.loops):.3f} s -> {min(large.loops):.3f} s for the {STEPS} steps,"
                   f" set-up and operating point excluded)")
 
-    failed = [r for r in results if r.error or (r.diff is not None and r.diff > args.tolerance)]
-    for r in failed:
-        why = r.error or f"difference {r.diff:.3e} above {args.tolerance:g}"
-        print(f"FAILED {r.label} N={r.n}: {why}")
-    if not args.work and not failed:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
+    return finish(results, args.tolerance, work, keep=bool(args.work))
 
 
 if __name__ == "__main__":

@@ -24,8 +24,10 @@ import shutil
 import sys
 import tempfile
 
-from sidebyside import (Row, alternate, interpolate, largest_relative_difference, ngspice_vector, print_table,
-                        read_csv, read_raw)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "support"))
+from domsim_run import default_domsim, read_csv, write_mass_chain
+from sidebyside import (Row, alternate, finish, largest_relative_difference, paired_values, print_table, read_raw,
+                        recorded_nodes, write_chain_analogue, write_ngspice_run)
 
 MASS = 1.0
 SPRING = 1e6
@@ -34,12 +36,8 @@ PULSE = 10e-3  # width of the force pulse, s
 TSTOP = 0.1
 STEPS = 1000
 AC = ("dec", 20, 0.01, 1e4)  # 121 frequencies
-
-
-def recorded_nodes(n):
-    """The masses both simulators record: the first, a few near it, the middle, the last."""
-    picks = {1, 2, 3, 10, n // 2, n}
-    return sorted(k for k in picks if 1 <= k <= n)
+# The force pulse at the first mass, a model and its parameters.
+PULSE_DRIVE = f"F_TRPULSE AMPL=1 OFF=0 FREQ={0.5 / PULSE:g} TPERIO={PULSE:g} PERIO=0 TDELAY=0"
 
 
 def domsim_netlist(path, n, analysis, tran=None, reltol=None):
@@ -47,12 +45,7 @@ def domsim_netlist(path, n, analysis, tran=None, reltol=None):
     nodes = recorded_nodes(n)
     with open(path, "w") as f:
         f.write(f"* mechanical chain, {n} masses\n")
-        f.write(f"F1 F_TRPULSE 0 m1 AMPL=1 OFF=0 FREQ={0.5 / PULSE:g} TPERIO={PULSE:g} PERIO=0 TDELAY=0 AC_MAG=1\n")
-        for k in range(1, n + 1):
-            nxt = f"m{k + 1}" if k < n else "0"
-            f.write(f"M{k} MASS_TR m{k} M={MASS:g}\n")
-            f.write(f"K{k} SPRING_TR m{k} {nxt} C={SPRING:g} S0=0\n")
-            f.write(f"D{k} DAMP_TR m{k} {nxt} DAMPING={DAMPING:g}\n")
+        write_mass_chain(f, n, drive=PULSE_DRIVE + " AC_MAG=1", mass=MASS, spring=SPRING, damping=DAMPING)
         items = " ".join(f"m{k}" for k in nodes)
         if reltol is not None:
             f.write(f".options reltol={reltol:g}\n")
@@ -76,12 +69,9 @@ def ngspice_netlist(path, raw, n, analysis, tran=None, reltol=None):
     with open(path, "w") as f:
         f.write(f"* electrical analogue of the mechanical chain, {n} masses\n")
         f.write(f"IF 0 m1 PULSE(0 1 0 1n 1n {PULSE:g} 1) AC 1\n")
-        for k in range(1, n + 1):
-            nxt = f"m{k + 1}" if k < n else "0"
-            f.write(f"C{k} m{k} 0 {MASS:g} IC=0\n")
-            f.write(f"L{k} m{k} {nxt} {1.0 / SPRING:g} IC=0\n")
-            f.write(f"R{k} m{k} {nxt} {1.0 / DAMPING:g}\n")
-        f.write(".save " + " ".join(f"v(m{k})" for k in nodes) + "\n")
+        write_chain_analogue(f, n, MASS, SPRING, DAMPING)
+        vectors = " ".join(f"v(m{k})" for k in nodes)
+        f.write(f".save {vectors}\n")
         if reltol is not None:
             f.write(f".options reltol={reltol:g}\n")
         if analysis == "tran":
@@ -94,9 +84,7 @@ def ngspice_netlist(path, raw, n, analysis, tran=None, reltol=None):
         else:
             kind, points, fstart, fstop = AC
             f.write(f".ac {kind} {points} {fstart:g} {fstop:g}\n")
-        f.write(".control\nrun\n")
-        f.write(f"write {raw} " + " ".join(f"v(m{k})" for k in nodes) + "\n")
-        f.write("quit\n.endc\n.end\n")
+        write_ngspice_run(f, raw, vectors)
     return nodes
 
 
@@ -116,30 +104,15 @@ def compare(domsim, work, label, n, analysis, repeats):
         result.error = str(e)
         return result
     ng = read_raw(raw)
-    header, rows = read_csv(os.path.join(folder, "dom", f"{analysis}.csv"))
-    pairs = []
-    if analysis == "tran":
-        # Compared at ngspice's own time points, domsim's record interpolated
-        # there by a cubic through the four nearest points.
-        times = [row[0] for row in rows]
-        for k in nodes:
-            column = [row[header.index(f"m{k}")] for row in rows]
-            for t, v in zip(ng["time"], ngspice_vector(ng, f"m{k}")):
-                if 0.0 < t <= times[-1]:
-                    pairs.append((interpolate(times, column, t), v))
-    else:
-        for i, row in enumerate(rows):
-            for k in nodes:
-                a = complex(row[header.index(f"m{k}.re")], row[header.index(f"m{k}.im")])
-                pairs.append((a, ngspice_vector(ng, f"m{k}")[i]))
+    table = read_csv(os.path.join(folder, "dom", f"{analysis}.csv"))
+    pairs = paired_values(analysis, table, ng, [f"m{k}" for k in nodes])
     result.diff = largest_relative_difference(pairs)
     return result
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--domsim", default=os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                                         "build", "host", "domsim"))
+    parser.add_argument("--domsim", default=default_domsim())
     parser.add_argument("--work", default=None, help="folder for netlists and results (default: a temporary one)")
     parser.add_argument("--quick", action="store_true", help="a chain of 20 masses, one run each")
     parser.add_argument("--sizes", default="10000,100000", help="chain sizes")
@@ -165,12 +138,7 @@ def main():
     print(f"mechanical chain, {STEPS} fixed time steps over {TSTOP:g} s; AC: 121 frequencies;"
           f" {repeats} runs each, alternating; times in s; work folder {work}")
     print_table(results, sys.stdout)
-    failed = [r for r in results if r.error or (r.diff is not None and r.diff > args.tolerance)]
-    for r in failed:
-        print(f"FAILED {r.label} N={r.n}: {r.error or f'difference {r.diff:.3e} above {args.tolerance:g}'}")
-    if not args.work and not failed:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
+    return finish(results, args.tolerance, work, keep=bool(args.work))
 
 
 if __name__ == "__main__":

@@ -10,12 +10,11 @@ instance, which this script reports.
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "support"))
+from domsim_run import default_domsim, run_domsim
 
 
 def netlist(n, steps):
@@ -37,17 +36,17 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--sections", type=int, default=20000)
     ap.add_argument("--steps", type=int, default=100)
-    ap.add_argument("--domsim", default=os.path.join(ROOT, "build", "host", "domsim"))
+    ap.add_argument("--domsim", default=default_domsim())
     a = ap.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         net = os.path.join(tmp, "sources.net")
         with open(net, "w") as f:
             f.write(netlist(a.sections, a.steps))
-        p = subprocess.run([a.domsim, "-o", os.path.join(tmp, "out"), net], capture_output=True, text=True)
-        sys.stderr.write(p.stderr)
-        if p.returncode != 0:
-            return p.returncode
-        for line in p.stderr.splitlines():
+        run = run_domsim(a.domsim, net, os.path.join(tmp, "out"))
+        sys.stderr.write(run.stderr)
+        if run.status != 0:
+            return run.status
+        for line in run.stderr.splitlines():
             if line.startswith("domsim: tran:"):
                 print("%d sections, %d steps: %s" % (a.sections, a.steps, line[len("domsim: tran: "):]))
     return 0

@@ -1,6 +1,8 @@
 """Running domsim and ngspice side by side: alternating timed runs, the
-fastest and the median of each, peak memory, the results files read back
-and compared, and the table the benchmarks print.
+fastest and the median of each, peak memory, the electrical analogues of the
+networks for ngspice, ngspice's results read back and compared with
+domsim's, and the table the benchmarks print. domsim's own netlists and
+results are those of tests/support/domsim_run.py.
 
 The machine these run on may be shared: each simulator runs several times,
 the two alternating, so that a burst of other work slows both alike; the
@@ -9,6 +11,7 @@ fastest run is the cost of the work itself, the median what a user waits.
 
 import os
 import re
+import shutil
 import statistics
 import struct
 import subprocess
@@ -79,13 +82,6 @@ def alternate(commands, cwd, repeats):
     return timings
 
 
-def read_csv(path):
-    with open(path) as f:
-        header = f.readline().strip().split(",")
-        rows = [[float(v) for v in line.split(",")] for line in f if line.strip()]
-    return header, rows
-
-
 def read_raw(path):
     """Reads an ngspice binary raw file: {vector name: list of values (complex for AC)}."""
     with open(path, "rb") as f:
@@ -127,6 +123,41 @@ def ngspice_vector(raw, node):
     raise KeyError(f"{node} not in the ngspice results ({', '.join(raw)})")
 
 
+def recorded_nodes(n):
+    """The nodes both simulators record: the first, a few near it, the middle, the last."""
+    picks = {1, 2, 3, 10, n // 2, n}
+    return sorted(k for k in picks if 1 <= k <= n)
+
+
+def write_ladder_analogue(f, n, r, c):
+    """The electrical analogue of domsim_run.write_ladder (temperature as
+    voltage, heat flow as current, K as ohms, C_TH as farads)."""
+    for k in range(1, n + 1):
+        f.write(f"R{k} n{k} n{k + 1} {r:g}\n")
+        f.write(f"C{k} n{k} 0 {c:g} IC=0\n")
+    f.write(f"CEND n{n + 1} 0 {c:g} IC=0\n")
+    f.write(f"REND n{n + 1} 0 {r:g}\n")
+
+
+def write_chain_analogue(f, n, mass, spring, damping):
+    """The electrical analogue of domsim_run.write_mass_chain (force as
+    current, velocity as voltage): a capacitor of M farads to ground per
+    mass, an inductor of 1/C henries and a resistor of 1/DAMPING ohms per
+    spring and damper."""
+    for k in range(1, n + 1):
+        nxt = f"m{k + 1}" if k < n else "0"
+        f.write(f"C{k} m{k} 0 {mass:g} IC=0\n")
+        f.write(f"L{k} m{k} {nxt} {1.0 / spring:g} IC=0\n")
+        f.write(f"R{k} m{k} {nxt} {1.0 / damping:g}\n")
+
+
+def write_ngspice_run(f, raw, vectors):
+    """The end of an ngspice netlist: run, and write the vectors (a text of
+    names) to the raw file. Written from a control block: the raw file of the
+    command-line option is unreliable with interpolated output."""
+    f.write(f".control\nrun\nwrite {raw} {vectors}\nquit\n.endc\n.end\n")
+
+
 def interpolate(times, values, t):
     """Value at t of the cubic through the four points of (times, values) around t."""
     lo, hi = 0, len(times) - 1
@@ -154,6 +185,30 @@ def largest_relative_difference(pairs):
     if scale == 0.0:
         return 0.0
     return max(abs(a - b) for a, b in pairs) / scale
+
+
+def paired_values(analysis, table, raw, names):
+    """(domsim's value, ngspice's value) of each recorded name at each point:
+    every frequency of an AC sweep, the operating point, and in a transient
+    ngspice's own time points. ngspice chooses its own first steps, so its
+    time points are not domsim's: domsim's record is interpolated there by a
+    cubic through the four nearest points."""
+    pairs = []
+    if analysis == "tran":
+        times = table.column(table.header[0])
+        for name in names:
+            column = table.column(name)
+            for t, v in zip(raw["time"], ngspice_vector(raw, name)):
+                if 0.0 < t <= times[-1]:
+                    pairs.append((interpolate(times, column, t), v))
+    elif analysis == "ac":
+        for i, row in enumerate(table.rows):
+            for name in names:
+                pairs.append((table.complex(row, name), ngspice_vector(raw, name)[i]))
+    else:
+        for name in names:
+            pairs.append((table.rows[0][table.index(name)], ngspice_vector(raw, name)[0]))
+    return pairs
 
 
 class Row:
@@ -191,3 +246,16 @@ def print_table(rows, out):
             line += f" {'-':>15} {'-':>7} {'-':>7} | {'-':>13} {'-':>6} {'-':>5} | {'-':>12}"
         out.write(line + "\n")
     out.flush()
+
+
+def finish(rows, tolerance, work, keep):
+    """Names the cases that failed or whose results differ by more than
+    tolerance; removes the work folder when all passed, unless it is to be
+    kept. Returns the exit status."""
+    failed = [r for r in rows if r.error or (r.diff is not None and r.diff > tolerance)]
+    for r in failed:
+        why = r.error or f"difference {r.diff:.3e} above {tolerance:g}"
+        print(f"FAILED {r.label} N={r.n}: {why}")
+    if not keep and not failed:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0

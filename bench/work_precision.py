@@ -29,9 +29,12 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "support"))
 import ladder
 import mechanical
-from sidebyside import alternate, interpolate, read_csv, read_raw, ngspice_vector
+from domsim_run import default_domsim, read_csv, run_domsim, write_ladder, write_mass_chain
+from sidebyside import (alternate, interpolate, ngspice_vector, read_raw, recorded_nodes, write_chain_analogue,
+                        write_ladder_analogue, write_ngspice_run)
 
 TOLERANCES = [1e-2, 1e-3, 1e-4, 1e-5, 1e-6]
 ABSTOL = 1e-9
@@ -47,7 +50,7 @@ class Network:
         self.name, self.n, self.tstop, self.prefix, self.kinks = name, n, tstop, prefix, kinks
 
     def nodes(self):
-        return ladder.recorded_nodes(self.n)
+        return recorded_nodes(self.n)
 
 
 LADDER = Network("RC ladder", 1000, 10e-3, "n", [])
@@ -55,55 +58,34 @@ CHAIN = Network("mechanical chain", 1000, mechanical.TSTOP, "m", [mechanical.PUL
 
 
 def ladder_domsim(path, net, reltol, fixed_steps=None):
-    n = net.n
     with open(path, "w") as f:
-        f.write(f"* thermal RC ladder, {n} sections\n")
+        f.write(f"* thermal RC ladder, {net.n} sections\n")
         f.write("HIN H 0 n1 VALUE=1\n")
-        for k in range(1, n + 1):
-            f.write(f"R{k} RTH n{k} n{k + 1} K={ladder.R_SECTION:g}\n")
-            f.write(f"C{k} CTH n{k} C_TH={ladder.C_SECTION:g} T0=0\n")
-        f.write(f"CEND CTH n{n + 1} C_TH={ladder.C_SECTION:g} T0=0\n")
-        f.write(f"REND RTH n{n + 1} 0 K={ladder.R_SECTION:g}\n")
+        write_ladder(f, net.n, ladder.R_SECTION, ladder.C_SECTION)
         write_domsim_tran(f, net, reltol, fixed_steps)
 
 
 def ladder_ngspice(path, raw, net, reltol):
-    n = net.n
     with open(path, "w") as f:
-        f.write(f"* electrical analogue of the thermal RC ladder, {n} sections\n")
+        f.write(f"* electrical analogue of the thermal RC ladder, {net.n} sections\n")
         f.write("IIN 0 n1 DC 1\n")
-        for k in range(1, n + 1):
-            f.write(f"R{k} n{k} n{k + 1} {ladder.R_SECTION:g}\n")
-            f.write(f"C{k} n{k} 0 {ladder.C_SECTION:g} IC=0\n")
-        f.write(f"CEND n{n + 1} 0 {ladder.C_SECTION:g} IC=0\n")
-        f.write(f"REND n{n + 1} 0 {ladder.R_SECTION:g}\n")
+        write_ladder_analogue(f, net.n, ladder.R_SECTION, ladder.C_SECTION)
         write_ngspice_tran(f, raw, net, reltol)
 
 
 def chain_domsim(path, net, reltol, fixed_steps=None):
-    n = net.n
     with open(path, "w") as f:
-        f.write(f"* mechanical chain, {n} masses\n")
-        p = mechanical.PULSE
-        f.write(f"F1 F_TRPULSE 0 m1 AMPL=1 OFF=0 FREQ={0.5 / p:g} TPERIO={p:g} PERIO=0 TDELAY=0\n")
-        for k in range(1, n + 1):
-            nxt = f"m{k + 1}" if k < n else "0"
-            f.write(f"M{k} MASS_TR m{k} M={mechanical.MASS:g}\n")
-            f.write(f"K{k} SPRING_TR m{k} {nxt} C={mechanical.SPRING:g} S0=0\n")
-            f.write(f"D{k} DAMP_TR m{k} {nxt} DAMPING={mechanical.DAMPING:g}\n")
+        f.write(f"* mechanical chain, {net.n} masses\n")
+        write_mass_chain(f, net.n, drive=mechanical.PULSE_DRIVE, mass=mechanical.MASS, spring=mechanical.SPRING,
+                         damping=mechanical.DAMPING)
         write_domsim_tran(f, net, reltol, fixed_steps)
 
 
 def chain_ngspice(path, raw, net, reltol):
-    n = net.n
     with open(path, "w") as f:
-        f.write(f"* electrical analogue of the mechanical chain, {n} masses\n")
+        f.write(f"* electrical analogue of the mechanical chain, {net.n} masses\n")
         f.write(f"IF 0 m1 PULSE(0 1 0 1n 1n {mechanical.PULSE:g} 1)\n")
-        for k in range(1, n + 1):
-            nxt = f"m{k + 1}" if k < n else "0"
-            f.write(f"C{k} m{k} 0 {mechanical.MASS:g} IC=0\n")
-            f.write(f"L{k} m{k} {nxt} {1.0 / mechanical.SPRING:g} IC=0\n")
-            f.write(f"R{k} m{k} {nxt} {1.0 / mechanical.DAMPING:g}\n")
+        write_chain_analogue(f, net.n, mechanical.MASS, mechanical.SPRING, mechanical.DAMPING)
         write_ngspice_tran(f, raw, net, reltol)
 
 
@@ -123,15 +105,14 @@ def write_ngspice_tran(f, raw, net, reltol):
     f.write(f".save {names}\n")
     f.write(f".options reltol={reltol:g} vntol={ABSTOL:g} abstol={ABSTOL:g}\n")
     f.write(f".tran {net.tstop / 50:.17g} {net.tstop:.17g} uic\n")
-    f.write(f".control\nrun\nwrite {raw} {names}\nquit\n.endc\n.end\n")
+    write_ngspice_run(f, raw, names)
 
 
 WRITERS = {"RC ladder": (ladder_domsim, ladder_ngspice), "mechanical chain": (chain_domsim, chain_ngspice)}
 
 
-def columns(header, rows, net):
-    times = [r[0] for r in rows]
-    return times, {k: [r[header.index(f"{net.prefix}{k}")] for r in rows] for k in net.nodes()}
+def columns(table, net):
+    return table.column(table.header[0]), {k: table.column(f"{net.prefix}{k}") for k in net.nodes()}
 
 
 def piecewise(times, values, kinks, t):
@@ -174,8 +155,11 @@ def reference(domsim, net, folder):
         path = os.path.join(folder, f"ref{steps}.net")
         writer(path, net, None, steps)
         out = os.path.join(folder, f"ref{steps}")
-        subprocess.run([domsim, "-q", "-o", out, path], check=True, stdout=subprocess.DEVNULL)
-        runs.append(columns(*read_csv(os.path.join(out, "tran.csv")), net))
+        run = run_domsim(domsim, path, out, quiet=True)
+        sys.stderr.write(run.stderr)
+        if run.status != 0:
+            sys.exit(f"work_precision: the reference run {path} failed (exit {run.status})")
+        runs.append(columns(run.table("tran.csv"), net))
     (tc, coarse), (tf, fine) = runs
     values, spread, scale = {}, 0.0, 0.0
     for k in net.nodes():
@@ -203,7 +187,7 @@ def measure(domsim, net, work, repeats, out):
         dwriter(dnet, net, tol)
         nwriter(snet, raw, net, tol)
         dt, nt = alternate([[domsim, "-q", "-o", dout, dnet], ["ngspice", "-b", snet]], folder, repeats)
-        dtimes, dcols = columns(*read_csv(os.path.join(dout, "tran.csv")), net)
+        dtimes, dcols = columns(read_csv(os.path.join(dout, "tran.csv")), net)
         ng = read_raw(raw)
         ncols = {k: ngspice_vector(ng, f"{net.prefix}{k}") for k in net.nodes()}
         rows.append((tol, ref.error(dtimes, dcols), dt.fastest, len(dtimes) - 1,
@@ -280,8 +264,7 @@ def plot(results, path, work):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser.add_argument("--domsim", default=os.path.join(root, "build", "host", "domsim"))
+    parser.add_argument("--domsim", default=default_domsim())
     parser.add_argument("--work", default=None)
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--plot", default=None, help="a PNG to draw (gnuplot)")

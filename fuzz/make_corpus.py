@@ -111,8 +111,10 @@ def main():
     write_all(os.path.join(out, "number"), numbers(netlists))
     benches = list(test_benches())
     write_all(os.path.join(out, "bench"), benches)
-    print(f"make_corpus: {len(netlists)} netlists, {len(numbers(netlists))} numbers, {len(benches)} test benches in {out}")
+    print(f"make_corpus: {len(netlists)} netlists, {len(numbers(netlists))} numbers, {len(benches)} test benches"
+          f" in {out}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

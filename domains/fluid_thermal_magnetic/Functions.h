@@ -1,6 +1,6 @@
-// The exported functions of the hydraulic, thermal and magnetic elements that
-// have code of their own (the meters are made from their rows in
-// ModelTable.def), and the shapes of all of them.
+// The exported functions of the hydraulic, thermal and magnetic elements and
+// meters, as their rows in ModelTable.cpp bind them, and the shapes of all of
+// them.
 #pragma once
 
 #include "Shapes.h"
@@ -51,3 +51,30 @@ DOMAINS_EXPORT const char* SaveInitVal_CTH(CModUser* u, int index, double& value
 DOMAINS_EXPORT long Simulate_CTH_DC(CModUser* u);
 DOMAINS_EXPORT long Close_CTH_DC(CModUser* u);
 DOMAINS_EXPORT long Simulate_CTH_AC(CModUser* u);
+
+// Meters: pressure, flow and hydraulic power; temperature and heat flow;
+// magnetic voltage, flux and magnetic power.
+DOMAINS_EXPORT long Prepare_PM(CModUser* u);
+DOMAINS_EXPORT long Simulate_PM(CModUser* u);
+DOMAINS_EXPORT long Simulate_PM_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_QM(CModUser* u);
+DOMAINS_EXPORT long Simulate_QM(CModUser* u);
+DOMAINS_EXPORT long Simulate_QM_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_WM_HYD(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_HYD(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_HYD_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_THM(CModUser* u);
+DOMAINS_EXPORT long Simulate_THM(CModUser* u);
+DOMAINS_EXPORT long Simulate_THM_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_HFM(CModUser* u);
+DOMAINS_EXPORT long Simulate_HFM(CModUser* u);
+DOMAINS_EXPORT long Simulate_HFM_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_VM_MAG(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_MAG(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_MAG_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_FLUXM(CModUser* u);
+DOMAINS_EXPORT long Simulate_FLUXM(CModUser* u);
+DOMAINS_EXPORT long Simulate_FLUXM_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_WM_MAG(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_MAG(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_MAG_AC(CModUser* u);

@@ -1,10 +1,12 @@
 // The binding table: for each model, its prepare function and, per analysis
-// type, the functions that serve an instance. Each subsystem contributes
+// type, the functions that serve an instance, and what the model reference
+// says of it. Each subsystem contributes
 // constant rows; RegisterUMODELFct looks the instance's model name up here.
 #pragma once
 
 #include <cstdint>
 
+#include "ModelDoc.h"
 #include "hostapi/ModUser.h"
 
 namespace domains {
@@ -21,6 +23,7 @@ struct ModelBinding {
     const char* name;
     UMODFct prepare;
     AnalysisBinding analysis[3];  // transient, DC, AC
+    ModelDoc doc;                 // for the model reference only
 };
 
 // A table's rows by a hash of the model's name, made when the library is

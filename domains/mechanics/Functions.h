@@ -1,5 +1,5 @@
-// The exported functions of the mechanical models, as their rows in
-// ModelTable.def bind them.
+// The exported functions of the mechanical models and meters, as their rows
+// in ModelTable.cpp and MeterTable.cpp bind them.
 #pragma once
 
 #include "domains/frame/Export.h"
@@ -136,3 +136,61 @@ DOMAINS_EXPORT long Close_MASS_ROTB_DC(CModUser* u);
 DOMAINS_EXPORT long Initialize_MASS_ROTB_AC(CModUser* u);
 DOMAINS_EXPORT long Simulate_MASS_ROTB_AC(CModUser* u);
 DOMAINS_EXPORT const char* SaveInitVal_MASS_ROTB(CModUser* u, int index, double& value);
+
+// Meters: velocity, force (torque), position and power of both formulations.
+DOMAINS_EXPORT long Prepare_VM_TR(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_TR(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_TR_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_VM_ROT(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_ROT(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_ROT_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_VM_TRB(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_TRB(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_TRB_DC(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_TRB_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_VM_ROTB(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_ROTB(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_ROTB_DC(CModUser* u);
+DOMAINS_EXPORT long Simulate_VM_ROTB_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_FM_TR(CModUser* u);
+DOMAINS_EXPORT long Simulate_FM_TR(CModUser* u);
+DOMAINS_EXPORT long Simulate_FM_TR_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_FM_ROT(CModUser* u);
+DOMAINS_EXPORT long Simulate_FM_ROT(CModUser* u);
+DOMAINS_EXPORT long Simulate_FM_ROT_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_FM_TRB(CModUser* u);
+DOMAINS_EXPORT long Simulate_FM_TRB(CModUser* u);
+DOMAINS_EXPORT long Simulate_FM_TRB_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_FM_ROTB(CModUser* u);
+DOMAINS_EXPORT long Simulate_FM_ROTB(CModUser* u);
+DOMAINS_EXPORT long Simulate_FM_ROTB_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_SM_TRB(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_TRB(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_TRB_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_SM_ROTB(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_ROTB(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_ROTB_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_SM_TR(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_TR(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_TR_DC(CModUser* u);
+DOMAINS_EXPORT long Close_SM_TR_DC(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_TR_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_SM_ROT(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_ROT(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_ROT_DC(CModUser* u);
+DOMAINS_EXPORT long Close_SM_ROT_DC(CModUser* u);
+DOMAINS_EXPORT long Simulate_SM_ROT_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_WM_TR(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_TR(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_TR_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_WM_ROT(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_ROT(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_ROT_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_WM_TRB(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_TRB(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_TRB_DC(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_TRB_AC(CModUser* u);
+DOMAINS_EXPORT long Prepare_WM_ROTB(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_ROTB(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_ROTB_DC(CModUser* u);
+DOMAINS_EXPORT long Simulate_WM_ROTB_AC(CModUser* u);

@@ -2,7 +2,7 @@
 // pin is reported once per instance, at level 1 (the host decides).
 #include <cstdio>
 
-#include "SourceKind.h"
+#include "Functions.h"
 
 DOMAINS_EXPORT long Validate_BASIC_HYD(CModUser* u)
 {

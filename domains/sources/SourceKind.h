@@ -3,13 +3,7 @@
 // members of a kind (constant and six waveforms) share one kind record.
 #pragma once
 
-#include "domains/frame/Export.h"
 #include "domains/frame/Quantities.h"
-
-// Low-pressure check of the flow sources.
-DOMAINS_EXPORT long Validate_BASIC_HYD(CModUser* u);
-// Transient validate of the constant angular-velocity source.
-DOMAINS_EXPORT long Validate_V_ROTB(CModUser* u);
 
 namespace domains {
 
@@ -51,6 +45,8 @@ long SimulateSourceAC(CModUser* u, const SourceKind& kind);
 // Transient initialize of the velocity sources: the initial position and
 // velocity in the state nodes and outputs.
 long InitializeVelocitySource(CModUser* u, const SourceKind& kind);
+// DC simulate of the velocity sources: the initial position held.
+long SimulateVelocitySourceDC(CModUser* u, const SourceKind& kind);
 // DC validate of the velocity sources: the velocity named is not imposed in
 // DC; a nonzero one is reported as a warning.
 long ValidateVelocitySourceDC(CModUser* u, const char* velocityParameter);

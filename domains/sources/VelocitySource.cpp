@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Functions.h"
 #include "SourceKind.h"
 #include "domains/kernels/SourceKernels.h"
 
@@ -28,6 +29,11 @@ long InitializeVelocitySource(CModUser* u, const SourceKind& kind)
     u->SetValNode_nc(kind.outputs[kind.throughOutput].name, u->GetValNode_State("THROUGH"));
     u->SetValNode_nc(kind.outputs[kind.derivativeOutput].name, u->GetValNode_State("DACROSS"));
     return 1;
+}
+
+long SimulateVelocitySourceDC(CModUser* u, const SourceKind& kind)
+{
+    return SimulateSourceDC(u, kind, kind.initialPosition->name);
 }
 
 long ValidateVelocitySourceDC(CModUser* u, const char* velocityParameter)

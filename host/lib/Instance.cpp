@@ -198,6 +198,39 @@ void Instance::dropComplexValues()
         updateFastPath();
 }
 
+// The values the model wrote while it initialized: appended to the engine's
+// arrays (sink), or copied into this instance's block (`values`).
+void Instance::placeValues(const EquationSink* sink, std::byte* values)
+{
+    const bool ac = entryValC_ != nullptr;
+    const bool own = sink == nullptr;
+    const size_t nE = static_cast<size_t>(nEntries_), nV = static_cast<size_t>(nVars_);
+    if (!own) {
+        if (ac) {
+            sink->valuesC->insert(sink->valuesC->end(), entryValC_, entryValC_ + nE);
+            sink->rhsC->insert(sink->rhsC->end(), rhsC_, rhsC_ + nV);
+        } else {
+            sink->values->insert(sink->values->end(), entryVal_, entryVal_ + nE);
+            sink->rhs->insert(sink->rhs->end(), rhs_, rhs_ + nV);
+        }
+        entryVal_ = rhs_ = nullptr;
+        entryValC_ = rhsC_ = nullptr;
+    } else if (ac) {
+        auto* c = reinterpret_cast<CComplex*>(values);
+        std::copy_n(entryValC_, nE, c);
+        std::copy_n(rhsC_, nV, c + nE);
+        entryValC_ = c;
+        rhsC_ = c + nE;
+        entryVal_ = rhs_ = nullptr;
+    } else {
+        auto* v = reinterpret_cast<double*>(values);
+        std::copy_n(entryVal_, nE, v);
+        std::copy_n(rhs_, nV, v + nE);
+        entryVal_ = v;
+        rhs_ = v + nE;
+    }
+}
+
 void Instance::endInitialize(const EquationSink* sink)
 {
     initializing_ = false;
@@ -263,30 +296,7 @@ void Instance::endInitialize(const EquationSink* sink)
         last.cells = cells;
     }
     std::fill_n(map, nV, -1);
-    if (!own) {
-        if (ac) {
-            sink->valuesC->insert(sink->valuesC->end(), entryValC_, entryValC_ + nE);
-            sink->rhsC->insert(sink->rhsC->end(), rhsC_, rhsC_ + nV);
-        } else {
-            sink->values->insert(sink->values->end(), entryVal_, entryVal_ + nE);
-            sink->rhs->insert(sink->rhs->end(), rhs_, rhs_ + nV);
-        }
-        entryVal_ = rhs_ = nullptr;
-        entryValC_ = rhsC_ = nullptr;
-    } else if (ac) {
-        auto* c = reinterpret_cast<CComplex*>(values);
-        std::copy_n(entryValC_, nE, c);
-        std::copy_n(rhsC_, nV, c + nE);
-        entryValC_ = c;
-        rhsC_ = c + nE;
-        entryVal_ = rhs_ = nullptr;
-    } else {
-        auto* v = reinterpret_cast<double*>(values);
-        std::copy_n(entryVal_, nE, v);
-        std::copy_n(rhs_, nV, v + nE);
-        entryVal_ = v;
-        rhs_ = v + nE;
-    }
+    placeValues(sink, values);
     cold_.initVal_ = init;
     entryKey_ = key;
     entryCells_ = cells;

@@ -144,6 +144,7 @@ private:
     int nodeSlot(const char* name, const char* op);
     int stateSlot(const char* name, const char* op);
     CComplex readNamed(bool state, const char* name);
+    void placeValues(const EquationSink* sink, std::byte* values);  // see endInitialize
     void writeNamed(bool state, const char* name, const CComplex& value);
     int entryIndex(long row, long col, const char* op);
     bool rowOk(long row, const char* op);

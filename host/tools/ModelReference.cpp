@@ -15,98 +15,81 @@
 #include "Instance.h"
 #include "circuit/ModelLibrary.h"
 #include "SimContext.h"
+#include "domains/frame/Binding.h"
 #include "output/Units.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------
-// What the declarations do not say: the domain and family of each model and
-// a line about what it is. A catalogue model missing here is an error, so
-// that a new model cannot go undocumented.
+// What the declarations do not say is a column of the library's tables
+// (domains/, compiled in): each model's domain, family and a line about what
+// it is. Here are the domains' sections and the waveforms' names.
 
-enum class Family { Sources, Elements, Meters, Converters };
+using domains::DocDomain;
+using domains::DocFamily;
 
 struct DomainInfo {
+    DocDomain domain;
     const char* id;  // anchor
     const char* title;
     const char* intro;  // natures and quantities of the pins
 };
 
-const DomainInfo kDomains[] = {
-    {"translational-position-force", "Translational mechanics, position-force formulation",
+constexpr DomainInfo kDomains[] = {
+    {DocDomain::TranslationPosition, "translational-position-force",
+        "Translational mechanics, position-force formulation",
         "Pins of nature `TRANSLATIONAL` carry a displacement (m) as across quantity and a force (N) as through "
         "quantity. Model names end in `_TRB`."},
-    {"rotational-position-force", "Rotational mechanics, position-force formulation",
+    {DocDomain::RotationPosition, "rotational-position-force", "Rotational mechanics, position-force formulation",
         "Pins of nature `ROTATIONAL` carry an angle (rad) as across quantity and a torque (Nm) as through quantity. "
         "Model names end in `_ROTB`."},
-    {"translational-velocity-force", "Translational mechanics, velocity-force formulation",
+    {DocDomain::TranslationVelocity, "translational-velocity-force",
+        "Translational mechanics, velocity-force formulation",
         "Pins of nature `TRANSLATIONAL_V` carry a velocity (m/s) as across quantity and a force (N) as through "
         "quantity; positions are kept inside the models that need them. Model names end in `_TR`."},
-    {"rotational-velocity-force", "Rotational mechanics, velocity-force formulation",
+    {DocDomain::RotationVelocity, "rotational-velocity-force", "Rotational mechanics, velocity-force formulation",
         "Pins of nature `ROTATIONAL_V` carry an angular velocity (rad/s) as across quantity and a torque (Nm) as "
         "through quantity. Model names end in `_ROT`."},
-    {"hydraulics", "Hydraulics",
+    {DocDomain::Hydraulics, "hydraulics", "Hydraulics",
         "Pins of nature `FLUIDIC` carry a pressure (Pa) as across quantity and a volume flow (m³/s) as through "
         "quantity."},
-    {"thermal", "Thermal",
+    {DocDomain::Thermal, "thermal", "Thermal",
         "Pins of nature `THERMAL` carry a temperature (K) as across quantity and a heat flow (W) "
         "as through quantity."},
-    {"magnetics", "Magnetics",
+    {DocDomain::Magnetics, "magnetics", "Magnetics",
         "Pins of nature `MAGNETIC` carry a magnetomotive force (A) as across quantity and a magnetic flux (Vs) as "
         "through quantity."},
-    {"converters", "Converters between domains",
+    {DocDomain::Converters, "converters", "Converters between domains",
         "Models whose pins belong to two domains, or that join nets of different natures."},
 };
-enum : int { kTrb, kRotb, kTr, kRot, kHyd, kTh, kMag, kConv };
 
-const char* familyTitle(Family f)
+// The sections are indexed by the domain.
+constexpr bool InDomainOrder()
+{
+    for (size_t i = 0; i < std::size(kDomains); ++i)
+        if (kDomains[i].domain != static_cast<DocDomain>(i))
+            return false;
+    return true;
+}
+static_assert(InDomainOrder() && std::size(kDomains) == static_cast<size_t>(DocDomain::Converters) + 1);
+
+const char* familyTitle(DocFamily f)
 {
     switch (f) {
-    case Family::Sources:
+    case DocFamily::Sources:
         return "Sources";
-    case Family::Elements:
+    case DocFamily::Elements:
         return "Elements";
-    case Family::Meters:
+    case DocFamily::Meters:
         return "Meters";
-    case Family::Converters:
+    case DocFamily::Converters:
         return "Converters";
     }
     return "";
 }
 
 // A kind of ideal source: the constant member is the kind's name, the six
-// waveform members append the waveform.
-struct SourceKindInfo {
-    const char* name;
-    int domain;
-    const char* description;
-};
-
-const SourceKindInfo kSourceKinds[] = {
-    {"S_TRB", kTrb, "Displacement source: imposes the displacement of `TRB1` relative to `TRB2`."},
-    {"F_TRB", kTrb, "Force source: drives the force through the source from `TRB1` to `TRB2`."},
-    {"V_TRB", kTrb,
-        "Velocity source: imposes the rate of change of the displacement between its pins, starting from `S0`. In "
-        "DC it holds `S0` and warns when its velocity is not zero."},
-    {"S_ROTB", kRotb, "Angle source: imposes the angle of `ROTB1` relative to `ROTB2`."},
-    {"F_ROTB", kRotb, "Torque source: drives the torque through the source from `ROTB1` to `ROTB2`."},
-    {"V_ROTB", kRotb,
-        "Angular-velocity source: imposes the rate of change of the angle between its pins, starting from `PHI0`. In "
-        "DC it holds `PHI0` and warns when its angular velocity is not zero."},
-    {"V_TR", kTr, "Velocity source: imposes the velocity of `TR1` relative to `TR2`."},
-    {"F_TR", kTr, "Force source: drives the force through the source from `TR1` to `TR2`."},
-    {"V_ROT", kRot, "Angular-velocity source: imposes the angular velocity of `ROT1` relative to `ROT2`."},
-    {"F_ROT", kRot, "Torque source: drives the torque through the source from `ROT1` to `ROT2`."},
-    {"P", kHyd, "Pressure source: imposes the pressure of `H1` relative to `H2`."},
-    {"Q", kHyd,
-        "Volume-flow source: drives the flow through the source from `H1` to `H2`; warns once when the pressure at a "
-        "pin falls below -1E5 Pa."},
-    {"T", kTh, "Temperature source: imposes the temperature of `TH1` relative to `TH2`."},
-    {"H", kTh, "Heat-flow source: drives the heat flow through the source from `TH1` to `TH2`."},
-    {"MMF", kMag, "Magnetomotive-force source: imposes the magnetic voltage of `MAG1` relative to `MAG2`."},
-    {"FLUX", kMag, "Magnetic-flux source: drives the flux through the source from `MAG1` to `MAG2`."},
-};
-
+// waveform members append the waveform's suffix.
 struct WaveformInfo {
     const char* suffix;
     const char* name;
@@ -120,104 +103,6 @@ const WaveformInfo kWaveforms[] = {
     {"SINE", "sine"},
     {"ST_RISE", "rising ramp"},
     {"ST_FALL", "falling ramp"},
-};
-
-struct ModelInfo {
-    const char* name;
-    int domain;
-    Family family;
-    const char* description;
-};
-
-const ModelInfo kModels[] = {
-    {"SPRING_TRB", kTrb, Family::Elements, "Spring: force `C` times the displacement between its pins."},
-    {"DAMP_TRB", kTrb, Family::Elements, "Damper: force `DAMPING` times the velocity between its pins."},
-    {"MASS_TRB", kTrb, Family::Elements,
-        "Mass on one pin (its other side is the inertial reference), starting at `S0` and, when given, `V0`."},
-    {"LIMIT_TRB", kTrb, Family::Elements,
-        "Limit stop: free between the positions `SLL` and `SUL`, a spring `C` with damper `DAMPING` beyond them; "
-        "steers the time step to its contacts."},
-    {"SPACER_TRB", kTrb, Family::Elements, "Spacer: holds its two pins at the distance `LEN`."},
-    {"SM_TRB", kTrb, Family::Meters, "Position meter: the displacement between its pins."},
-    {"VM_TRB", kTrb, Family::Meters, "Velocity meter: the rate of change of the displacement between its pins."},
-    {"FM_TRB", kTrb, Family::Meters, "Force meter: the force through the meter, in series."},
-    {"WM_TRB", kTrb, Family::Meters,
-        "Power meter: the velocity across `TRBV1`, `TRBV2` times the force through `TRBF1`, `TRBF2`."},
-
-    {"SPRING_ROTB", kRotb, Family::Elements, "Torsion spring: torque `C` times the angle between its pins."},
-    {"DAMP_ROTB", kRotb, Family::Elements,
-        "Rotational damper: torque `DAMPING` times the angular velocity between its pins."},
-    {"MASS_ROTB", kRotb, Family::Elements, "Inertia on one pin, starting at `PHI0` and, when given, `OMEGA0`."},
-    {"LIMIT_ROTB", kRotb, Family::Elements,
-        "Rotational limit stop: free between its angle limits, a torsion spring with damper beyond them."},
-    {"SPACER_ROTB", kRotb, Family::Elements, "Rotational spacer: holds its two pins at a fixed angle."},
-    {"SM_ROTB", kRotb, Family::Meters, "Angle meter: the angle between its pins."},
-    {"VM_ROTB", kRotb, Family::Meters, "Angular-velocity meter: the rate of change of the angle between its pins."},
-    {"FM_ROTB", kRotb, Family::Meters, "Torque meter: the torque through the meter, in series."},
-    {"WM_ROTB", kRotb, Family::Meters,
-        "Power meter: the angular velocity across `ROTBV1`, `ROTBV2` times the torque through `ROTBM1`, `ROTBM2`."},
-
-    {"MASS_TR", kTr, Family::Elements, "Mass on one pin, starting at `V0` when given; keeps its position from `S0`."},
-    {"SPRING_TR", kTr, Family::Elements,
-        "Spring: force `C` times the displacement, the integral of the velocity between its pins."},
-    {"DAMP_TR", kTr, Family::Elements, "Damper: force `DAMPING` times the velocity between its pins."},
-    {"LIMIT_TR", kTr, Family::Elements,
-        "Limit stop: free between the positions `SLL` and `SUL`, a spring `C` with damper `DAMPING` beyond them."},
-    {"VM_TR", kTr, Family::Meters, "Velocity meter: the velocity between its pins."},
-    {"FM_TR", kTr, Family::Meters, "Force meter: the force through the meter, in series."},
-    {"SM_TR", kTr, Family::Meters, "Position meter: the integral of the velocity between its pins, from `S0`."},
-    {"WM_TR", kTr, Family::Meters,
-        "Power meter: the velocity across `TRV1`, `TRV2` times the force through `TRF1`, `TRF2`."},
-
-    {"MASS_ROT", kRot, Family::Elements,
-        "Inertia on one pin, starting at `OMEGA0` when given; keeps its angle from `PHI0`."},
-    {"SPRING_ROT", kRot, Family::Elements,
-        "Torsion spring: torque `C` times the angle, the integral of the angular velocity between its pins."},
-    {"DAMP_ROT", kRot, Family::Elements,
-        "Rotational damper: torque `DAMPING` times the angular velocity between its pins."},
-    {"LIMIT_ROT", kRot, Family::Elements,
-        "Rotational limit stop: free between its angle limits, a torsion spring with damper beyond them."},
-    {"VM_ROT", kRot, Family::Meters, "Angular-velocity meter: the angular velocity between its pins."},
-    {"FM_ROT", kRot, Family::Meters, "Torque meter: the torque through the meter, in series."},
-    {"SM_ROT", kRot, Family::Meters,
-        "Angle meter: the integral of the angular velocity between its pins, from `PHI0`."},
-    {"WM_ROT", kRot, Family::Meters,
-        "Power meter: the angular velocity across `ROTV1`, `ROTV2` times the torque through `ROTM1`, `ROTM2`."},
-
-    {"RHYD", kHyd, Family::Elements, "Hydraulic resistance, given as the conductance `K`: flow `K` times pressure."},
-    {"CHYD", kHyd, Family::Elements,
-        "Compressible fluid volume `VOL` with bulk modulus `B` on one pin, starting at `P0`; warns below -1E5 Pa."},
-    {"LHYD", kHyd, Family::Elements,
-        "Pipe inertance: the fluid of density `RHO` in a pipe of diameter `DIA` and length `LEN`, starting at `Q0`."},
-    {"PM", kHyd, Family::Meters, "Pressure meter: the pressure between its pins."},
-    {"QM", kHyd, Family::Meters, "Flow meter: the volume flow through the meter, in series."},
-    {"WM_HYD", kHyd, Family::Meters,
-        "Hydraulic power meter: the pressure across `HP1`, `HP2` times the flow through `HQ1`, `HQ2`."},
-
-    {"RTH", kTh, Family::Elements, "Thermal resistance `K`: heat flow is the temperature difference over `K`."},
-    {"CTH", kTh, Family::Elements, "Thermal capacitance `C_TH` on one pin, starting at `T0`."},
-    {"THM", kTh, Family::Meters, "Temperature meter: the temperature between its pins."},
-    {"HFM", kTh, Family::Meters, "Heat-flow meter: the heat flow through the meter, in series."},
-
-    {"RMAG", kMag, Family::Elements, "Magnetic reluctance `K`: magnetic voltage is `K` times the flux."},
-    {"VM_MAG", kMag, Family::Meters, "Magnetic-voltage meter: the magnetomotive force between its pins."},
-    {"FLUXM", kMag, Family::Meters, "Flux meter: the magnetic flux through the meter, in series."},
-    {"WM_MAG", kMag, Family::Meters,
-        "Magnetic power meter: the magnetic voltage across `MAGV1`, `MAGV2` times the rate of change of the flux "
-        "through `MAGF1`, `MAGF2`."},
-
-    {"ELTOMAG", kConv, Family::Converters,
-        "Electromagnetic coil of `W` turns and winding resistance `R`: the current between `N1` and `N2` drives the "
-        "magnetomotive force `W`·I between `MAG1` and `MAG2`, and the flux induces `W`·dΦ/dt on the electrical side."},
-    {"TRB_TR", kConv, Family::Converters,
-        "Joins a position-force net (`TRB1`) to a velocity-force net (`TR1`): the velocity is the rate of change of "
-        "the position, the force passes unchanged. Holds the velocity at 0 in DC, with a warning."},
-    {"ROTB_ROT", kConv, Family::Converters,
-        "Joins a position-force rotational net (`ROTB1`) to a velocity-force one (`ROT1`): the angular velocity is "
-        "the rate of change of the angle, the torque passes unchanged. Holds the angular velocity at 0 in DC."},
-    {"D2D", kConv, Family::Converters,
-        "Domain connector: joins a net of nature `NATURE_1` (pin `N1`) to one of nature `NATURE_2` (pin `N2`); the "
-        "across values are equal and the through quantity passes. Two different mechanical natures cannot be joined."},
 };
 
 // ---------------------------------------------------------------------------
@@ -437,69 +322,51 @@ described under [Waveforms](#waveforms).
 struct Entry {
     std::string name;
     int domain;
-    Family family;
-    std::string description;
-    std::string kind;  // sources: the kind's name
+    DocFamily family;
+    std::string description;  // what it is; a source member: its kind and waveform
+    std::string text;         // the paragraph under its heading; a source member: its kind's
+    std::string kind;         // sources: the kind's name
 };
 
-int run(const std::string& libraryPath, std::ostream& out)
+bool endsWith(const std::string& s, const std::string& suffix)
 {
-    engine::ModelLibrary library;
-    if (engine::Error e = library.load(libraryPath)) {
-        std::fprintf(stderr, "model_reference: error: %s\n", e.format().c_str());
-        return 2;
-    }
-    std::map<std::string, Model> models;
-    std::vector<Entry> entries;
-    std::vector<std::string> problems;
-    for (const std::string& name : library.models()) {
-        Model m;
-        std::string why;
-        if (!prepare(library, name, m, why)) {
-            problems.push_back(why);
-            continue;
-        }
-        models[name] = m;
-        Entry e{name, -1, Family::Elements, "", ""};
-        for (const ModelInfo& info : kModels)
-            if (name == info.name)
-                e = {name, info.domain, info.family, info.description, ""};
-        for (const SourceKindInfo& kind : kSourceKinds)
-            for (const WaveformInfo& w : kWaveforms)
-                if (name == std::string(kind.name) + w.suffix)
-                    e = {name, kind.domain, Family::Sources,
-                        std::string(kind.description).substr(0, std::strcspn(kind.description, ":")) + ", " + w.name,
-                        kind.name};
-        if (e.domain < 0)
-            problems.push_back(name + " has no domain and description in model_reference (host/tools)");
-        entries.push_back(e);
-    }
-    for (const SourceKindInfo& kind : kSourceKinds)
-        if (models.count(kind.name) == 0)
-            problems.push_back(std::string("source kind ") + kind.name + " has no constant member in the catalogue");
-    if (!problems.empty()) {
-        for (const std::string& p : problems)
-            std::fprintf(stderr, "model_reference: error: %s\n", p.c_str());
-        return 1;
-    }
+    return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
-    out << "<!-- Generated by model_reference (host/tools) from the model library; do not edit by hand.\n"
-           "     Regenerate: cmake --build <build folder> --target models_md -->\n";
-    out << kHeadText;
-    out << "The library " << (library.version().empty() ? "" : "(version " + library.version() + ") ") << "holds "
-        << entries.size() << " models.\n\n";
+// A source member is the constant member of its kind (the kind's name) or
+// the kind's name followed by a waveform's suffix; its row carries the kind's
+// description. Says what is amiss, or "".
+std::string nameSourceMember(Entry& e, const std::vector<Entry>& entries)
+{
+    const WaveformInfo* waveform = &kWaveforms[0];
+    for (const WaveformInfo& w : kWaveforms)
+        if (*w.suffix != '\0' && endsWith(e.name, w.suffix))
+            waveform = &w;
+    e.kind = e.name.substr(0, e.name.size() - std::strlen(waveform->suffix));
+    const auto constant = std::find_if(entries.begin(), entries.end(),
+        [&](const Entry& c) { return c.name == e.kind && c.family == DocFamily::Sources; });
+    if (constant == entries.end())
+        return "source kind " + e.kind + " has no constant member in the catalogue";
+    if (constant->text != e.text)
+        return e.name + " does not share the description of its kind " + e.kind;
+    e.description = e.text.substr(0, e.text.find(':')) + ", " + waveform->name;
+    return "";
+}
 
-    // Index by domain and family.
+// The index by domain and family: each family's models (a source kind by
+// its constant member).
+void writeIndex(std::ostream& out, const std::vector<Entry>& entries)
+{
     out << "## Index by domain\n\n";
     out << "| Domain | Sources (constant member) | Elements | Meters |\n|---|---|---|---|\n";
     for (int d = 0; d < static_cast<int>(std::size(kDomains)); ++d) {
         out << "| [" << kDomains[d].title << "](#" << kDomains[d].id << ") |";
-        for (Family f : {Family::Sources, Family::Elements, Family::Meters}) {
+        for (DocFamily f : {DocFamily::Sources, DocFamily::Elements, DocFamily::Meters}) {
             std::string list;
             for (const Entry& e : entries) {
-                const bool inCell
-                    = e.domain == d && (e.family == f || (f == Family::Elements && e.family == Family::Converters));
-                if (!inCell || (f == Family::Sources && e.name != e.kind))
+                const bool inCell = e.domain == d
+                    && (e.family == f || (f == DocFamily::Elements && e.family == DocFamily::Converters));
+                if (!inCell || (f == DocFamily::Sources && e.name != e.kind))
                     continue;
                 list += (list.empty() ? " " : ", ") + link(e.name);
             }
@@ -508,8 +375,11 @@ int run(const std::string& libraryPath, std::ostream& out)
         out << "\n";
     }
     out << "\n";
+}
 
-    // Alphabetical list.
+// Every model by name, with the start of its description.
+void writeByName(std::ostream& out, const std::vector<Entry>& entries)
+{
     out << "## Models by name\n\n| Model | What it is | Domain |\n|---|---|---|\n";
     std::vector<const Entry*> sorted;
     for (const Entry& e : entries)
@@ -522,69 +392,122 @@ int run(const std::string& libraryPath, std::ostream& out)
         out << "| " << link(e->name) << " | " << cell(first) << " | " << kDomains[e->domain].title << " |\n";
     }
     out << "\n";
+}
 
-    out << kWaveformText;
+// A source kind: its constant member's declarations, then a row per
+// waveform member, and what a member declares otherwise.
+void writeSourceKind(std::ostream& out, const Entry& e, std::map<std::string, Model>& models)
+{
+    std::string heading;
+    for (const WaveformInfo& w : kWaveforms)
+        if (models.count(e.kind + w.suffix))
+            heading += anchor(e.kind + w.suffix);
+    out << heading << "\n\n#### `" << e.kind << "` and its waveforms\n\n" << e.text << "\n\n";
+    const Model& constant = models[e.kind];
+    writeDeclarations(out, constant.decls,
+        [](const hostlink::Decl& x) { return x.kind == hostlink::DeclKind::Parameter && x.name == "VALUE"; });
+    const std::vector<hostlink::Decl> shared = withoutWaveform(constant.decls);
+    out << "| Model | Waveform | Source value parameters (defaults) |\n|---|---|---|\n";
+    std::vector<const Model*> different;
+    for (const WaveformInfo& w : kWaveforms) {
+        const auto it = models.find(e.kind + w.suffix);
+        if (it == models.end())
+            continue;
+        std::string params;
+        for (const hostlink::Decl& x : it->second.decls)
+            if (x.kind == hostlink::DeclKind::Parameter && (isWaveformParameter(x.name) || x.name == "VALUE")) {
+                std::string u = unitOf(x);
+                params += (params.empty() ? "" : ", ") + ("`" + x.name + "` = " + number(x.defaultValue))
+                    + (u.empty() ? "" : " " + u);
+            }
+        out << "| `" << it->first << "` | " << w.name << " | " << params << " |\n";
+        if (withoutWaveform(it->second.decls) != shared)
+            different.push_back(&it->second);
+    }
+    out << "\n";
+    for (const Model* m : different) {
+        out << "`" << m->name << "` declares otherwise:\n\n";
+        writeDeclarations(out, m->decls, [](const hostlink::Decl&) { return false; });
+    }
+}
 
+// Each domain's section: its families and their models.
+void writeDomains(std::ostream& out, const std::vector<Entry>& entries, std::map<std::string, Model>& models)
+{
     for (int d = 0; d < static_cast<int>(std::size(kDomains)); ++d) {
         out << "<a id=\"" << kDomains[d].id << "\"></a>\n\n## " << kDomains[d].title << "\n\n"
             << kDomains[d].intro << "\n\n";
-        for (Family f : {Family::Sources, Family::Elements, Family::Meters, Family::Converters}) {
+        for (DocFamily f : {DocFamily::Sources, DocFamily::Elements, DocFamily::Meters, DocFamily::Converters}) {
             const bool any = std::any_of(
                 entries.begin(), entries.end(), [&](const Entry& e) { return e.domain == d && e.family == f; });
             if (!any)
                 continue;
-            if (f != Family::Converters)
+            if (f != DocFamily::Converters)
                 out << "### " << familyTitle(f) << "\n\n";
             for (const Entry& e : entries) {
                 if (e.domain != d || e.family != f)
                     continue;
-                if (f != Family::Sources) {
+                if (f != DocFamily::Sources) {
                     out << anchor(e.name) << "\n\n#### `" << e.name << "`\n\n" << e.description << "\n\n";
                     writeDeclarations(out, models[e.name].decls, [](const hostlink::Decl&) { return false; });
-                    continue;
-                }
-                if (e.name != e.kind)
-                    continue;  // a waveform member, written with its kind
-                const SourceKindInfo* kind = nullptr;
-                for (const SourceKindInfo& k : kSourceKinds)
-                    if (e.kind == k.name)
-                        kind = &k;
-                std::string heading;
-                for (const WaveformInfo& w : kWaveforms)
-                    if (models.count(e.kind + w.suffix))
-                        heading += anchor(e.kind + w.suffix);
-                out << heading << "\n\n#### `" << e.kind << "` and its waveforms\n\n" << kind->description << "\n\n";
-                const Model& constant = models[e.kind];
-                writeDeclarations(out, constant.decls, [](const hostlink::Decl& x) {
-                    return x.kind == hostlink::DeclKind::Parameter && x.name == "VALUE";
-                });
-                const std::vector<hostlink::Decl> shared = withoutWaveform(constant.decls);
-                out << "| Model | Waveform | Source value parameters (defaults) |\n|---|---|---|\n";
-                std::vector<const Model*> different;
-                for (const WaveformInfo& w : kWaveforms) {
-                    const auto it = models.find(e.kind + w.suffix);
-                    if (it == models.end())
-                        continue;
-                    std::string params;
-                    for (const hostlink::Decl& x : it->second.decls)
-                        if (x.kind == hostlink::DeclKind::Parameter
-                            && (isWaveformParameter(x.name) || x.name == "VALUE")) {
-                            std::string u = unitOf(x);
-                            params += (params.empty() ? "" : ", ") + ("`" + x.name + "` = " + number(x.defaultValue))
-                                + (u.empty() ? "" : " " + u);
-                        }
-                    out << "| `" << it->first << "` | " << w.name << " | " << params << " |\n";
-                    if (withoutWaveform(it->second.decls) != shared)
-                        different.push_back(&it->second);
-                }
-                out << "\n";
-                for (const Model* m : different) {
-                    out << "`" << m->name << "` declares otherwise:\n\n";
-                    writeDeclarations(out, m->decls, [](const hostlink::Decl&) { return false; });
+                } else if (e.name == e.kind) {  // a waveform member is written with its kind
+                    writeSourceKind(out, e, models);
                 }
             }
         }
     }
+}
+
+// The models of the library and their descriptions, or the problems that
+// keep them from being written (false).
+bool collect(const engine::ModelLibrary& library, std::map<std::string, Model>& models, std::vector<Entry>& entries)
+{
+    std::vector<std::string> problems;
+    for (const std::string& name : library.models()) {
+        Model m;
+        std::string why;
+        if (!prepare(library, name, m, why)) {
+            problems.push_back(why);
+            continue;
+        }
+        models[name] = m;
+        const domains::ModelBinding* row = domains::FindBinding(name.c_str());
+        if (row == nullptr || row->doc.description == nullptr) {
+            problems.push_back(name + " has no description in its family's table (domains/)");
+            continue;
+        }
+        const domains::ModelDoc& doc = row->doc;
+        entries.push_back({name, static_cast<int>(doc.domain), doc.family, doc.description, doc.description, ""});
+    }
+    for (Entry& e : entries)
+        if (e.family == DocFamily::Sources)
+            if (std::string why = nameSourceMember(e, entries); !why.empty())
+                problems.push_back(why);
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "model_reference: error: %s\n", p.c_str());
+    return problems.empty();
+}
+
+int run(const std::string& libraryPath, std::ostream& out)
+{
+    engine::ModelLibrary library;
+    if (engine::Error e = library.load(libraryPath)) {
+        std::fprintf(stderr, "model_reference: error: %s\n", e.format().c_str());
+        return 2;
+    }
+    std::map<std::string, Model> models;
+    std::vector<Entry> entries;
+    if (!collect(library, models, entries))
+        return 1;
+    out << "<!-- Generated by model_reference (host/tools) from the model library; do not edit by hand.\n"
+           "     Regenerate: cmake --build <build folder> --target models_md -->\n";
+    out << kHeadText;
+    out << "The library " << (library.version().empty() ? "" : "(version " + library.version() + ") ") << "holds "
+        << entries.size() << " models.\n\n";
+    writeIndex(out, entries);
+    writeByName(out, entries);
+    out << kWaveformText;
+    writeDomains(out, entries, models);
     return out ? 0 : 1;
 }
 

@@ -93,6 +93,33 @@ std::string Circuit::elementsOn(int node, size_t limit) const
     return found ? list : "no element";
 }
 
+// Lines of the host's electrical elements (R1 a b 1k, V1 in 0 SIN(0 1 1k))
+// read as statements of their models; a statement read stays valid until
+// the next one is.
+class NativeLines {
+public:
+    NativeLines(const Netlist& netlist, const ModelLibrary& library) : netlist_(netlist), library_(library) { }
+
+    Error read(const StatementView& s, StatementView& use)
+    {
+        copyStatement(s, line_);
+        if (Error e = electrical::readElementLine(line_, netlist_, library_, native_))
+            return e;
+        use = viewOf(native_, nodes_, params_);
+        use.file = s.file;  // the netlist's, which outlives the build
+        use.line = s.line;
+        use.nextWords = s.nextWords;
+        return {};
+    }
+
+private:
+    const Netlist& netlist_;
+    const ModelLibrary& library_;
+    Statement line_, native_;
+    std::vector<std::string_view> nodes_;
+    std::vector<StatementView::Param> params_;
+};
+
 Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
 {
     library_ = &library;
@@ -104,64 +131,10 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     instances_.reserve(elements);
     instanceIndex_.reserve(elements);
     pinStart_.reserve(elements + 1);
-    // Lines of the host's electrical elements (R1 a b 1k, V1 in 0 SIN(0 1 1k))
-    // are read as statements of their models.
-    Statement line, native;
-    std::vector<std::string_view> nativeNodes;
-    std::vector<StatementView::Param> nativeParams;
-    const auto readNative = [&](const StatementView& s, StatementView& use) -> Error {
-        copyStatement(s, line);
-        if (Error e = electrical::readElementLine(line, netlist, library, native))
-            return e;
-        use = viewOf(native, nativeNodes, nativeParams);
-        use.file = s.file;  // the netlist's, which outlives the build
-        use.line = s.line;
-        use.nextWords = s.nextWords;
-        return {};
-    };
-    Error e = forEachStatementView(netlist, [&](const StatementView& s) -> Error {
-        if (s.isSet) {
-            const int i = findInstance(s.name);
-            if (i < 0)
-                return errorAt(
-                    s.loc(), ".set names " + std::string(s.name) + ", which no element line before it declares");
-            return applyParams(*instances_[static_cast<size_t>(i)], s);
-        }
-        Model* m = model(s.model);
-        if (m == nullptr) {
-            name_.assign(s.name);
-            if (electrical::mayBeElement(name_)) {
-                StatementView use;
-                if (Error bad = readNative(s, use))
-                    return bad;
-                native_.push_back(instances_.size());
-                return addElement(use, model(use.model));
-            }
-        }
-        return addElement(s, m);
-    });
-    // Natures come from the declarations and, for pins without one, from the
-    // text parameters NATURE_1, NATURE_2, ... (set by now, .set lines included).
-    if (!e) {
-        size_t pins = 0;
-        for (const auto& in : instances_)
-            pins += static_cast<size_t>(in->pinCount());
-        pinNode_.reserve(pins);
-        nodeIndex_.reserve(pins / 3);  // a node joins three pins or so; more make it grow
-        size_t index = 0, nextNative = 0;
-        e = forEachStatementView(netlist, [&](const StatementView& s) -> Error {
-            if (s.isSet)
-                return {};
-            if (nextNative < native_.size() && native_[nextNative] == index) {
-                ++nextNative;
-                StatementView use;
-                if (Error bad = readNative(s, use))
-                    return bad;
-                return connect(index++, use);
-            }
-            return connect(index++, s);
-        });
-    }
+    NativeLines natives(netlist, library);
+    Error e = addElements(netlist, natives);
+    if (!e)
+        e = connectElements(netlist, natives);
     netlist_ = nullptr;
     std::vector<size_t>().swap(native_);
     models_.clear();
@@ -178,6 +151,58 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     built_ = true;
     boundForDc_ = !e;
     return e;
+}
+
+// Every element line becomes an instance with its parameters, and every
+// .set line sets those of an instance declared before it.
+Error Circuit::addElements(const Netlist& netlist, NativeLines& natives)
+{
+    return forEachStatementView(netlist, [&](const StatementView& s) -> Error {
+        if (s.isSet) {
+            const int i = findInstance(s.name);
+            if (i < 0)
+                return errorAt(
+                    s.loc(), ".set names " + std::string(s.name) + ", which no element line before it declares");
+            return applyParams(*instances_[static_cast<size_t>(i)], s);
+        }
+        Model* m = model(s.model);
+        if (m == nullptr) {
+            name_.assign(s.name);
+            if (electrical::mayBeElement(name_)) {
+                StatementView use;
+                if (Error bad = natives.read(s, use))
+                    return bad;
+                native_.push_back(instances_.size());
+                return addElement(use, model(use.model));
+            }
+        }
+        return addElement(s, m);
+    });
+}
+
+// The pins of every instance connected to their nodes. Natures come from
+// the declarations and, for pins without one, from the text parameters
+// NATURE_1, NATURE_2, ... (set by now, .set lines included).
+Error Circuit::connectElements(const Netlist& netlist, NativeLines& natives)
+{
+    size_t pins = 0;
+    for (const auto& in : instances_)
+        pins += static_cast<size_t>(in->pinCount());
+    pinNode_.reserve(pins);
+    nodeIndex_.reserve(pins / 3);  // a node joins three pins or so; more make it grow
+    size_t index = 0, nextNative = 0;
+    return forEachStatementView(netlist, [&](const StatementView& s) -> Error {
+        if (s.isSet)
+            return {};
+        if (nextNative < native_.size() && native_[nextNative] == index) {
+            ++nextNative;
+            StatementView use;
+            if (Error bad = natives.read(s, use))
+                return bad;
+            return connect(index++, use);
+        }
+        return connect(index++, s);
+    });
 }
 
 Circuit::Model* Circuit::model(std::string_view name)

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class NativeLines;  // the host's electrical element lines, read as statements
+
 class Circuit {
 public:
     Circuit();
@@ -51,6 +53,8 @@ private:
         hostlink::Schema* schema;
     };
 
+    Error addElements(const Netlist& netlist, NativeLines& natives);
+    Error connectElements(const Netlist& netlist, NativeLines& natives);
     Error addElement(const StatementView& s, Model* m);
     Error applyParams(hostlink::Instance& in, const StatementView& s);
     Error connect(size_t index, const StatementView& s);

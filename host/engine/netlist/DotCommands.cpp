@@ -150,8 +150,7 @@ Error print(const std::vector<std::string>& t, const SourceLoc& loc, Netlist& ou
 }
 
 // The values of a lin or dec .step, counted before they are made.
-Error stepRange(
-    bool dec, double start, double stop, double by, const SourceLoc& loc, std::vector<double>& out)
+Error stepRange(bool dec, double start, double stop, double by, const SourceLoc& loc, std::vector<double>& out)
 {
     double count = 0.0;
     if (dec) {

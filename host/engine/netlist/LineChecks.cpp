@@ -16,8 +16,7 @@ Error commaIn(std::string_view name, const char* what, const Where& at)
 // Token t[i] is PARAM=VALUE (its '=' at eq[i]), the first such token of
 // the line is t[first]; a name given twice on one line is refused rather
 // than the last taken.
-bool assignmentOk(
-    const std::vector<std::string_view>& t, const std::vector<size_t>& eq, size_t i, size_t first)
+bool assignmentOk(const std::vector<std::string_view>& t, const std::vector<size_t>& eq, size_t i, size_t first)
 {
     if (eq[i] == 0 || eq[i] + 1 == t[i].size())
         return false;
@@ -28,8 +27,7 @@ bool assignmentOk(
     return true;
 }
 
-Error assignmentError(
-    const std::vector<std::string_view>& t, const std::vector<size_t>& eq, size_t i, const Where& at)
+Error assignmentError(const std::vector<std::string_view>& t, const std::vector<size_t>& eq, size_t i, const Where& at)
 {
     const std::string_view token = t[i];
     if (eq[i] == 0)
@@ -58,8 +56,8 @@ Error checkElement(const std::vector<std::string_view>& t, const std::vector<siz
     for (size_t i = 2; i < t.size(); ++i) {
         if (eq[i] == none) {
             if (nodes + 2 < i)
-                return errorAt(at.loc(),
-                    "node \"" + std::string(t[i]) + "\" of " + std::string(t[0]) + " after its parameters");
+                return errorAt(
+                    at.loc(), "node \"" + std::string(t[i]) + "\" of " + std::string(t[0]) + " after its parameters");
             if (commas[i])
                 return commaIn(t[i], "node", at);
             ++nodes;

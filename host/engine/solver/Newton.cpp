@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "solver/NonFinite.h"
+
 namespace engine {
 
 namespace {
@@ -165,7 +167,7 @@ Error Newton::assemble(const double* hist, double gmin, double time, bool compar
     const bool additions = gmin > 0.0 || eq_.hasDegenerate() || regularisation_ > 0.0;
     rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
     if (rebuild && !eq_.assembleMatrix(A_.data()))
-        return eq_.nonFinite(time, x_.data(), hist);
+        return nonFiniteSystem(eq_, time, x_.data(), hist);
     // A rebuilt matrix is a new system whatever b is (and every addition
     // to b below comes with one). The solver's copy of b is made on the way.
     Equations::RhsExtras extras;
@@ -173,7 +175,7 @@ Error Newton::assemble(const double* hist, double gmin, double time, bool compar
     extras.copy = xNew_.data();
     xNewIsB_ = false;
     if (!eq_.assembleRhs(x_.data(), hist, b_.data(), extras))
-        return eq_.nonFinite(time, x_.data(), hist);
+        return nonFiniteSystem(eq_, time, x_.data(), hist);
     sameRhs = extras.same;
     xNewIsB_ = true;
     withAdditions_ = additions;
@@ -327,7 +329,7 @@ Error Newton::checkUpdate(const Options& opt, double time, bool take, bool& with
     // pivots whose ratio is), named at the first unknown they reach.
     for (int i = 0; i < eq_.size(); ++i)
         if (!std::isfinite(xNew[i]))
-            return eq_.nonFiniteSolution(i, time);
+            return nonFiniteSolution(eq_, i, time);
     return singular(time);
 }
 
@@ -339,7 +341,7 @@ Error Newton::takeFirstUpdate(double time)
     if (!finiteDifferences(xNew_.data(), x_.data(), n)) {
         for (size_t i = 0; i < n; ++i)
             if (!std::isfinite(xNew_[i]))
-                return eq_.nonFiniteSolution(static_cast<int>(i), time);
+                return nonFiniteSolution(eq_, static_cast<int>(i), time);
         return singular(time);
     }
     takeUpdate();

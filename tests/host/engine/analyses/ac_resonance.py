@@ -10,17 +10,19 @@ sqrt((C + K) / M) both diagonals, j (w M - (C + K) / w), vanish, so
 whichever node the kept order eliminates first has a zero pivot, yet the
 pair's system is regular (its determinant is (K / w)^2). Each pair has its
 own w0, and the linear sweep hits every one of them, at various places
-among the frequencies solved together. A chain beside the pairs makes the network large enough for
-several solvers to share the sweep.
+among the frequencies solved together. A chain beside the pairs makes the
+network large enough for several solvers to share the sweep.
+
+usage: ac_resonance.py DOMSIM
 """
 import math
 import os
 import sys
 import tempfile
 
-from ac_runs import run_ac, write_chain
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+from domsim_run import differs, parse_csv, report, run_domsim, write_mass_chain
 
-domsim = sys.argv[1]
 M, K = 1.0, 1.0e4
 PAIRS = 5
 CHAIN = 300
@@ -50,7 +52,7 @@ def netlist(path, outputs):
             f.write(f"N{i} MASS_TR b{i} M={M:g}\n")
             f.write(f"G{i} SPRING_TR b{i} 0 C={spring_to_ground(i)!r} S0=0\n")
             f.write(f"F{i} F_TR 0 b{i} VALUE=0 AC_MAG=1\n")
-        write_chain(f, CHAIN, "C")
+        write_mass_chain(f, CHAIN, "C", drive="F_TR VALUE=0 AC_MAG=1")
         last = FIRST + STEP * (POINTS - 1)
         f.write(f".ac lin {POINTS} {FIRST:g} {last:g}\n")
         probes = " ".join(f"a{i} b{i}" for i in range(PAIRS))
@@ -67,40 +69,39 @@ def expected(i, w):
 
 
 def closed_form_failures(csv):
-    lines = csv.strip().splitlines()
-    header = lines[0].split(",")
-    rows = [[float(v) for v in line.split(",")] for line in lines[1:]]
+    table = parse_csv(csv)
     failures = []
-    if len(rows) != POINTS:
-        failures.append(f"{len(rows)} rows instead of {POINTS}")
-    for r in rows:
+    if len(table.rows) != POINTS:
+        failures.append(f"{len(table.rows)} rows instead of {POINTS}")
+    for r in table.rows:
         w = 2 * math.pi * r[0]
         for i in range(PAIRS):
             want = expected(i, w)
             scale = max(abs(v) for v in want)
             for node, want in zip(("a", "b"), want):
-                got = complex(r[header.index(f"{node}{i}.re")], r[header.index(f"{node}{i}.im")])
-                if abs(got - want) > 1e-9 * scale:
+                got = table.complex(r, f"{node}{i}")
+                if differs(got, want, 1e-9, scale):
                     failures.append(f"{node}{i} at {r[0]:g} Hz: {got} instead of {want}")
     return failures
 
 
-failures = []
-with tempfile.TemporaryDirectory() as work:
-    for outputs in (False, True):
-        net = os.path.join(work, f"net-{outputs}.net")
-        netlist(net, outputs)
-        runs = {t: run_ac(domsim, net, t, os.path.join(work, f"out-{outputs}-{t}")) for t in (1, 2)}
-        what = "with outputs" if outputs else "without outputs"
-        rc1, csv1, err1 = runs[1]
-        if rc1 != 0 or csv1 is None:
-            failures.append(f"{what}: exit {rc1}: {err1}")
-            continue
-        failures += [f"{what}: {m}" for m in closed_form_failures(csv1)[:6]]
-        rc2, csv2, _ = runs[2]
-        if rc2 != rc1 or csv2 != csv1:
-            failures.append(f"{what}: the rows differ between one thread and two")
-for f in failures:
-    print("FAILED:", f)
-print("passed" if not failures else f"{len(failures)} failures")
-sys.exit(1 if failures else 0)
+def main(domsim):
+    cases = {}
+    with tempfile.TemporaryDirectory() as work:
+        for outputs in (False, True):
+            failures = cases["with outputs" if outputs else "without outputs"] = []
+            net = os.path.join(work, f"net-{outputs}.net")
+            netlist(net, outputs)
+            runs = {t: run_domsim(domsim, net, os.path.join(work, f"out-{outputs}-{t}"), t) for t in (1, 2)}
+            csv1 = runs[1].text("ac.csv")
+            if runs[1].status != 0 or csv1 is None:
+                failures.append(f"exit {runs[1].status}: {runs[1].stderr}")
+                continue
+            failures += closed_form_failures(csv1)[:6]
+            if runs[2].status != runs[1].status or runs[2].text("ac.csv") != csv1:
+                failures.append("the rows differ between one thread and two")
+    return report(cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

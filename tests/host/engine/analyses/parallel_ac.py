@@ -10,23 +10,28 @@ mass on a spring and a damper to the fixed end, driven by a force of 1 N,
 whose velocity has the closed form v = F / (j w M + D + C / (j w)). Its
 outputs are recorded too, so that the models are called once more at each
 solution.
+
+usage: parallel_ac.py DOMSIM
 """
 import math
 import os
 import sys
 import tempfile
 
-from ac_runs import run_ac, write_chain
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+from domsim_run import differs, parse_csv, report, run_domsim, write_mass_chain
 
-domsim = sys.argv[1]
 MASSES = 1500
 M, C, D = 2.0, 5e4, 30.0
+# Sweeps of a count that is not a multiple of the frequencies solved at once,
+# and the number of frequencies of each.
+SWEEPS = [("dec 17 0.1 1000", 69), ("lin 5 10 50", 5), ("lin 1 3 3", 1)]
 
 
 def netlist(path, sweep):
     with open(path, "w") as f:
         f.write("* a long chain and a single oscillator, driven by forces\n")
-        write_chain(f, MASSES)
+        write_mass_chain(f, MASSES, drive="F_TR VALUE=0 AC_MAG=1")
         f.write("F0 F_TR 0 s VALUE=0 AC_MAG=1\n")
         f.write(f"M0 MASS_TR s M={M:g}\n")
         f.write(f"K0 SPRING_TR s 0 C={C:g} S0=0\n")
@@ -35,61 +40,54 @@ def netlist(path, sweep):
         f.write(f".print ac s m1 m2 m{MASSES // 2} m{MASSES} K0.F M1.F\n")
 
 
-def run(net, threads, work):
-    rc, csv, err = run_ac(domsim, net, threads, os.path.join(work, f"out-{threads}"))
-    return rc, csv, [line for line in err.splitlines() if "ns per iteration" not in line]
-
-
 def closed_form_failures(csv):
     """Rows in frequency order, each with the oscillator's velocity and spring force at its frequency."""
-    lines = csv.strip().splitlines()
-    header = lines[0].split(",")
-    rows = [[float(v) for v in line.split(",")] for line in lines[1:]]
+    table = parse_csv(csv)
     failures = []
-    freqs = [r[0] for r in rows]
+    freqs = [r[0] for r in table.rows]
     if freqs != sorted(freqs):
         failures.append("rows not in frequency order")
-    for r in rows:
+    for r in table.rows:
         w = 2 * math.pi * r[0]
         v = 1.0 / (1j * w * M + D + C / (1j * w))
-        got = complex(r[header.index("s.re")], r[header.index("s.im")])
-        force = complex(r[header.index("K0.F.re")], r[header.index("K0.F.im")])
-        if abs(got - v) > 1e-9 * abs(v):
+        got = table.complex(r, "s")
+        force = table.complex(r, "K0.F")
+        if differs(got, v, 1e-9):
             failures.append(f"velocity at {r[0]:g} Hz: {got} instead of {v}")
-        if abs(force - C * v / (1j * w)) > 1e-9 * abs(C * v / (1j * w)):
+        if differs(force, C * v / (1j * w), 1e-9):
             failures.append(f"spring force at {r[0]:g} Hz: {force} instead of {C * v / (1j * w)}")
-    return failures, len(rows)
+    return failures, len(table.rows)
 
 
-# Sweeps of a count that is not a multiple of the frequencies solved at once.
-cases = [("dec 17 0.1 1000", 69), ("lin 5 10 50", 5), ("lin 1 3 3", 1)]
-failures = []
-passed = 0
-with tempfile.TemporaryDirectory() as work:
-    for sweep, count in cases:
-        net = os.path.join(work, "net.net")
-        netlist(net, sweep)
-        runs = {t: run(net, t, os.path.join(work, sweep.replace(" ", "_"))) for t in (1, 2, 3)}
-        rc1, csv1, msg1 = runs[1]
-        case_failures = []
-        if rc1 != 0 or csv1 is None:
-            case_failures.append(f"{sweep}: one thread: exit {rc1}: {msg1}")
-        else:
-            closed, rows = closed_form_failures(csv1)
-            case_failures += [f"{sweep}: {m}" for m in closed[:5]]
-            if rows != count:
-                case_failures.append(f"{sweep}: {rows} frequencies instead of {count}")
-        for t in (2, 3):
-            rc, csv, msg = runs[t]
-            if rc != rc1:
-                case_failures.append(f"{sweep}: exit status {rc1} on one thread, {rc} on {t}")
-            if csv != csv1:
-                case_failures.append(f"{sweep}: ac.csv differs between one thread and {t}")
-            if msg != msg1:
-                case_failures.append(f"{sweep}: messages differ between one thread and {t}:\n{msg1}\n{msg}")
-        failures += case_failures
-        passed += 0 if case_failures else 1
-for f in failures:
-    print("FAILED:", f)
-print(f"{passed} passed, {len(cases) - passed} failed")
-sys.exit(1 if failures else 0)
+def main(domsim):
+    cases = {}
+    with tempfile.TemporaryDirectory() as work:
+        for sweep, count in SWEEPS:
+            failures = cases[sweep] = []
+            net = os.path.join(work, "net.net")
+            netlist(net, sweep)
+            folder = os.path.join(work, sweep.replace(" ", "_"))
+            runs = {t: run_domsim(domsim, net, os.path.join(folder, f"out-{t}"), t) for t in (1, 2, 3)}
+            one = runs[1]
+            csv1 = one.text("ac.csv")
+            if one.status != 0 or csv1 is None:
+                failures.append(f"one thread: exit {one.status}: {one.messages()}")
+            else:
+                closed, rows = closed_form_failures(csv1)
+                failures += closed[:5]
+                if rows != count:
+                    failures.append(f"{rows} frequencies instead of {count}")
+            for t in (2, 3):
+                other = runs[t]
+                if other.status != one.status:
+                    failures.append(f"exit status {one.status} on one thread, {other.status} on {t}")
+                if other.text("ac.csv") != csv1:
+                    failures.append(f"ac.csv differs between one thread and {t}")
+                if other.messages() != one.messages():
+                    failures.append(f"messages differ between one thread and {t}:"
+                                    f"\n{one.messages()}\n{other.messages()}")
+    return report(cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
