@@ -43,7 +43,7 @@ Error Simulator::settle(double time, bool transparentHolds, bool sample, const s
         bool changed = false;
         if (sample && round == 0) {
             const double reach = time + hmin_ * 0.5;
-            for (HoldRow& h : holds_) {
+            for (HoldRow& h : system_.holds()) {
                 if (h.period == 0.0 || h.nextInstant() > reach)
                     continue;
                 changed = changed || h.held != h.sampled->value;
@@ -87,9 +87,9 @@ Error Simulator::initialPoint()
     stepChecks(0.0, &proposed);
     if (Error e = settle(0.0, true, false, nullptr))
         return e;
-    for (vhdl_node* node : unknowns_)
+    for (vhdl_node* node : system_.unknowns())
         node->dcValue = node->value;
-    for (HoldRow& h : holds_) {
+    for (HoldRow& h : system_.holds()) {
         h.held = h.sampled->value;
         h.nextSample = h.delay > 0.0 ? 0 : 1;  // a hold without delay samples the quiescent point at 0
     }
@@ -110,10 +110,10 @@ Error Simulator::operatingPoint(const SolverOptions& options)
 double Simulator::nextBoundary(double t, double tstop) const
 {
     double boundary = tstop;
-    for (const HoldRow& h : holds_)
+    for (const HoldRow& h : system_.holds())
         if (h.period > 0.0)
             boundary = std::min(boundary, h.nextInstant());
-    for (const SourceRow& s : sources_) {
+    for (const SourceRow& s : system_.sources()) {
         const double corner = s.waveform.nextCorner(t);
         if (corner > t)
             boundary = std::min(boundary, corner);
@@ -128,13 +128,14 @@ double Simulator::nextBoundary(double t, double tstop) const
 // step check rejects are tried again shorter, from the values at t.
 Error Simulator::advance(double t, double boundary, double step)
 {
-    start_.resize(unknowns_.size());
-    for (std::size_t k = 0; k < unknowns_.size(); ++k)
-        start_[k] = unknowns_[k]->value;
-    const auto restart = [this] {
+    const std::vector<vhdl_node*>& unknowns = system_.unknowns();
+    start_.resize(unknowns.size());
+    for (std::size_t k = 0; k < unknowns.size(); ++k)
+        start_[k] = unknowns[k]->value;
+    const auto restart = [&] {
         ++statistics_.rejections;
-        for (std::size_t k = 0; k < unknowns_.size(); ++k)
-            unknowns_[k]->value = start_[k];
+        for (std::size_t k = 0; k < unknowns.size(); ++k)
+            unknowns[k]->value = start_[k];
     };
     for (bool retry = false;; retry = true) {
         // A first try that would end within rounding of the boundary ends
@@ -146,7 +147,7 @@ Error Simulator::advance(double t, double boundary, double step)
         setTime(next);
         if (Error why = newton(false)) {
             restart();
-            if (unitFault_ || step <= hmin_)
+            if (checks_.faulty() || step <= hmin_)
                 return why;
             step = std::max(step / 8.0, hmin_);
             continue;
@@ -178,7 +179,7 @@ Error Simulator::transient(
     hmin_ = std::max(options.hmin > 0.0 ? options.hmin : tstop * 1e-13, tstop * 1e-15);
     crosstol_ = options.crosstol > 0.0 ? options.crosstol : tmax * 1e-6;
     crosstol_ = std::max(crosstol_, 4.0 * hmin_);
-    for (const HoldRow& h : holds_) {
+    for (const HoldRow& h : system_.holds()) {
         if (h.period > 0.0 && h.period < hmin_ * 16.0)
             return failure("the zero-order hold of " + nodeLabel(h.sampled) + " has period " + std::to_string(h.period)
                 + ", too short for the smallest step " + std::to_string(hmin_));
@@ -199,37 +200,6 @@ Error Simulator::transient(
     return {};
 }
 
-// The small-signal matrix at one frequency: the entries the AC callbacks
-// give (non-constant ones default to their last value), the sources' and
-// the holds' rows; the sources' phasors on the right-hand side.
-Error Simulator::assembleAc(std::vector<CComplex>& values, std::vector<CComplex>& x)
-{
-    std::fill(values.begin(), values.end(), CComplex());
-    std::fill(x.begin(), x.end(), CComplex());
-    for (auto& instance : design_->instances) {
-        for (JacobianEntry& entry : instance->entries)
-            if (!entry.constant)
-                entry.ac = {entry.value, 0.0};  // unless the AC callback says otherwise
-        design_->ac(*instance);
-    }
-    if (Error e = checkUnits())
-        return e;
-    for (auto& instance : design_->instances)
-        for (const JacobianEntry& entry : instance->entries)
-            values[static_cast<std::size_t>(entry.slot)]
-                += entry.constant ? CComplex(entry.value) : CComplex(entry.ac.real(), entry.ac.imag());
-    // The runtime's rows hold real ones: their imaginary parts stay as they are.
-    for (const SourceRow& s : sources_) {
-        values[static_cast<std::size_t>(s.slot)].re += 1.0;
-        x[static_cast<std::size_t>(s.row)] = CComplex(s.waveform.ac.real(), s.waveform.ac.imag());
-    }
-    for (const HoldRow& h : holds_) {
-        values[static_cast<std::size_t>(h.diagSlot)].re += 1.0;
-        values[static_cast<std::size_t>(h.sampleSlot)].re -= 1.0;
-    }
-    return {};
-}
-
 Error Simulator::ac(const std::vector<double>& frequencies, const SolverOptions& options,
     const std::function<void(double, const std::vector<std::complex<double>>&)>& record)
 {
@@ -237,18 +207,22 @@ Error Simulator::ac(const std::vector<double>& frequencies, const SolverOptions&
         return e;
     engine::KluSolver solver(true);
     solver.keepOrderAbove(kKeptOrderFloor);
-    if (!solver.analyze(pattern_))
+    if (!solver.analyze(system_.pattern()))
         return failure("the sparse solver could not analyse the design's matrix");
-    const std::size_t n = unknowns_.size();
-    std::vector<CComplex> values(static_cast<std::size_t>(pattern_.nnz()) + 1), x(n);
+    const std::size_t n = system_.unknowns().size();
+    std::vector<CComplex> x(n);
     std::vector<std::complex<double>> phasors(n);
     for (double frequency : frequencies) {
-        if (Error e = assembleAc(values, x))
+        for (auto& instance : design_->instances) {
+            for (JacobianEntry& entry : instance->entries)
+                if (!entry.constant)
+                    entry.ac = {entry.value, 0.0};  // unless the AC callback says otherwise
+            design_->ac(*instance);
+        }
+        if (Error e = checkUnits())
             return e;
-        if (solver.factor(values.data()) != engine::Factor::Ok)
-            return failure("the small-signal matrix is singular at " + std::to_string(frequency) + " Hz"
-                + undetermined(solver.singularColumn()));
-        solver.solve(x.data());
+        if (Error e = system_.solveAc(*design_, solver, frequency, x))
+            return e;
         for (std::size_t k = 0; k < n; ++k)
             phasors[k] = {x[k].re, x[k].im};
         record(frequency, phasors);

@@ -12,20 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "AnalogSystem.h"
 #include "Design.h"
 #include "Result.h"
 #include "SolverOptions.h"
 #include "UnitLibrary.h"
 #include "Waveform.h"
-#include "hostapi/Complex.h"
-#include "solver/SparseMatrix.h"
 
 namespace vhdlrun {
-
-// A refactorisation in the pivot order of the last factorisation with
-// pivoting is kept while its least pivot over its largest stays above this;
-// below it the matrix is factored afresh.
-inline constexpr double kKeptOrderFloor = 1e-12;
 
 struct GenericValue {
     std::string name;
@@ -40,6 +34,25 @@ struct RunStatistics {
     long iterations = 0;        // Newton iterations
     long events = 0;            // signal events
     long conditionChanges = 0;  // of simultaneous if conditions, as units reported them
+};
+
+// What units did wrong since the last look: assertions (those below
+// severity error kept as warnings), handles the runtime never made, stray
+// entries or equations, failed processes, endless delta cycles.
+class UnitChecks {
+public:
+    Error check(const Design& design);
+    // Assertions so far are the caller's to report.
+    void skipAssertions(const Design& design) { assertionsSeen_ = design.assertions.size(); }
+    // Set while the last check found a fault: no retry helps.
+    bool faulty() const { return faulty_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    bool faulty_ = false;
+    std::size_t assertionsSeen_ = 0;
+    int refusedSeen_ = 0, straySeen_ = 0;
+    std::vector<std::string> warnings_;
 };
 
 class Simulator {
@@ -80,59 +93,26 @@ public:
     // The phasor of node in the last AC solution is values[node->index].
     const RunStatistics& statistics() const { return statistics_; }
     // Notes and warnings units reported (assertions below severity error).
-    const std::vector<std::string>& warnings() const { return warnings_; }
+    const std::vector<std::string>& warnings() const { return checks_.warnings(); }
 
 private:
-    struct SourceRow {
-        vhdl_node* node;
-        Waveform waveform;
-        int row = -1, slot = -1;
-        double target = 0.0;
-    };
-    struct HoldRow {
-        vhdl_node* hold;
-        vhdl_node* sampled;
-        double period, delay;
-        double held = 0.0;
-        long nextSample = 0;  // index k of the next sample instant delay + k * period
-        int row = -1, diagSlot = -1, sampleSlot = -1;
-        double nextInstant() const { return delay + static_cast<double>(nextSample) * period; }
-    };
-
     Error assemble();
     Error initialPoint();
     Error newton(bool transparentHolds);
-    void assembleSystem(bool transparentHolds);
-    std::size_t worstRow() const;
-    Error factorIfChanged();
-    Error takeUpdate(bool& small);
-    std::string undetermined(int column) const;  // "; NODE is not determined"
     double nextBoundary(double t, double tstop) const;
     Error advance(double t, double boundary, double step);
-    Error assembleAc(std::vector<CComplex>& values, std::vector<CComplex>& x);
     Error checkUnits();
     Error settle(double time, bool transparentHolds, bool sample, const std::function<void(double)>* record);
     void setTime(double time);
     bool stepChecks(double step, double* proposed);
-    std::string nodeLabel(const vhdl_node* node) const;
 
     std::unique_ptr<Design> design_;
+    AnalogSystem system_;
     SolverOptions options_;
-    std::vector<SourceRow> sources_;
-    std::vector<HoldRow> holds_;
-    std::vector<vhdl_node*> unknowns_;
-    std::vector<vhdl_node*> rowNode_;  // a node each row is about, for messages
-    engine::Pattern pattern_;
-    std::unique_ptr<engine::KluSolver> solver_;
-    std::vector<double> values_, factored_, rhs_, scale_;
     std::vector<double> start_;  // the unknowns at the start of a step
-    bool assembled_ = false, factoredOnce_ = false;
-    bool unitFault_ = false;  // a unit failed or asserted: no retry helps
     double crosstol_ = 0.0, hmin_ = 0.0;
-    std::size_t assertionsSeen_ = 0;
-    int refusedSeen_ = 0, straySeen_ = 0;
+    UnitChecks checks_;
     RunStatistics statistics_;
-    std::vector<std::string> warnings_;
 };
 
 }  // namespace vhdlrun
