@@ -107,8 +107,8 @@ bool ensureLength(ArrayValue* array, uint64_t length)
         std::memmove(storage.words + shift, storage.words, view.length * view.elementWords * sizeof(uint64_t));
         std::memset(storage.words, 0, shift * sizeof(uint64_t));
     }
-    if (storage.inUse < words)
-        storage.inUse = static_cast<uint32_t>(words);
+    if (storage.in_use < words)
+        storage.in_use = static_cast<uint32_t>(words);
     (view.ascending ? range.right : range.left) = movedBound;
     array->type->size = words * 8;
     return true;

@@ -33,7 +33,7 @@ struct ArrayType {
 struct ArrayStorage {
     ArrayType* type;
     uint64_t* words;  // allocated with malloc
-    uint32_t inUse;
+    uint32_t in_use;
     uint32_t capacity;
 };
 

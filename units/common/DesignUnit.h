@@ -1,6 +1,7 @@
 // Byte layouts of the symbol-table records a unit library hands to the
 // runtime (all words 64 bits, pointers are words), and constexpr makers that
-// keep the tables short.
+// keep the tables short. The records' fields are named as the runtime's view
+// of them names them (vhdlapi/VhdlUnitRecords.h).
 #pragma once
 
 #include <bit>
@@ -28,11 +29,11 @@ struct TypeRecord;
 struct ExpressionRecord {
     const TypeRecord* type;            // null for a range
     const ExpressionRecord* operands;  // contiguous records, or null
-    U32Pair countKind;
+    U32Pair count_kind;
     uint64_t value;  // bits of a double (real literal) or of an int64 (integer literal)
-    U32Pair lineColumn;
+    U32Pair line_column;
     uint64_t reserved0;
-    U32Pair zeroSerial;
+    U32Pair zero_serial;
     uint64_t reserved1;
 };
 
@@ -44,18 +45,18 @@ struct RangeDefinition {
 
 struct EnumerationLiteral {
     const char* name;
-    U32Pair zeroPosition;
+    U32Pair zero_position;
     uint64_t reserved[2];
 };
 
 // Type definition of an enumeration type.
 struct EnumerationDefinition {
-    U32Pair oneCount;
+    U32Pair one_count;
     const EnumerationLiteral* literals;
 };
 
 struct PackageReference {
-    U32Pair threeOne;
+    U32Pair three_one;
     const char* package;
     const char* library;
     uint64_t reserved;
@@ -64,11 +65,11 @@ struct PackageReference {
 struct TypeRecord {
     const char* name;
     uint64_t reserved0;
-    U32Pair classOne;
+    U32Pair class_one;
     const void* definition;  // RangeDefinition or EnumerationDefinition
     const PackageReference* package;
     uint64_t reserved1;
-    U32Pair serialCode;
+    U32Pair serial_code;
     uint64_t reserved2;
 };
 
@@ -92,8 +93,8 @@ struct SymbolRecord {
     uint64_t flags;
     const ScopeRecord* scope;
     uint64_t reserved;
-    U32Pair serialIndex;
-    uint64_t classCode;
+    U32Pair serial_index;
+    uint64_t class_code;
 };
 
 struct PortEntry {
@@ -102,9 +103,9 @@ struct PortEntry {
 };
 
 struct InterfaceLists {
-    uint64_t portCount;
+    uint64_t port_count;
     const PortEntry* const* ports;
-    uint64_t genericCount;
+    uint64_t generic_count;
     const SymbolRecord* const* generics;
 };
 
@@ -125,18 +126,18 @@ struct UnitRecord {
     const ScopeRecord* scope;
     const InterfaceLists* interface;
     uint64_t reserved0;
-    uint64_t architectureCount;
+    uint64_t architecture_count;
     const ArchitectureRecord* const* architectures;
-    U32Pair serialZero;
+    U32Pair serial_zero;
     uint64_t reserved1;
 };
 
 // Copied out by pkg_dllif_get_all_declared.
 struct UnitSummary {
     uint64_t two;
-    uint64_t visibleCount;
+    uint64_t visible_count;
     uint64_t reserved2;
-    U32Pair oneOne;
+    U32Pair one_one;
     uint64_t reserved4;
     uint64_t reserved5;
     const SymbolRecord* const* visible;  // sorted by name, null-terminated
@@ -157,9 +158,9 @@ struct LookupResult {
     LookupEntry* entries;
 };
 
-static_assert(sizeof(SymbolRecord) == 80 && offsetof(SymbolRecord, serialIndex) == 64);
-static_assert(sizeof(TypeRecord) == 64 && offsetof(TypeRecord, serialCode) == 48);
-static_assert(sizeof(ExpressionRecord) == 64 && offsetof(ExpressionRecord, zeroSerial) == 48);
+static_assert(sizeof(SymbolRecord) == 80 && offsetof(SymbolRecord, serial_index) == 64);
+static_assert(sizeof(TypeRecord) == 64 && offsetof(TypeRecord, serial_code) == 48);
+static_assert(sizeof(ExpressionRecord) == 64 && offsetof(ExpressionRecord, zero_serial) == 48);
 static_assert(sizeof(RangeDefinition) == 16 && sizeof(EnumerationDefinition) == 16);
 static_assert(sizeof(EnumerationLiteral) == 32 && sizeof(QuantityInfo) == 48);
 static_assert(sizeof(ScopeRecord) == 32 && sizeof(PackageReference) == 32);

@@ -36,7 +36,7 @@ TEST_P(LineWriteText, PadsAndAppends)
     EXPECT_EQ(line->length(), std::strlen(c.after) + 1);
     EXPECT_EQ(line->positions().back(), 0u);
     EXPECT_EQ(line->type.size, 8 * line->length());
-    EXPECT_GE(line->storage.inUse, line->length());
+    EXPECT_GE(line->storage.in_use, line->length());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineWriteText,
