@@ -1,7 +1,10 @@
 // The operating point at time 0, shared by the DC analysis and the start of
 // the transient one: the initial values as starting point, Newton, and gmin
 // stepping when Newton alone does not converge; a singular system solved
-// again with its undetermined internal variables kept where they are.
+// again by least change, its undetermined internal variables kept where
+// they are (and a dead zone searched when that contradicts the equations);
+// at the start of a transient run, initial values that the network holds
+// elsewhere start where they are held, without an impulse.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -299,6 +302,39 @@ Error solveFrom(Equations& eq, Newton& newton, const Options& opt, const double*
     return gminStepping(eq, newton, opt, hist, start, converged);
 }
 
+// Per unknown, whether a model set its initial value.
+std::vector<char> givenUnknowns(const Circuit& circuit, int n)
+{
+    std::vector<char> given(static_cast<size_t>(n), 0);
+    for (size_t i = 0; i < circuit.instanceCount(); ++i) {
+        const hostlink::Instance& in = circuit.instance(i);
+        for (int v = 0; v < in.varCount(); ++v)
+            if (in.hasInitial(v) && in.varMap()[v] < n)
+                given[static_cast<size_t>(in.varMap()[v])] = 1;
+    }
+    return given;
+}
+
+// The same step of length h: its solution in `y` (n + 1 values), false when
+// it fails; the models are left wherever it ended.
+bool solveShorterStep(
+    Equations& eq, const Options& opt, double h, const std::vector<double>& start, std::vector<double>& y)
+{
+    const size_t n = start.size() - 1;
+    std::vector<double> hist(n + 1, 0.0);
+    for (size_t u = 0; u < n; ++u)
+        hist[u] = -start[u] / h;
+    Newton probe(eq);
+    if (Error e = probe.prepare())
+        return false;
+    setTimeZero(eq.circuit().context(), h, hist.data());
+    bool converged = false;
+    if (Error e = solveFrom(eq, probe, opt, hist.data(), start, converged); e || !converged)
+        return false;
+    y.assign(probe.x(), probe.x() + n + 1);
+    return true;
+}
+
 // The transient operating point is one backward-Euler step of a tiny length
 // h0 from the initial values. An unknown that starts at a value a model set
 // and that the network leaves free moves by h0 times its rate in that step;
@@ -316,23 +352,18 @@ Error findContradicted(Equations& eq, Newton& newton, const Options& opt, double
     const std::vector<double>& start, std::vector<int>& contradicted, std::vector<int>& holders)
 {
     const int n = newton.size();
-    const Circuit& circuit = eq.circuit();
-    std::vector<char> given(static_cast<size_t>(n), 0);
-    for (size_t i = 0; i < circuit.instanceCount(); ++i) {
-        const hostlink::Instance& in = circuit.instance(i);
-        for (int v = 0; v < in.varCount(); ++v)
-            if (in.hasInitial(v) && in.varMap()[v] < n)
-                given[static_cast<size_t>(in.varMap()[v])] = 1;
-    }
-    const double* x = newton.x();
-    const std::vector<double> point(x, x + n + 1);
-    auto beyond = [&](int u, double value) {
-        const double a = value, b = start[static_cast<size_t>(u)];
-        return std::fabs(a - b) > opt.reltol * std::max(std::fabs(a), std::fabs(b)) + opt.abstol;
+    const std::vector<char> given = givenUnknowns(eq.circuit(), n);
+    const std::vector<double> point(newton.x(), newton.x() + n + 1);
+    auto jump = [&](const std::vector<double>& x, int u) {
+        return std::fabs(x[static_cast<size_t>(u)] - start[static_cast<size_t>(u)]);
+    };
+    auto beyond = [&](int u) {
+        const double a = std::fabs(point[static_cast<size_t>(u)]), b = std::fabs(start[static_cast<size_t>(u)]);
+        return jump(point, u) > opt.reltol * std::max(a, b) + opt.abstol;
     };
     bool moved = false;
     for (int u = 0; u < n && !moved; ++u)
-        moved = given[static_cast<size_t>(u)] && beyond(u, point[static_cast<size_t>(u)]);
+        moved = given[static_cast<size_t>(u)] && beyond(u);
     if (!moved)
         return {};
 
@@ -341,30 +372,17 @@ Error findContradicted(Equations& eq, Newton& newton, const Options& opt, double
     const hostlink::Instance *syncBy = ctx.syncBy, *rejectBy = ctx.rejectBy;
     const bool reject = ctx.reject;
     constexpr double kShorter = 1e-3;
-    const double hp = h0 * kShorter;
-    std::vector<double> probeHist(static_cast<size_t>(n) + 1, 0.0);
-    for (int u = 0; u < n; ++u)
-        probeHist[static_cast<size_t>(u)] = -start[static_cast<size_t>(u)] / hp;
-    Newton probe(eq);
-    bool probed = false;
-    if (Error e = probe.prepare(); !e) {
-        setTimeZero(ctx, hp, probeHist.data());
-        if (Error f = solveFrom(eq, probe, opt, probeHist.data(), start, probed); f)
-            probed = false;
-    }
-    if (probed) {
-        const double* y = probe.x();
+    std::vector<double> y;
+    if (solveShorterStep(eq, opt, h0 * kShorter, start, y))
         for (int u = 0; u < n; ++u) {
-            const double jump = std::fabs(point[static_cast<size_t>(u)] - start[static_cast<size_t>(u)]);
-            const double shorter = std::fabs(y[u] - start[static_cast<size_t>(u)]);
-            if (!beyond(u, point[static_cast<size_t>(u)]))
+            if (!beyond(u))
                 continue;
-            if (given[static_cast<size_t>(u)] && shorter > 0.1 * jump && shorter < 10.0 * jump)
+            const double full = jump(point, u), shorter = jump(y, u);
+            if (given[static_cast<size_t>(u)] && shorter > 0.1 * full && shorter < 10.0 * full)
                 contradicted.push_back(u);
-            else if (shorter > 10.0 * jump)
+            else if (shorter > 10.0 * full)
                 holders.push_back(u);
         }
-    }
     // The models back at the operating point, as its solve left them.
     setTimeZero(ctx, h0, hist.data());
     ctx.syncWidth = syncWidth;
@@ -374,9 +392,7 @@ Error findContradicted(Equations& eq, Newton& newton, const Options& opt, double
     std::copy(point.begin(), point.end(), newton.x());
     ctx.x = newton.x();
     ctx.matrixChanged = true;
-    if (Error e = eq.simulate())
-        return e;
-    return {};
+    return eq.simulate();
 }
 
 // One warning per instance whose initial state was contradicted, naming what
@@ -384,38 +400,24 @@ Error findContradicted(Equations& eq, Newton& newton, const Options& opt, double
 void warnContradicted(Equations& eq, const std::vector<int>& contradicted, const std::vector<int>& holders)
 {
     Circuit& circuit = eq.circuit();
-    std::vector<int> owners;
-    auto ownersOf = [&](int u, std::vector<int>& into) {
-        if (u >= eq.nodes()) {
-            into.push_back(eq.owner(u));
-            return;
-        }
-        for (size_t i = 0; i < circuit.instanceCount(); ++i)
-            for (int p = 0; p < circuit.pinCount(i); ++p)
-                if (circuit.pinNode(i, p) == u)
-                    into.push_back(static_cast<int>(i));
-    };
+    std::vector<size_t> owners;
     for (size_t i = 0; i < circuit.instanceCount(); ++i) {
         const hostlink::Instance& in = circuit.instance(i);
+        bool owns = false;
         for (int v = 0; v < in.varCount(); ++v)
-            if (in.hasInitial(v)
-                && std::find(contradicted.begin(), contradicted.end(), in.varMap()[v]) != contradicted.end())
-                owners.push_back(static_cast<int>(i));
+            owns = owns
+                || (in.hasInitial(v)
+                    && std::find(contradicted.begin(), contradicted.end(), in.varMap()[v]) != contradicted.end());
+        if (owns)
+            owners.push_back(i);
     }
-    std::sort(owners.begin(), owners.end());
-    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
-    std::vector<int> by;
-    for (const int u : holders)
-        ownersOf(u, by);
-    std::sort(by.begin(), by.end());
-    by.erase(std::unique(by.begin(), by.end()), by.end());
-    for (const int owner : owners) {
-        std::string names;
-        for (const int i : by)
-            if (!std::binary_search(owners.begin(), owners.end(), i))
-                names += (names.empty() ? "" : ", ") + circuit.instance(static_cast<size_t>(i)).useName();
-        hostlink::Instance& in = circuit.instance(static_cast<size_t>(owner));
-        const std::string holder = names.empty() ? std::string("the network") : names;
+    std::string names;
+    for (const size_t i : instancesOf(eq, holders))
+        if (!std::binary_search(owners.begin(), owners.end(), i))
+            names += (names.empty() ? "" : ", ") + circuit.instance(i).useName();
+    const std::string holder = names.empty() ? std::string("the network") : names;
+    for (const size_t owner : owners) {
+        hostlink::Instance& in = circuit.instance(owner);
         const std::string text = in.useName() + ": its initial state is not one that " + holder
             + " allows at the operating point; it starts where " + holder + " holds it, without an impulse";
         circuit.context().deliver(in, 2, text.c_str());
