@@ -395,10 +395,22 @@ Error findContradicted(Equations& eq, Newton& newton, const Options& opt, double
     return eq.simulate();
 }
 
-// One warning per instance whose initial state was contradicted, naming what
-// held it.
+// Whether two instances share a node.
+bool neighbours(const Circuit& circuit, size_t a, size_t b)
+{
+    for (int p = 0; p < circuit.pinCount(a); ++p)
+        for (int q = 0; q < circuit.pinCount(b); ++q)
+            if (circuit.pinNode(a, p) >= 0 && circuit.pinNode(a, p) == circuit.pinNode(b, q))
+                return true;
+    return false;
+}
+
+// One warning per instance whose initial state was contradicted, naming the
+// holders on its nodes (or the first of them), for ten instances at most
+// and then how many more there are.
 void warnContradicted(Equations& eq, const std::vector<int>& contradicted, const std::vector<int>& holders)
 {
+    constexpr size_t kWarnings = 10, kNames = 3;
     Circuit& circuit = eq.circuit();
     std::vector<size_t> owners;
     for (size_t i = 0; i < circuit.instanceCount(); ++i) {
@@ -411,15 +423,31 @@ void warnContradicted(Equations& eq, const std::vector<int>& contradicted, const
         if (owns)
             owners.push_back(i);
     }
-    std::string names;
+    std::vector<size_t> by;
     for (const size_t i : instancesOf(eq, holders))
         if (!std::binary_search(owners.begin(), owners.end(), i))
-            names += (names.empty() ? "" : ", ") + circuit.instance(i).useName();
-    const std::string holder = names.empty() ? std::string("the network") : names;
-    for (const size_t owner : owners) {
-        hostlink::Instance& in = circuit.instance(owner);
-        const std::string text = in.useName() + ": its initial state is not one that " + holder
-            + " allows at the operating point; it starts where " + holder + " holds it, without an impulse";
+            by.push_back(i);
+    for (size_t k = 0; k < owners.size() && k < kWarnings; ++k) {
+        std::vector<size_t> near;
+        for (const size_t i : by)
+            if (neighbours(circuit, owners[k], i))
+                near.push_back(i);
+        const std::vector<size_t>& named = near.empty() ? by : near;
+        std::string names;
+        for (size_t j = 0; j < named.size() && j < kNames; ++j)
+            names += (names.empty() ? "" : ", ") + circuit.instance(named[j]).useName();
+        if (named.size() > kNames)
+            names += " and " + std::to_string(named.size() - kNames) + " more";
+        hostlink::Instance& in = circuit.instance(owners[k]);
+        const std::string text = in.useName() + ": its initial state conflicts with "
+            + (names.empty() ? std::string("the network") : names)
+            + " at the operating point; it starts where the network holds it, without an impulse";
+        circuit.context().deliver(in, 2, text.c_str());
+    }
+    if (owners.size() > kWarnings) {
+        hostlink::Instance& in = circuit.instance(owners[kWarnings]);
+        const std::string text = std::to_string(owners.size() - kWarnings)
+            + " more elements start where the network holds them, not from their initial state";
         circuit.context().deliver(in, 2, text.c_str());
     }
 }

@@ -169,7 +169,7 @@ TEST_F(HeldAndFree, MassGivenV0OnASpringWithoutS0StartsAtRestWithoutImpulse)
         const std::string analysis = "\n.options reltol=1e-6 abstol=1e-12\n.tran 1m 1 1m\n.print tran M1."
             + std::string(t.v) + " K1." + t.s + " K1." + t.f + "\n";
         ASSERT_EQ(run(elements + analysis), 0) << err_;
-        EXPECT_EQ(occurrences("M1: its initial state is not one that K1 allows"), 1u) << err_;
+        EXPECT_EQ(occurrences("M1: its initial state conflicts with K1"), 1u) << err_;
         const Csv held = result("tran");
         ASSERT_GT(held.rows.size(), 10u);
         for (size_t r = 0; r < held.rows.size(); ++r) {
@@ -208,7 +208,7 @@ TEST_F(HeldAndFree, MassGivenV0OnAVelocitySourceStartsAtItsVelocityWithoutImpuls
                       + "=1\n.tran 1m 10m\n.print tran V1." + t.f + " M1." + t.v + " M1." + t.f + "\n"),
             0)
             << err_;
-        EXPECT_EQ(occurrences("M1: its initial state is not one that V1 allows"), 1u) << err_;
+        EXPECT_EQ(occurrences("M1: its initial state conflicts with V1"), 1u) << err_;
         const Csv tran = result("tran");
         for (size_t r = 0; r < tran.rows.size(); ++r) {
             EXPECT_EQ(tran.at(r, item("M1", t.v)), 2.0) << r;

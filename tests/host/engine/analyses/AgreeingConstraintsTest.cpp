@@ -66,7 +66,7 @@ TEST_F(Constraints, EqualSourcesShareTheirLoadEvenly)
 TEST_F(Constraints, AContradictedInitialValueStartsWhereItIsHeldAndAFreeOneWhereItWasGiven)
 {
     ASSERT_EQ(run("V1 a 0 DC 2\nC1 a 0 1u IC=1\n.tran 1u 10u\n.print tran a V1.I C1.I\n"), 0) << err_;
-    EXPECT_EQ(occurrences("C1: its initial state is not one that V1 allows"), 1u) << err_;
+    EXPECT_EQ(occurrences("C1: its initial state conflicts with V1"), 1u) << err_;
     const auto held = result("tran");
     for (size_t r = 0; r < held.rows.size(); ++r) {
         EXPECT_EQ(held.at(r, "a"), 2.0) << r;
