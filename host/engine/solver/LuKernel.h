@@ -92,9 +92,10 @@ void scaleRows(const LuShape& shape, const typename LuArith<T>::Matrix& A, typen
 
 // Pivot column k's entries of A, scaled: those of earlier blocks (the block
 // starts at k1) to the off-diagonal blocks' numbers from poff on, the
-// others into X by their row within the block.
+// others into X by their row within the block. Inline in the column loop,
+// where the arrays' addresses stay in registers from column to column.
 template <class T>
-void scatterColumn(
+[[gnu::always_inline]] inline void scatterColumn(
     const LuShape& shape, const typename LuArith<T>::Matrix& A, Numbers<T>& numbers, int k, int k1, int32_t& poff)
 {
     using Arith = LuArith<T>;
