@@ -15,6 +15,7 @@
 #include "TestBench.h"
 #include "UnitLibrary.h"
 #include "output/CsvWriter.h"
+#include "output/FolderLock.h"
 #include "output/Plot.h"
 
 namespace vhdlrun {
@@ -148,6 +149,7 @@ private:
     Columns columns(Simulator& simulator, const BenchAnalysis& a, const std::vector<Probe>& items);
     Error simulate(Simulator& simulator, const BenchAnalysis& a, const Columns& c, engine::CsvWriter& csv) const;
     int analysis(const BenchAnalysis& a);
+    int lockOutputFolder();
 
     const TestBench& bench_;
     const BenchOptions& options_;
@@ -155,6 +157,7 @@ private:
     std::map<std::string, Driver> drivers_;  // "instance.port" of an input
     std::map<std::string, std::vector<vhdl_node*>> portNodes_;
     std::string outDir_;
+    engine::FolderLock lock_;  // the output folder's, for the whole run
 };
 
 Error BenchRunner::load(const std::string& spec, const Place& place, const std::string& expected)
@@ -455,6 +458,26 @@ int BenchRunner::analysis(const BenchAnalysis& a)
     return 0;
 }
 
+// One run at a time in an output folder: a second one is refused at once
+// (exit status 2) naming the run that holds it.
+int BenchRunner::lockOutputFolder()
+{
+    std::error_code ec;
+    fs::create_directories(outDir_, ec);
+    if (ec || !fs::is_directory(outDir_)) {
+        std::fprintf(stderr, "amsrun: error: cannot create the output folder %s\n", outDir_.c_str());
+        return 1;
+    }
+    std::string stale;
+    if (Error e = lock_.acquire(outDir_, "amsrun " + bench_.path, &stale)) {
+        std::fprintf(stderr, "amsrun: error: %s\n", e.text.c_str());
+        return e.status;
+    }
+    if (!stale.empty())
+        note("amsrun: took over the lock of " + outDir_ + " left by a run that has ended (" + stale + ")");
+    return 0;
+}
+
 int BenchRunner::run()
 {
     Error error = loadUnits();
@@ -465,6 +488,8 @@ int BenchRunner::run()
         return 2;
     }
     outDir_ = options_.outDir.empty() ? (fs::path("out") / fs::path(bench_.path).stem()).string() : options_.outDir;
+    if (const int refused = lockOutputFolder())
+        return refused;
     int status = 0;
     for (const BenchAnalysis& a : bench_.analyses) {
         const int result = analysis(a);

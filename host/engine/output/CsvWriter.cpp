@@ -24,8 +24,10 @@ struct TemporarySlot {
     std::atomic<bool> used{false};
     char path[4096] = {};
 };
-constexpr int kTemporarySlots = 16;
+constexpr int kTemporarySlots = 32;
 TemporarySlot temporaries[kTemporarySlots];
+
+}  // namespace
 
 int registerTemporary(const std::string& path)
 {
@@ -41,6 +43,14 @@ int registerTemporary(const std::string& path)
     }
     return -1;
 }
+
+void unregisterTemporary(int slot)
+{
+    if (slot >= 0 && slot < kTemporarySlots)
+        temporaries[slot].used.store(false);
+}
+
+namespace {
 
 Error outputFailure;
 
@@ -236,8 +246,7 @@ std::string CsvWriter::finish(bool ok)
     } else if (problem && ok) {
         problem.text += "; what was computed is in " + kept;
     }
-    if (slot_ >= 0)
-        temporaries[slot_].used.store(false);
+    unregisterTemporary(slot_);
     slot_ = -1;
     if (problem)
         noteOutputFailure(problem);

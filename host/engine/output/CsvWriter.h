@@ -28,6 +28,10 @@ void clearStopRequest() noexcept;
 // Deletes the temporary files of the open writers (async-signal-safe), for a
 // handler that ends the process at once.
 void removeTemporariesNow() noexcept;
+// Adds a file to those removeTemporariesNow deletes (the CSV writers' own,
+// the manifest's temporary, the folder's lock); -1 when the table is full.
+int registerTemporary(const std::string& path);
+void unregisterTemporary(int slot);
 // The first file a writer could not finish (close or rename) since the last
 // call; empty when every one was kept.
 Error takeOutputFailure();

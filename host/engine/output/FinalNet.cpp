@@ -2,6 +2,8 @@
 // the models' save-initial-value functions offer.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -36,13 +38,24 @@ Error writeFinalNet(Circuit& circuit, const std::string& dir)
             if (any)
                 out << '\n';
         }
-        if (!out)
-            return failure("cannot write " + temp.string());
+        out.flush();
+        if (!out) {
+            // A full disk: nothing temporary stays, nor a final.net of an
+            // earlier run that would pass for this one's.
+            const std::string why = std::strerror(errno);
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            std::filesystem::remove(target, ec);
+            return failure("cannot write " + target.string() + ": " + why);
+        }
     }
     std::error_code ec;
     std::filesystem::rename(temp, target, ec);
-    if (ec)
-        return failure("cannot write " + target.string());
+    if (ec) {
+        const std::string why = ec.message();
+        std::filesystem::remove(temp, ec);
+        return failure("cannot write " + target.string() + ": " + why);
+    }
     return {};
 }
 

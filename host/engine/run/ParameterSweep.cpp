@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "output/CsvWriter.h"
+#include "output/FolderLock.h"
 
 extern char** environ;
 
@@ -88,8 +89,15 @@ Error writeText(const fs::path& path, const std::string& text)
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
-        if (!out)
-            return failure("cannot write " + path.string() + ": " + std::strerror(errno));
+        if (!out) {
+            // A full disk: no temporary stays behind, nor an earlier
+            // version that would pass for this sweep's.
+            const std::string why = std::strerror(errno);
+            std::error_code ec;
+            fs::remove(temp, ec);
+            fs::remove(path, ec);
+            return failure("cannot write " + path.string() + ": " + why);
+        }
     }
     std::error_code ec;
     fs::rename(temp, path, ec);
@@ -108,6 +116,10 @@ Error writePlan(const SweepRequest& request, const Netlist& netlist, const std::
     for (size_t k = 0; k < points.size(); ++k) {
         const SweepPoint& p = points[k];
         const fs::path folder = fs::path(request.dir) / p.folder;
+        // A run of its own in a point's folder keeps it until it ends.
+        if (const std::string holder = FolderLock::holderOf(folder.string()); !holder.empty())
+            return inputError("the folder " + folder.string() + " of point " + std::to_string(k + 1)
+                + " is in use by another run (" + holder + "): wait for it to end or write to another folder (-o DIR)");
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec)
@@ -407,13 +419,16 @@ int runSweep(
             outcome.push_back(outcomeFromManifest(fs::path(request.dir) / p.folder));
     }
     bool seen[3] = {false, false, false};
+    bool summaryFailed = false;
     for (const AnalysisLine& line : netlist.analyses) {
         const int k = static_cast<int>(line.kind);
         if (seen[k])
             continue;
         seen[k] = true;
-        if (Error e = writeSummary(request, netlist, points, outcome, line.kind))
+        if (Error e = writeSummary(request, netlist, points, outcome, line.kind)) {
             std::fprintf(stderr, "domsim: error: %s\n", e.text.c_str());
+            summaryFailed = true;
+        }
         if (request.plot && stopRequested() == 0)
             if (Error e = plotFamily(request, netlist, points, outcome, line.kind, items[k]); e && !request.quiet)
                 std::fprintf(stderr, "domsim: warning: %s\n", e.text.c_str());
@@ -427,7 +442,7 @@ int runSweep(
         std::fprintf(stderr, "domsim: %zu of %zu points failed\n", failed, points.size());
     else if (!request.quiet)
         std::fprintf(stderr, "domsim: all %zu points done\n", points.size());
-    return failed != 0 ? 1 : 0;
+    return failed != 0 || summaryFailed ? 1 : 0;
 }
 
 }  // namespace engine

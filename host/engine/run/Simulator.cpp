@@ -20,6 +20,7 @@
 #include "analyses/Analyses.h"
 #include "circuit/Circuit.h"
 #include "Pages.h"
+#include "output/FolderLock.h"
 #include "output/Plot.h"
 #include "output/Recording.h"
 #include "output/Units.h"
@@ -164,6 +165,39 @@ std::string signalName(int signal)
     return "signal " + std::to_string(signal);
 }
 
+// Writes the manifest under a temporary name and renames it over the old
+// one. Where that cannot be done (a full disk) the temporary goes, and the
+// old manifest is written over in place (its blocks are free again) or,
+// failing that, removed: a manifest never claims a run that has ended.
+Error replaceManifest(const std::filesystem::path& temp, const std::filesystem::path& target, const std::string& text)
+{
+    std::error_code ec;
+    std::string problem;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out)
+            problem = std::strerror(errno);
+    }
+    if (problem.empty()) {
+        std::filesystem::rename(temp, target, ec);
+        if (!ec)
+            return {};
+        problem = ec.message();
+    }
+    std::filesystem::remove(temp, ec);
+    {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (out)
+            return {};
+    }
+    std::filesystem::remove(target, ec);
+    return failure("cannot write " + target.string() + ": " + problem + " (the manifest was removed)");
+}
+
 // manifest.txt of the output folder: the netlist, when the run started, its
 // status and, per analysis, its outcome and the files it left. Results of an
 // earlier run are removed when the run starts, so that every result in the
@@ -229,20 +263,7 @@ public:
                 text += "; " + entries_[i].error;
             text += "\n";
         }
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << text;
-            out.flush();
-            if (!out)
-                return failure("cannot write in the output folder " + dir_ + ": " + std::strerror(errno));
-        }
-        std::error_code ec;
-        std::filesystem::rename(temp, target, ec);
-        if (ec) {
-            std::filesystem::remove(temp, ec);
-            return failure("cannot write " + target.string() + ": " + ec.message());
-        }
-        return {};
+        return replaceManifest(temp, target, text);
     }
 
 private:
@@ -496,6 +517,19 @@ int sweep(const RunRequest& request, const Netlist& netlist, const Circuit& circ
     return runSweep(s, netlist, points, items);
 }
 
+// One run at a time in an output folder, for the whole run: a second one is
+// refused at once, before it removes or writes anything there.
+Error lockOutputFolder(FolderLock& lock, const std::string& dir, const RunRequest& request)
+{
+    std::string stale;
+    const std::string what = std::string(request.point.empty() ? "domsim " : "domsim point of ") + request.netlist;
+    if (Error e = lock.acquire(dir, what, &stale))
+        return e;
+    if (!stale.empty())
+        warn(request.quiet, "took over the lock of " + dir + " left by a run that has ended (" + stale + ")");
+    return {};
+}
+
 // The circuit and its library, left to the end of the process: taking the
 // instances apart frees their blocks one by one (at 10,000 ladder sections
 // 3 % of the operating point's instructions), and the system takes back the
@@ -532,6 +566,9 @@ int runSimulation(const RunRequest& request)
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir))
         return report(inputError("cannot create the output folder " + dir));
+    FolderLock lock;
+    if (Error e = lockOutputFolder(lock, dir, request))
+        return report(e);
     if (!netlist.steps.empty())
         return sweep(request, netlist, circuit, dir);
     if (request.sweepMode != SweepMode::Run)
