@@ -119,8 +119,10 @@ std::vector<std::string> cutFiles(const fs::path& dir)
     std::vector<std::string> cut;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path().extension() != ".csv" || !it->is_regular_file())
+            continue;
         const std::string text = readFile(it->path());
-        if (it->path().extension() == ".csv" && !text.empty() && text.back() != '\n')
+        if (!text.empty() && text.back() != '\n')
             cut.push_back(it->path().string());
     }
     return cut;
@@ -213,8 +215,9 @@ TEST_F(OutputFolder, AFullDiskAtAnyPointLeavesNothingTemporaryNorAStaleClaim)
             ++failures;
             EXPECT_NE(o.err.find("No space left on device"), std::string::npos);
             EXPECT_NE(o.err.find("cannot write " + (disk_ / "out").string()), std::string::npos);
-            if (fs::exists(manifest))
+            if (fs::exists(manifest)) {
                 EXPECT_NE(readFile(manifest).find("status: failed"), std::string::npos);
+            }
         } else {
             EXPECT_NE(readFile(manifest).find("status: finished"), std::string::npos);
         }
@@ -236,8 +239,9 @@ TEST_F(OutputFolder, AFullDiskUnderAmsrunLeavesNothingTemporary)
         ASSERT_TRUE(o.status == 0 || o.status == 1);
         EXPECT_EQ(leftovers(disk_), std::vector<std::string>());
         EXPECT_EQ(cutFiles(disk_), std::vector<std::string>());
-        if (o.status == 1)
+        if (o.status == 1) {
             EXPECT_NE(o.err.find("No space left on device"), std::string::npos);
+        }
     }
 }
 
@@ -266,7 +270,9 @@ TEST_F(OutputFolder, AFileSizeLimitLeavesNothingTemporaryNorAStaleClaim)
         const Outcome o = domsim(net, out_, "stderr.txt", limit).wait();
         SCOPED_TRACE(std::to_string(limit) + " bytes: " + o.err);
         EXPECT_EQ(o.status, 1);
-        EXPECT_NE(o.err.find("cannot write " + out_.string()), std::string::npos);
+        if (limit > 1024) {  // the limit holds for standard error's file too
+            EXPECT_NE(o.err.find("cannot write " + (out_ / "tran.csv").string()), std::string::npos);
+        }
         EXPECT_EQ(leftovers(out_), std::vector<std::string>());
         EXPECT_EQ(cutFiles(out_), std::vector<std::string>());
     }
