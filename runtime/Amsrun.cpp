@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "Bench.h"
+#include "output/CsvWriter.h"
 
 namespace {
 
@@ -45,6 +47,38 @@ std::vector<std::string> defaultUnitDirs()
         dirs.push_back(std::filesystem::path(self).parent_path().string());
     }
     return dirs;
+}
+
+// SIGINT, SIGTERM, SIGHUP: the analysis stops after the point it is
+// computing, keeping what it computed as a partial file, and the run ends
+// by that signal once its output folder is released; a second signal ends
+// it at once, removing its temporary files and its lock.
+extern "C" void onStopSignal(int signal)
+{
+    if (engine::stopRequested() != 0) {
+        engine::removeTemporariesNow();
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    engine::requestStop(signal);
+}
+
+void catchStopSignals()
+{
+    struct sigaction action { };
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before { };
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+    // Past a file-size limit a write fails (and is reported) instead of
+    // killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
@@ -90,5 +124,11 @@ int main(int argc, char** argv)
         return vhdlrun::describeUnit(describe, options);
     if (bench.empty())
         return usage("no test bench given");
-    return vhdlrun::runTestBench(bench, options);
+    catchStopSignals();
+    const int status = vhdlrun::runTestBench(bench, options);
+    if (const int signal = engine::stopRequested()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
 }

@@ -492,6 +492,8 @@ int BenchRunner::run()
         return refused;
     int status = 0;
     for (const BenchAnalysis& a : bench_.analyses) {
+        if (engine::stopRequested() != 0)
+            break;  // a signal: the analyses after it do not start
         const int result = analysis(a);
         if (result == 2)
             return 2;

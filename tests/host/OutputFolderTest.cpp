@@ -325,6 +325,36 @@ TEST_F(OutputFolder, AnAmsrunRunHoldsItsFolder)
     EXPECT_EQ(domsim(write("quick.net", std::string(kRc) + ".op\n"), out_).wait().status, 0);
 }
 
+// A signal stops amsrun as it stops domsim: its partial file holds whole
+// rows, its temporaries and its lock go, and it ends by that signal.
+TEST_F(OutputFolder, ASignalStopsAmsrunKeepingWholeRowsAndLeavingNothing)
+{
+    const fs::path bench = write("bench.tb",
+        ".unit comp\nU1 comp ts=50u\n.source U1.input sine 0 1 1k\n"
+        ".source U1.thres const 0.25\n.tran 1n 50m\n.op\n.print tran U1.val\n");
+    for (const int sig : {SIGINT, SIGTERM}) {
+        fs::remove_all(out_);
+        Process p = amsrun(bench, out_);
+        ASSERT_TRUE(appears(out_ / ".run.lock"));
+        bool writing = false;
+        for (int i = 0; i < 6000 && !writing; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(out_, ec))
+                writing = writing
+                    || (entry.path().filename().string().rfind(".tran.csv.tmp", 0) == 0 && entry.file_size(ec) > 4096);
+        }
+        ASSERT_TRUE(writing);
+        ::kill(p.pid(), sig);
+        const Outcome o = p.wait();
+        EXPECT_EQ(o.signal, sig) << o.err;
+        EXPECT_EQ(leftovers(out_), std::vector<std::string>());
+        EXPECT_EQ(cutFiles(out_), std::vector<std::string>());
+        EXPECT_TRUE(fs::exists(out_ / "tran.partial.csv"));
+        EXPECT_FALSE(fs::exists(out_ / "op.csv"));  // the analysis after the signal does not start
+    }
+}
+
 // Two sweeps into one folder: the second is refused; a run of its own in a
 // point's folder refuses the sweep before it writes anything there.
 TEST_F(OutputFolder, SweepsAndTheirPointsHoldTheirFolders)
