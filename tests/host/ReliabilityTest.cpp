@@ -95,6 +95,8 @@ public:
             ::_exit(126);
         for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
             std::signal(s, SIG_DFL);
+        const rlimit noCore{0, 0};  // a crash under test leaves no core file
+        ::setrlimit(RLIMIT_CORE, &noCore);
         if (fileLimit != RLIM_INFINITY) {
             const rlimit limit{fileLimit, fileLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -457,6 +459,65 @@ TEST_F(Reliability, ASignalKeepsWhatWasComputedAndEndsByThatSignal)
         EXPECT_NE(manifest.find("status: interrupted by"), std::string::npos) << manifest;
         EXPECT_NE(manifest.find("): interrupted by"), std::string::npos) << manifest;
     }
+}
+
+// A model that crashes (a segmentation fault, an abort inside the plug-in):
+// the run ends by that signal with a message naming the instance and its
+// function, the rows computed before are kept whole as the partial file,
+// the manifest says which instance crashed in which function, and neither a
+// temporary nor the folder's lock stays.
+TEST_F(Reliability, AModelThatCrashesKeepsWhatWasComputedAndNamesItself)
+{
+    const std::string net = (dir_ / "net.net").string();
+    for (const int mode : {1, 2}) {
+        fs::remove_all(out_);
+        const Outcome o = run(std::string(kRc) + "X1 CRASH a T=0.5m MODE=" + std::to_string(mode)
+            + "\n.op\n.tran 1u 1m\n.ac dec 2 1 1k\n.print tran a\n");
+        const int crash = mode == 1 ? SIGSEGV : SIGABRT;
+        SCOPED_TRACE(o.err);
+        EXPECT_EQ(o.signal, crash);
+        EXPECT_NE(o.err.find("domsim: error: X1 (CRASH) crashed in its simulate function ("
+                      + std::string(mode == 1 ? "SIGSEGV" : "SIGABRT") + ", "),
+            std::string::npos);
+        EXPECT_NE(o.err.find("during the tran analysis (" + net + ":5)"), std::string::npos);
+        EXPECT_TRUE(temporaries(out_).empty());
+        EXPECT_FALSE(fs::exists(out_ / ".run.lock"));
+        EXPECT_TRUE(fs::exists(out_ / "op.csv"));
+        EXPECT_FALSE(fs::exists(out_ / "tran.csv"));
+        EXPECT_FALSE(fs::exists(out_ / "ac.partial.csv"));
+        const Table t = readTable(out_ / "tran.partial.csv");
+        EXPECT_TRUE(t.whole);
+        ASSERT_GT(t.rows.size(), 100u);  // more than the rows written before the last flush
+        EXPECT_LT(t.rows.back()[0], 0.5e-3);
+        EXPECT_GT(t.rows.back()[0], 0.49e-3);  // the buffered rows were kept too
+        for (size_t r = 0; r < t.rows.size(); r += 7) {
+            ASSERT_EQ(t.rows[r].size(), 2u);
+            EXPECT_NEAR(t.rows[r][1], 2.0 * std::exp(-t.rows[r][0] / 1e-3), 2e-3) << "row " << r;
+        }
+        const std::string manifest = readFile(out_ / "manifest.txt");
+        EXPECT_NE(manifest.find("status: crashed\n"), std::string::npos) << manifest;
+        EXPECT_NE(manifest.find("op (" + net + ":4): done; op.csv\n"), std::string::npos) << manifest;
+        EXPECT_NE(manifest.find("tran (" + net + ":5): crashed; tran.partial.csv\n"), std::string::npos) << manifest;
+        EXPECT_NE(manifest.find("ac (" + net + ":6): not run\n"), std::string::npos) << manifest;
+        EXPECT_NE(manifest.find("crash: X1 (CRASH) crashed in its simulate function"), std::string::npos) << manifest;
+    }
+}
+
+// A sweep goes on past a point whose model crashes: the point is reported
+// as crashed with the instance named, the others finish.
+TEST_F(Reliability, ASweepGoesOnPastAPointThatCrashes)
+{
+    const Outcome o = run(std::string(kRc) + "X1 CRASH a T=0.5m\n.step X1.T list 0.5m 2m\n.tran 1u 1m\n");
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("point step-0001 (X1.T=0.0005) failed (crashed by signal " + std::to_string(SIGSEGV)),
+        std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("X1 (CRASH) crashed in its simulate function"), std::string::npos) << o.err;
+    EXPECT_TRUE(fs::exists(out_ / "step-0001" / "tran.partial.csv"));
+    EXPECT_TRUE(fs::exists(out_ / "step-0002" / "tran.csv"));
+    EXPECT_NE(readFile(out_ / "step-0001" / "manifest.txt").find("status: crashed"), std::string::npos);
+    const std::string summary = readFile(out_ / "sweep-tran.csv");
+    EXPECT_NE(summary.find("step-0002,ok,"), std::string::npos) << summary;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ std::atomic<int> stopSignal{0};
 // them: fixed buffers, each published by its flag.
 struct TemporarySlot {
     std::atomic<bool> used{false};
+    std::atomic<CsvWriter*> writer{nullptr};  // the writer whose file it is, if any
     char path[4096] = {};
 };
 constexpr int kTemporarySlots = 32;
@@ -46,8 +47,22 @@ int registerTemporary(const std::string& path)
 
 void unregisterTemporary(int slot)
 {
-    if (slot >= 0 && slot < kTemporarySlots)
+    if (slot >= 0 && slot < kTemporarySlots) {
+        temporaries[slot].writer.store(nullptr);
         temporaries[slot].used.store(false);
+    }
+}
+
+void keepPartialsNow() noexcept
+{
+    for (TemporarySlot& slot : temporaries) {
+        CsvWriter* writer = slot.used.load() ? slot.writer.load() : nullptr;
+        if (writer == nullptr)
+            continue;
+        writer->keepPartialNow();
+        slot.writer.store(nullptr);
+        slot.used.store(false);
+    }
 }
 
 namespace {
@@ -111,7 +126,10 @@ Error CsvWriter::open(const std::string& dir, const std::string& name, const std
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
         return failure("cannot write in the output folder " + dir + ": " + std::strerror(errno));
+    partial_ = finalPath(false);
     slot_ = registerTemporary(temp_);
+    if (slot_ >= 0)
+        temporaries[slot_].writer.store(this);
     header_ = header;
     buffer_.clear();
     buffer_.reserve(1 << 16);
@@ -202,6 +220,25 @@ bool CsvWriter::flush()
     written_ += buffer_.size();
     buffer_.clear();
     return true;
+}
+
+void CsvWriter::keepPartialNow() noexcept
+{
+    if (fd_ < 0)
+        return;
+    // The rows buffered are whole (a row joins the buffer when it ends).
+    for (size_t done = 0; writeErrno_ == 0 && done < buffer_.size();) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n <= 0 && errno != EINTR) {
+            if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) { }
+            break;
+        }
+        done += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    if (::rename(temp_.c_str(), partial_.c_str()) != 0)
+        ::unlink(temp_.c_str());
 }
 
 void CsvWriter::stop(Error e) { throw RunStopped{std::move(e), 0}; }

@@ -32,6 +32,10 @@ void removeTemporariesNow() noexcept;
 // the manifest's temporary, the folder's lock); -1 when the table is full.
 int registerTemporary(const std::string& path);
 void unregisterTemporary(int slot);
+// For a handler of a crash, when the process cannot go on: every open writer
+// writes the whole rows it holds and renames its file to NAME.partial.csv
+// (system calls only, no allocation).
+void keepPartialsNow() noexcept;
 // The first file a writer could not finish (close or rename) since the last
 // call; empty when every one was kept.
 Error takeOutputFailure();
@@ -57,6 +61,8 @@ public:
     // (empty when nothing was kept as NAME.csv or NAME.partial.csv).
     std::string finish(bool ok);
     long rows() const { return rows_; }
+    // What keepPartialsNow does for this writer.
+    void keepPartialNow() noexcept;
 
 private:
     bool flush();  // false on a failed write; the file is then cut back to whole rows
@@ -66,6 +72,7 @@ private:
     int fd_ = -1;
     int slot_ = -1;  // in the table of temporaries
     std::string dir_, name_, temp_;
+    std::string partial_;  // NAME.partial.csv, for keepPartialNow
     std::vector<std::string> header_;
     std::string buffer_;  // whole rows not yet written
     std::string row_;     // the row being recorded

@@ -217,8 +217,14 @@ std::string describeStatus(int status)
 {
     if (WIFEXITED(status))
         return "exit status " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return "ended by signal " + std::to_string(WTERMSIG(status));
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const bool crash
+            = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL || signal == SIGABRT;
+        if (crash)
+            return "crashed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+        return "ended by signal " + std::to_string(signal);
+    }
     return "status " + std::to_string(status);
 }
 

@@ -24,6 +24,7 @@
 #include "output/Plot.h"
 #include "output/Recording.h"
 #include "output/Units.h"
+#include "run/CrashReport.h"
 
 namespace engine {
 
@@ -244,6 +245,28 @@ public:
         const std::filesystem::path target = std::filesystem::path(dir_) / "manifest.txt";
         const std::filesystem::path temp
             = std::filesystem::path(dir_) / (".manifest.txt.tmp" + std::to_string(getpid()));
+        return replaceManifest(temp, target, render(status));
+    }
+
+    // The manifest that a crash during analysis `running` (none past the
+    // last) would leave, handed to the crash handler beforehand.
+    void prepareCrash(size_t running)
+    {
+        if (running >= entries_.size()) {
+            prepareCrashManifest(render("crashed"), "run");
+            return;
+        }
+        const AnalysisLine& line = netlist_.analyses[running];
+        const Entry kept = entries_[running];
+        entries_[running] = {"crashed", ""};
+        prepareCrashManifest(render("crashed"),
+            std::string(analysisName(line.kind)) + " analysis (" + line.loc.file + ":" + std::to_string(line.loc.line)
+                + ")");
+        entries_[running] = kept;
+    }
+
+    std::string render(const std::string& status) const
+    {
         std::string text = "* domsim run: the files of this folder that it wrote, and whether it finished\n";
         text += "netlist: " + netlistPath_ + "\nstarted: " + started_ + " (process " + std::to_string(getpid())
             + ")\nstatus: " + status + "\n";
@@ -257,13 +280,15 @@ public:
                     && (name.rfind(k + ".", 0) == 0 || (k == "tran" && name == "final.net"))
                     && std::filesystem::exists(std::filesystem::path(dir_) / name))
                     files += " " + name;
+            if (entries_[i].outcome == "crashed")
+                files += " " + k + ".partial.csv";  // kept by the crash handler
             if (!files.empty())
                 text += ";" + files;
             if (!entries_[i].error.empty())
                 text += "; " + entries_[i].error;
             text += "\n";
         }
-        return replaceManifest(temp, target, text);
+        return text;
     }
 
 private:
@@ -454,6 +479,7 @@ int runAnalyses(RunEnv& env, RunManifest& manifest, const RunRequest& request)
         // A signal between analyses: this one does not start.
         int signal = stopRequested();
         Error e;
+        manifest.prepareCrash(i);
         if (signal == 0) {
             e = runAnalysis(env, line, signal);
             if (signal != 0)
@@ -474,6 +500,7 @@ int runAnalyses(RunEnv& env, RunManifest& manifest, const RunRequest& request)
         if (!request.quiet)
             std::fprintf(stderr, "domsim: %s analysis done\n", analysisName(line.kind));
     }
+    manifest.prepareCrash(netlist.analyses.size());
     if (request.plot) {
         SweepItems items;
         collectPlotItems(netlist, env.circuit, items);
@@ -576,6 +603,7 @@ int runSimulation(const RunRequest& request)
     RunManifest manifest(dir, request.netlist, netlist);
     if (Error e = manifest.start())
         return report(e);
+    catchCrashes(dir);
     RunEnv env{circuit, netlist, options, dir, !request.quiet && isatty(2) != 0, !request.quiet, {}};
     const int status = runAnalyses(env, manifest, request);
     if (request.leaveToExit)

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "solver/CallSite.h"
+
 namespace engine {
 
 using hostlink::Instance;
@@ -49,8 +51,10 @@ Error Equations::initializeAll()
         rhsValues_.reserve(expected_.rhs);
     }
     const Instance::EquationSink sink{&values_, &rhsValues_, &valuesC_, &rhsValuesC_};
+    const ModelCallScope scope("initialize");
     for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         Instance& in = circuit_.instance(i);
+        ModelCallScope::at(&in);
         in.beginInitialize(type_, &complexValues_);
         const long ok = in.initializeFn()(&in);
         in.endInitialize(&sink);

@@ -1,6 +1,8 @@
 // The model functions of every instance called phase by phase.
 #include "solver/ModelCalls.h"
 
+#include "solver/CallSite.h"
+
 namespace engine {
 
 using hostlink::Instance;
@@ -17,8 +19,10 @@ constexpr size_t kParallelInstances = 4096;
 // than the caches hold. Validate functions mostly read nothing of the record
 // (most are Validate_BASIC), and fetching it anyway costs a large network as
 // much memory traffic as a pass of the models.
-long callRange(Instance* const* instances, const UMODFct* fns, size_t begin, size_t end, bool fetch)
+long callRange(
+    Instance* const* instances, const UMODFct* fns, size_t begin, size_t end, bool fetch, const char* function)
 {
+    const ModelCallScope scope(function);
     constexpr size_t kAhead = 8;
     for (size_t i = begin; i < end; ++i) {
         if (fetch && i + kAhead < end) {
@@ -26,6 +30,7 @@ long callRange(Instance* const* instances, const UMODFct* fns, size_t begin, siz
             for (size_t line = 0; line < Instance::kHotBytes; line += 64)
                 __builtin_prefetch(ahead + line);
         }
+        ModelCallScope::at(instances[i]);
         if (fns[i] != nullptr && fns[i](instances[i]) == 0)
             return static_cast<long>(i);
     }
@@ -75,8 +80,9 @@ long ModelCalls::callAll(Phase phase)
     }
     const UMODFct* fns = phase == Phase::Simulate ? simulateFns_.data() : validateFns_.data();
     const bool fetch = phase == Phase::Simulate;  // see callRange
+    const char* function = phase == Phase::Simulate ? "simulate" : "validate";
     if (!lanesAttached_ || !workers_) {
-        const long failed = callRange(calls_.data(), fns, 0, count, fetch);
+        const long failed = callRange(calls_.data(), fns, 0, count, fetch, function);
         if (failed >= 0)
             return failed;
         // The first pass has taught the shared name caches every name the
@@ -97,8 +103,9 @@ long ModelCalls::callAll(Phase phase)
     }
     ChunkResult<long> failed[kChunks];
     Instance* const* instances = calls_.data();
-    workers_->run(kChunks, [instances, fns, count, fetch, &failed](size_t chunk) {
-        failed[chunk].value = callRange(instances, fns, chunkBegin(count, chunk), chunkBegin(count, chunk + 1), fetch);
+    workers_->run(kChunks, [instances, fns, count, fetch, function, &failed](size_t chunk) {
+        failed[chunk].value
+            = callRange(instances, fns, chunkBegin(count, chunk), chunkBegin(count, chunk + 1), fetch, function);
     });
     hostlink::SimContext& ctx = circuit_.context();
     for (LaneSlot& slot : lanes_)
@@ -121,8 +128,10 @@ Error ModelCalls::call(Phase phase)
 Error ModelCalls::close()
 {
     detachLanes();  // close runs once: on the calling thread
+    const ModelCallScope scope("close");
     for (size_t i = 0; i < circuit_.instanceCount(); ++i) {
         Instance& in = circuit_.instance(i);
+        ModelCallScope::at(&in);
         if (in.closeFn() != nullptr && in.closeFn()(&in) == 0)
             return failedCall(in, "close");
     }

@@ -7,6 +7,7 @@
 // time on, one with an internal variable left without an equation, a
 // connector whose pin natures are text parameters, and a message writer.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "hostapi/ModUser.h"
@@ -311,6 +312,27 @@ long Prepare_BAD(CModUser* u)
 }
 long Simulate_BAD(CModUser* u) { return getISIM_BASE(u) >= u->GetValNode_nc("T") ? 0 : 1; }
 
+// A faulty model for the crash tests: its simulate function crashes from
+// time T on (DC: always when T <= 0), by a segmentation fault (MODE=1) or an
+// abort (MODE=2); before that it writes nothing.
+long Prepare_CRASH(CModUser* u)
+{
+    u->AddNode__c("P", "ELECTRICAL");
+    u->AddNode_nc("T", 0.0, NODE_KIND_PARAMETER, 0);
+    u->AddNode_nc("MODE", 1.0, NODE_KIND_PARAMETER, 0);
+    return 1;
+}
+long Simulate_CRASH(CModUser* u)
+{
+    if (getISIM_BASE(u) < u->GetValNode_nc("T"))
+        return 1;
+    if (u->GetValNode_nc("MODE") == 2.0)
+        std::abort();
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+    return 1;
+}
+
 // Conductance 1 to the reference carrying a flow that flips between +AMPL
 // and -AMPL at every simulate call from time T on (DC: always when T <= 0),
 // so that no point there converges.
@@ -389,6 +411,7 @@ const Model kModels[] = {
     {"DIODE", Prepare_DIODE, Initialize_DIODE, Simulate_DIODE, nullptr},
     {"REJ", Prepare_REJ, Initialize_REJ, Simulate_REJ, nullptr, Validate_REJ},
     {"BAD", Prepare_BAD, Nothing, Simulate_BAD, nullptr},
+    {"CRASH", Prepare_CRASH, Nothing, Simulate_CRASH, nullptr},
     {"DEGEN", Prepare_DEGEN, Initialize_DEGEN, Nothing, nullptr},
     {"CONN", Prepare_CONN, Initialize_VSRC, Nothing, nullptr},
     {"WARN", Prepare_WARN, Nothing, Simulate_WARN, nullptr},

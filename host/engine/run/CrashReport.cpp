@@ -1,0 +1,170 @@
+// The crash handler of a run: system calls and fixed buffers only, since the
+// heap may be what the model broke.
+#include "run/CrashReport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "Instance.h"
+#include "output/CsvWriter.h"
+#include "solver/CallSite.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kPath = 4096;
+constexpr size_t kText = 1 << 16;
+
+// The prepared manifest, published by `ready` (set while no half-written
+// text can be seen).
+struct CrashManifest {
+    std::atomic<bool> ready{false};
+    char target[kPath] = {};
+    char temp[kPath] = {};
+    char dir[kPath] = {};
+    char text[kText] = {};
+    size_t length = 0;
+    char running[512] = {};
+};
+CrashManifest crashManifest;
+
+// Appends to a fixed buffer, cutting what does not fit.
+struct Line {
+    char text[2048];
+    size_t length = 0;
+    Line& operator<<(const char* s)
+    {
+        for (; s != nullptr && *s != '\0' && length + 1 < sizeof text; ++s)
+            text[length++] = *s;
+        text[length] = '\0';
+        return *this;
+    }
+};
+
+const char* signalName(int signal)
+{
+    switch (signal) {
+    case SIGSEGV:
+        return "SIGSEGV, a segmentation fault";
+    case SIGBUS:
+        return "SIGBUS, a bus error";
+    case SIGFPE:
+        return "SIGFPE, an arithmetic fault";
+    case SIGILL:
+        return "SIGILL, an illegal instruction";
+    case SIGABRT:
+        return "SIGABRT, an abort";
+    }
+    return "a signal";
+}
+
+void writeAll(int fd, const char* text, size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(fd, text, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+// The manifest as prepared, with the crash's line; where it cannot be
+// written the one that says `running` goes.
+void writeCrashManifest(const Line& what)
+{
+    CrashManifest& m = crashManifest;
+    if (!m.ready.load())
+        return;
+    const int fd = ::open(m.temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool written = fd >= 0;
+    if (written) {
+        writeAll(fd, m.text, m.length);
+        writeAll(fd, "crash: ", 7);
+        writeAll(fd, what.text, what.length);
+        writeAll(fd, "\n", 1);
+        written = ::fsync(fd) == 0 || errno == EINVAL;
+        written = ::close(fd) == 0 && written;
+    }
+    if (written && ::rename(m.temp, m.target) == 0)
+        return;
+    ::unlink(m.temp);
+    ::unlink(m.target);
+}
+
+extern "C" void onCrash(int signal)
+{
+    const ModelCallSite site = currentModelCall;
+    Line what;
+    if (site.instance != nullptr && site.function != nullptr) {
+        what << site.instance->useNameText() << " (" << site.instance->defName() << ") crashed in its " << site.function
+             << " function";
+    } else {
+        what << "domsim crashed";
+    }
+    what << " (" << signalName(signal) << ")";
+    if (crashManifest.running[0] != '\0')
+        what << " during the " << crashManifest.running;
+    keepPartialsNow();
+    writeCrashManifest(what);
+    Line message;
+    message << "domsim: error: " << what.text;
+    if (crashManifest.dir[0] != '\0')
+        message << "; what was computed is kept in " << crashManifest.dir << " (<analysis>.partial.csv)";
+    message << "\n";
+    writeAll(2, message.text, message.length);
+    removeTemporariesNow();  // the lock among them
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void copyText(char* to, size_t size, const std::string& from)
+{
+    const size_t n = std::min(from.size(), size - 1);
+    std::memcpy(to, from.data(), n);
+    to[n] = '\0';
+}
+
+}  // namespace
+
+void catchCrashes(const std::string& dir)
+{
+    CrashManifest& m = crashManifest;
+    m.ready.store(false);
+    copyText(m.dir, sizeof m.dir, dir);
+    copyText(m.target, sizeof m.target, (std::filesystem::path(dir) / "manifest.txt").string());
+    copyText(m.temp, sizeof m.temp,
+        (std::filesystem::path(dir) / (".manifest.txt.tmp" + std::to_string(::getpid()))).string());
+    struct sigaction action { };
+    action.sa_handler = onCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (const int signal : kCrashSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+void prepareCrashManifest(const std::string& text, const std::string& running)
+{
+    CrashManifest& m = crashManifest;
+    m.ready.store(false);
+    if (text.size() >= sizeof m.text)
+        return;  // the manifest is then removed rather than left saying `running`
+    std::memcpy(m.text, text.data(), text.size());
+    m.length = text.size();
+    copyText(m.running, sizeof m.running, running);
+    m.ready.store(true);
+}
+
+}  // namespace engine
