@@ -393,4 +393,53 @@ TEST_F(Network, MagneticPowerMeterInDcAndAc)
     }
 }
 
+// A magnetic power meter on a network at rest reads no rate of change of
+// flux and no power from the first row on: the operating point sets up the
+// flux of 2 A over 4 A/Wb = 0.5 Vs, which is not a change. After it the
+// meter reads the rate of change: for a magnetomotive force
+// 2 sin(2 pi 50 t) A over 4 A/Wb, 0.5*2*pi*50 cos(2 pi 50 t) V.
+TEST_F(Network, MagneticPowerMeterStartsAtRest)
+{
+    ASSERT_EQ(runInto("rest",
+                  "M1 MMF m 0 VALUE=2\n"
+                  "W1 WM_MAG m 0 m m2\n"
+                  "R1 RMAG m2 0 K=4\n"
+                  ".tran 1m 10m\n"
+                  ".print tran W1.MV W1.dFLUX W1.POWER R1.FLUX\n"),
+        0)
+        << err_;
+    const Csv rest = resultOf("rest", "tran");
+    ASSERT_GT(rest.rows.size(), 5u);
+    EXPECT_EQ(rest.at(0, "time"), 0.0);
+    for (size_t r = 0; r < rest.rows.size(); ++r) {
+        SCOPED_TRACE("t = " + std::to_string(rest.at(r, "time")));
+        EXPECT_NEAR(rest.at(r, "R1.FLUX"), 0.5, 1e-12);
+        EXPECT_NEAR(rest.at(r, "W1.MV"), 2.0, 1e-12);
+        EXPECT_NEAR(rest.at(r, "W1.dFLUX"), 0.0, 1e-9);
+        EXPECT_NEAR(rest.at(r, "W1.POWER"), 0.0, 1e-9);
+    }
+
+    ASSERT_EQ(runInto("sine",
+                  "M1 MMFSINE m 0 AMPL=2 FREQ=50\n"
+                  "W1 WM_MAG m 0 m m2\n"
+                  "R1 RMAG m2 0 K=4\n"
+                  ".options reltol=1e-6\n"
+                  ".tran 0.1m 20m 0.1m\n"
+                  ".print tran W1.MV W1.dFLUX W1.POWER\n"),
+        0)
+        << err_;
+    const Csv sine = resultOf("sine", "tran");
+    ASSERT_GT(sine.rows.size(), 100u);
+    EXPECT_EQ(sine.at(0, "W1.dFLUX"), 0.0);
+    EXPECT_EQ(sine.at(0, "W1.POWER"), 0.0);
+    const double w = 2 * kPi * 50;
+    for (size_t r = 1; r < sine.rows.size(); ++r) {
+        const double t = sine.at(r, "time");
+        SCOPED_TRACE("t = " + std::to_string(t));
+        const double dflux = 0.5 * w * std::cos(w * t);
+        EXPECT_NEAR(sine.at(r, "W1.dFLUX"), dflux, 1e-3 * 0.5 * w);
+        EXPECT_NEAR(sine.at(r, "W1.POWER"), sine.at(r, "W1.MV") * sine.at(r, "W1.dFLUX"), 1e-9);
+    }
+}
+
 }  // namespace
