@@ -22,13 +22,13 @@ void require(bool promise)
 
 void checkWaveform(const vhdlrun::Waveform& w)
 {
-    require(w.check().empty());
+    require(!w.check());
     // The simulator walks the corners to place its steps: each lies after the
     // time asked for, or there is none left.
     double t = 0.0;
     for (int k = 0; k < 64; ++k) {
         (void)w.value(t);
-        const double corner = w.next_corner(t);
+        const double corner = w.nextCorner(t);
         if (corner < 0.0)
             break;
         require(corner > t);
@@ -53,9 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string path = (fuzz::scratchFolder() / "bench.tb").string();
     fuzz::writeScratch(path, std::string_view(reinterpret_cast<const char*>(data), size));
     vhdlrun::TestBench bench;
-    std::string error;
-    if (!vhdlrun::read_test_bench(path, bench, error)) {
-        require(!error.empty());  // a refusal always says why
+    if (const vhdlrun::Error error = vhdlrun::readTestBench(path, bench)) {
+        require(error.loc.file == path);  // a refusal names the test bench and says why
         return 0;
     }
     for (const vhdlrun::BenchSource& s : bench.sources)

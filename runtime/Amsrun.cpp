@@ -26,7 +26,7 @@ int usage(const std::string& problem)
 }
 
 // The folders of the unit libraries built with amsrun, then amsrun's own folder.
-std::vector<std::string> default_unit_dirs()
+std::vector<std::string> defaultUnitDirs()
 {
     std::vector<std::string> dirs;
 #ifdef AMSRUN_UNIT_DIRS
@@ -52,7 +52,7 @@ std::vector<std::string> default_unit_dirs()
 int main(int argc, char** argv)
 {
     vhdlrun::BenchOptions options;
-    std::vector<std::string> extra_dirs;
+    std::vector<std::string> extraDirs;
     std::string bench, describe;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -62,11 +62,11 @@ int main(int argc, char** argv)
         } else if (a == "-o") {
             if (i + 1 >= argc)
                 return usage("-o needs a folder");
-            options.out_dir = argv[++i];
+            options.outDir = argv[++i];
         } else if (a == "--units") {
             if (i + 1 >= argc)
                 return usage("--units needs a folder");
-            extra_dirs.push_back(argv[++i]);
+            extraDirs.push_back(argv[++i]);
         } else if (a == "--describe") {
             if (i + 1 >= argc)
                 return usage("--describe needs a unit name or library file");
@@ -83,12 +83,12 @@ int main(int argc, char** argv)
             return usage("more than one test bench given");
         }
     }
-    options.unit_dirs = extra_dirs;
-    for (const std::string& dir : default_unit_dirs())
-        options.unit_dirs.push_back(dir);
+    options.unitDirs = extraDirs;
+    for (const std::string& dir : defaultUnitDirs())
+        options.unitDirs.push_back(dir);
     if (!describe.empty())
-        return vhdlrun::describe_unit(describe, options);
+        return vhdlrun::describeUnit(describe, options);
     if (bench.empty())
         return usage("no test bench given");
-    return vhdlrun::run_test_bench(bench, options);
+    return vhdlrun::runTestBench(bench, options);
 }

@@ -9,20 +9,20 @@
 namespace vhdlrun {
 
 struct BenchOptions {
-    std::string out_dir;                 // default out/<bench name>
-    std::vector<std::string> unit_dirs;  // where unit names are searched, in order
+    std::string outDir;                 // default out/<bench name>
+    std::vector<std::string> unitDirs;  // where unit names are searched, in order
     bool plot = false;
     bool quiet = false;
 };
 
 // Exit status: 0 every analysis ran, 1 an analysis failed, 2 the test bench
 // (or a unit library it names) is wrong. Messages go to standard error.
-int run_test_bench(const std::string& path, const BenchOptions& options);
+int runTestBench(const std::string& path, const BenchOptions& options);
 
 // Prints what a unit library declares (unit, format, compilation time,
 // dependencies, architectures, ports with modes and defaults, generics);
 // spec is a unit name searched in the unit folders or a library file.
 // Exit status 0, or 2 when the library is refused.
-int describe_unit(const std::string& spec, const BenchOptions& options);
+int describeUnit(const std::string& spec, const BenchOptions& options);
 
 }  // namespace vhdlrun

@@ -16,7 +16,7 @@ Design* current = nullptr;
 constexpr int kMaxDeltaCycles = 1000;
 
 template <typename T>
-T read_at(const std::vector<unsigned char>& block, std::size_t offset)
+T readAt(const std::vector<unsigned char>& block, std::size_t offset)
 {
     T value{};
     if (offset + sizeof(T) <= block.size())
@@ -26,7 +26,7 @@ T read_at(const std::vector<unsigned char>& block, std::size_t offset)
 
 }  // namespace
 
-Design* current_design() { return current; }
+Design* currentDesign() { return current; }
 
 Design::Design() { current = this; }
 
@@ -36,13 +36,13 @@ Design::~Design()
         current = nullptr;
 }
 
-double AnalogInstance::state_real(std::size_t offset) const { return read_at<double>(state, offset); }
-double AnalogInstance::saved_real(std::size_t offset) const { return read_at<double>(saved_state, offset); }
-int64_t AnalogInstance::state_word(std::size_t offset) const { return read_at<int64_t>(state, offset); }
-int64_t AnalogInstance::saved_word(std::size_t offset) const { return read_at<int64_t>(saved_state, offset); }
-void* AnalogInstance::data_pointer(std::size_t offset) const { return read_at<void*>(data, offset); }
+double AnalogInstance::stateReal(std::size_t offset) const { return readAt<double>(state, offset); }
+double AnalogInstance::savedReal(std::size_t offset) const { return readAt<double>(savedState, offset); }
+int64_t AnalogInstance::stateWord(std::size_t offset) const { return readAt<int64_t>(state, offset); }
+int64_t AnalogInstance::savedWord(std::size_t offset) const { return readAt<int64_t>(savedState, offset); }
+void* AnalogInstance::dataPointer(std::size_t offset) const { return readAt<void*>(data, offset); }
 
-std::vector<JacobianEntry*> AnalogInstance::updated_entries()
+std::vector<JacobianEntry*> AnalogInstance::updatedEntries()
 {
     std::vector<JacobianEntry*> out;
     for (auto& entry : entries)
@@ -51,19 +51,19 @@ std::vector<JacobianEntry*> AnalogInstance::updated_entries()
     return out;
 }
 
-vhdl_scope* Design::new_scope(const std::string& name)
+vhdl_scope* Design::newScope(const std::string& name)
 {
     scopes.push_back(std::make_unique<vhdl_scope>(vhdl_scope{name}));
     return scopes.back().get();
 }
 
-vhdl_node* Design::new_node(const std::string& name, double value)
+vhdl_node* Design::newNode(const std::string& name, double value)
 {
     auto node = std::make_unique<vhdl_node>();
     node->name = name;
     node->value = value;
-    node->dc_value = value;
-    known_nodes.insert(node.get());
+    node->dcValue = value;
+    knownNodes.insert(node.get());
     nodes.push_back(std::move(node));
     return nodes.back().get();
 }
@@ -84,27 +84,27 @@ Signal* Design::signal(const std::string& name) const
     return nullptr;
 }
 
-Signal* Design::signal_of(const vhdl_signal* record) const
+Signal* Design::signalOf(const vhdl_signal* record) const
 {
-    const auto found = signal_records.find(record);
-    return found == signal_records.end() ? nullptr : found->second;
+    const auto found = signalRecords.find(record);
+    return found == signalRecords.end() ? nullptr : found->second;
 }
 
-Process* Design::process_of(const vhdl_process* record) const
+Process* Design::processOf(const vhdl_process* record) const
 {
-    const auto found = process_records.find(record);
-    return found == process_records.end() ? nullptr : found->second;
+    const auto found = processRecords.find(record);
+    return found == processRecords.end() ? nullptr : found->second;
 }
 
-AnalogInstance* Design::instance_of(const vhdl_analog_instance* record) const
+AnalogInstance* Design::instanceOf(const vhdl_analog_instance* record) const
 {
-    const auto found = instance_records.find(record);
-    return found == instance_records.end() ? nullptr : found->second;
+    const auto found = instanceRecords.find(record);
+    return found == instanceRecords.end() ? nullptr : found->second;
 }
 
-AnalogInstance* Design::instance_of(const vhdl_equation* equation) const
+AnalogInstance* Design::instanceOf(const vhdl_equation* equation) const
 {
-    return equation ? instance_of(equation->instance) : nullptr;
+    return equation ? instanceOf(equation->instance) : nullptr;
 }
 
 void Design::setup(AnalogInstance& instance, unsigned char mode)
@@ -112,9 +112,9 @@ void Design::setup(AnalogInstance& instance, unsigned char mode)
     if (!instance.record.setup)
         return;
     active = &instance;
-    in_setup = true;
+    inSetup = true;
     instance.record.setup(&instance.record, mode);
-    in_setup = false;
+    inSetup = false;
     active = nullptr;
 }
 
@@ -122,7 +122,7 @@ void Design::evaluate(AnalogInstance& instance, int flags)
 {
     if (!instance.record.evaluate)
         return;
-    instance.next_update = 0;
+    instance.nextUpdate = 0;
     for (auto& entry : instance.entries)
         entry.updates = 0;
     for (auto& equation : instance.equations)
@@ -136,7 +136,7 @@ void Design::ac(AnalogInstance& instance)
 {
     if (!instance.record.ac)
         return;
-    instance.next_update = 0;
+    instance.nextUpdate = 0;
     for (auto& entry : instance.entries)
         entry.updates = 0;
     active = &instance;
@@ -144,7 +144,7 @@ void Design::ac(AnalogInstance& instance)
     active = nullptr;
 }
 
-int Design::step_check(AnalogInstance& instance, double step, double tolerance, double* proposed)
+int Design::stepCheck(AnalogInstance& instance, double step, double tolerance, double* proposed)
 {
     if (!instance.record.step_check)
         return 1;
@@ -161,21 +161,21 @@ void Design::accept(AnalogInstance& instance)
         instance.record.accepted(&instance.record);
         active = nullptr;
     }
-    instance.saved_state = instance.state;
+    instance.savedState = instance.state;
 }
 
-int Design::run_process(Process& process, int64_t time)
+int Design::runProcess(Process& process, int64_t time)
 {
     if (!process.record.body)
         return 0;
     ++process.runs;
     const int result = process.record.body(&process.record, time);
     if (result == 0)
-        ++process_failures;
+        ++processFailures;
     return result;
 }
 
-int64_t Design::next_transaction_after(int64_t time) const
+int64_t Design::nextTransactionAfter(int64_t time) const
 {
     int64_t next = -1;
     for (const auto& signal : signals)
@@ -186,7 +186,7 @@ int64_t Design::next_transaction_after(int64_t time) const
     return next;
 }
 
-int Design::advance_digital(int64_t time)
+int Design::advanceDigital(int64_t time)
 {
     int events = 0;
     for (int cycle = 0; cycle < kMaxDeltaCycles; ++cycle) {
@@ -217,12 +217,12 @@ int Design::advance_digital(int64_t time)
             signal->record.event = 1;
         for (Signal* signal : changed)
             for (vhdl_process* reader : signal->readers)
-                if (Process* process = process_of(reader))
-                    run_process(*process, time);
+                if (Process* process = processOf(reader))
+                    runProcess(*process, time);
         for (Signal* signal : changed)
             signal->record.event = 0;
     }
-    delta_overflow = true;
+    deltaOverflow = true;
     return events;
 }
 

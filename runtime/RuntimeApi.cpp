@@ -14,47 +14,47 @@ namespace {
 // Largest block an analog instance may ask for, in nodes or bytes.
 constexpr int kMaxInstanceBlock = 1 << 20;
 
-Design* design_for(const char* call)
+Design* designFor(const char* call)
 {
-    Design* design = vhdlrun::current_design();
-    if (design && design->keep_log)
+    Design* design = vhdlrun::currentDesign();
+    if (design && design->keepLog)
         design->calls.emplace_back(call);
     return design;
 }
 
-bool known_node(const Design& design, const vhdl_node* node) { return design.known_nodes.count(node) != 0; }
+bool knownNode(const Design& design, const vhdl_node* node) { return design.knownNodes.count(node) != 0; }
 
 // The current design if it owns node; otherwise null, counting the refusal.
-Design* design_with_node(const char* call, const vhdl_node* node)
+Design* designWithNode(const char* call, const vhdl_node* node)
 {
-    Design* design = design_for(call);
-    if (design && !known_node(*design, node)) {
-        ++design->refused_calls;
+    Design* design = designFor(call);
+    if (design && !knownNode(*design, node)) {
+        ++design->refusedCalls;
         return nullptr;
     }
     return design;
 }
 
-std::string text_or_empty(const char* text) { return text ? text : ""; }
+std::string textOrEmpty(const char* text) { return text ? text : ""; }
 
 // The instance's next non-constant entry in declaration order, or null.
-vhdlrun::JacobianEntry* next_updated_entry(const char* call)
+vhdlrun::JacobianEntry* nextUpdatedEntry(const char* call)
 {
-    Design* design = design_for(call);
+    Design* design = designFor(call);
     AnalogInstance* instance = design ? design->active : nullptr;
     if (!instance) {
         if (design)
-            ++design->refused_calls;
+            ++design->refusedCalls;
         return nullptr;
     }
     auto& entries = instance->entries;
-    while (instance->next_update < entries.size() && entries[instance->next_update].constant)
-        ++instance->next_update;
-    if (instance->next_update == entries.size()) {
-        ++instance->stray_updates;
+    while (instance->nextUpdate < entries.size() && entries[instance->nextUpdate].constant)
+        ++instance->nextUpdate;
+    if (instance->nextUpdate == entries.size()) {
+        ++instance->strayUpdates;
         return nullptr;
     }
-    return &entries[instance->next_update++];
+    return &entries[instance->nextUpdate++];
 }
 
 }  // namespace
@@ -63,10 +63,10 @@ extern "C" {
 
 vhdl_node* vhdl_new_node(int kind, const char* name, vhdl_scope* parent, int flags)
 {
-    Design* design = design_for("vhdl_new_node");
+    Design* design = designFor("vhdl_new_node");
     if (!design)
         return nullptr;
-    vhdl_node* node = design->new_node(text_or_empty(name), 0.0);
+    vhdl_node* node = design->newNode(textOrEmpty(name), 0.0);
     node->parent = parent;
     node->kind = kind;
     node->flags = flags;
@@ -75,21 +75,21 @@ vhdl_node* vhdl_new_node(int kind, const char* name, vhdl_scope* parent, int fla
 
 void vhdl_set_analog_node_value(vhdl_node* node, double value)
 {
-    if (!design_with_node("vhdl_set_analog_node_value", node))
+    if (!designWithNode("vhdl_set_analog_node_value", node))
         return;
     node->value = value;
-    node->dc_value = value;
+    node->dcValue = value;
     node->initialised = true;
 }
 
 vhdl_node* vhdl_create_quantity_zoh(vhdl_node* node, vhdl_scope* parent, double period, double delay)
 {
-    Design* design = design_with_node("vhdl_create_quantity_zoh", node);
+    Design* design = designWithNode("vhdl_create_quantity_zoh", node);
     if (!design)
         return nullptr;
-    vhdl_node* hold = design->new_node(node->name + "'zoh", node->value);
+    vhdl_node* hold = design->newNode(node->name + "'zoh", node->value);
     hold->parent = parent;
-    hold->hold_of = node;
+    hold->holdOf = node;
     hold->period = period;
     hold->delay = delay;
     return hold;
@@ -97,112 +97,112 @@ vhdl_node* vhdl_create_quantity_zoh(vhdl_node* node, vhdl_scope* parent, double 
 
 vhdl_signal* vhdl_new_signal(int kind, const char* name, vhdl_scope* parent)
 {
-    Design* design = design_for("vhdl_new_signal");
+    Design* design = designFor("vhdl_new_signal");
     if (!design)
         return nullptr;
     auto signal = std::make_unique<vhdlrun::Signal>();
-    signal->name = text_or_empty(name);
+    signal->name = textOrEmpty(name);
     signal->record.runtime = signal.get();
     signal->record.name = signal->name.c_str();
     signal->record.kind = kind;
     signal->record.parent = parent;
-    design->signal_records[&signal->record] = signal.get();
+    design->signalRecords[&signal->record] = signal.get();
     design->signals.push_back(std::move(signal));
     return &design->signals.back()->record;
 }
 
 void vhdl_add_new_driver_to_signal(vhdl_signal* record)
 {
-    Design* design = design_for("vhdl_add_new_driver_to_signal");
-    vhdlrun::Signal* signal = design ? design->signal_of(record) : nullptr;
+    Design* design = designFor("vhdl_add_new_driver_to_signal");
+    vhdlrun::Signal* signal = design ? design->signalOf(record) : nullptr;
     if (!signal) {
         if (design)
-            ++design->refused_calls;
+            ++design->refusedCalls;
         return;
     }
     signal->drivers.push_back(std::make_unique<vhdl_driver>());
-    design->known_drivers.insert(signal->drivers.back().get());
+    design->knownDrivers.insert(signal->drivers.back().get());
     signal->drivers.back()->signal = record;
     record->driver = signal->drivers.back().get();
     record->driver_count = static_cast<int64_t>(signal->drivers.size());
 }
 
-vhdl_process* vhdl_new_process_instance(int signal_slots, int driver_slots, int, int)
+vhdl_process* vhdl_new_process_instance(int signalSlots, int driverSlots, int, int)
 {
-    Design* design = design_for("vhdl_new_process_instance");
+    Design* design = designFor("vhdl_new_process_instance");
     if (!design)
         return nullptr;
-    if (signal_slots < 0 || driver_slots < 0 || signal_slots > kMaxInstanceBlock || driver_slots > kMaxInstanceBlock) {
-        ++design->refused_calls;
+    if (signalSlots < 0 || driverSlots < 0 || signalSlots > kMaxInstanceBlock || driverSlots > kMaxInstanceBlock) {
+        ++design->refusedCalls;
         return nullptr;
     }
     auto process = std::make_unique<vhdlrun::Process>();
-    process->signals.assign(static_cast<std::size_t>(signal_slots), nullptr);
-    process->drivers.assign(static_cast<std::size_t>(driver_slots), nullptr);
+    process->signals.assign(static_cast<std::size_t>(signalSlots), nullptr);
+    process->drivers.assign(static_cast<std::size_t>(driverSlots), nullptr);
     process->record.runtime = process.get();
-    process->record.signals = signal_slots ? process->signals.data() : nullptr;
-    process->record.drivers = driver_slots ? process->drivers.data() : nullptr;
-    process->record.signal_count = signal_slots;
-    process->record.driver_count = driver_slots;
-    design->process_records[&process->record] = process.get();
+    process->record.signals = signalSlots ? process->signals.data() : nullptr;
+    process->record.drivers = driverSlots ? process->drivers.data() : nullptr;
+    process->record.signal_count = signalSlots;
+    process->record.driver_count = driverSlots;
+    design->processRecords[&process->record] = process.get();
     design->processes.push_back(std::move(process));
     return &design->processes.back()->record;
 }
 
 void vhdl_add_instance_to_signal(vhdl_signal* record, vhdl_process* process)
 {
-    Design* design = design_for("vhdl_add_instance_to_signal");
-    vhdlrun::Signal* signal = design ? design->signal_of(record) : nullptr;
-    if (!signal || !design->process_of(process)) {
+    Design* design = designFor("vhdl_add_instance_to_signal");
+    vhdlrun::Signal* signal = design ? design->signalOf(record) : nullptr;
+    if (!signal || !design->processOf(process)) {
         if (design)
-            ++design->refused_calls;
+            ++design->refusedCalls;
         return;
     }
     signal->readers.push_back(process);
 }
 
-vhdl_analog_instance* vhdl_new_analog_instance(int node_count, int data_bytes, int state_bytes, vhdl_scope* parent, int)
+vhdl_analog_instance* vhdl_new_analog_instance(int nodeCount, int dataBytes, int stateBytes, vhdl_scope* parent, int)
 {
-    Design* design = design_for("vhdl_new_analog_instance");
+    Design* design = designFor("vhdl_new_analog_instance");
     if (!design)
         return nullptr;
-    for (int size : {node_count, data_bytes, state_bytes}) {
+    for (int size : {nodeCount, dataBytes, stateBytes}) {
         if (size < 0 || size > kMaxInstanceBlock) {
-            ++design->refused_calls;
+            ++design->refusedCalls;
             return nullptr;
         }
     }
     auto instance = std::make_unique<AnalogInstance>();
-    instance->nodes.assign(static_cast<std::size_t>(node_count), nullptr);
-    instance->data.assign(static_cast<std::size_t>(data_bytes), 0);
-    instance->state.assign(static_cast<std::size_t>(state_bytes), 0);
-    instance->saved_state.assign(static_cast<std::size_t>(state_bytes), 0);
+    instance->nodes.assign(static_cast<std::size_t>(nodeCount), nullptr);
+    instance->data.assign(static_cast<std::size_t>(dataBytes), 0);
+    instance->state.assign(static_cast<std::size_t>(stateBytes), 0);
+    instance->savedState.assign(static_cast<std::size_t>(stateBytes), 0);
     vhdl_analog_instance& record = instance->record;
     record.runtime = instance.get();
-    record.node_count = node_count;
-    record.data_bytes = data_bytes;
-    record.state_bytes = state_bytes;
-    record.nodes = node_count ? instance->nodes.data() : nullptr;
-    record.data = data_bytes ? instance->data.data() : nullptr;
-    record.state = state_bytes ? instance->state.data() : nullptr;
-    record.saved_state = state_bytes ? instance->saved_state.data() : nullptr;
+    record.node_count = nodeCount;
+    record.data_bytes = dataBytes;
+    record.state_bytes = stateBytes;
+    record.nodes = nodeCount ? instance->nodes.data() : nullptr;
+    record.data = dataBytes ? instance->data.data() : nullptr;
+    record.state = stateBytes ? instance->state.data() : nullptr;
+    record.saved_state = stateBytes ? instance->savedState.data() : nullptr;
     record.parent = parent;
-    design->instance_records[&record] = instance.get();
+    design->instanceRecords[&record] = instance.get();
     design->instances.push_back(std::move(instance));
     return &design->instances.back()->record;
 }
 
 vhdl_equation* get_equation_node(vhdl_analog_instance* record)
 {
-    Design* design = design_for("get_equation_node");
-    AnalogInstance* instance = design ? design->instance_of(record) : nullptr;
+    Design* design = designFor("get_equation_node");
+    AnalogInstance* instance = design ? design->instanceOf(record) : nullptr;
     if (!instance) {
         if (design)
-            ++design->refused_calls;
+            ++design->refusedCalls;
         return nullptr;
     }
-    if (!design->in_setup || design->active != instance) {
-        ++instance->stray_equations;
+    if (!design->inSetup || design->active != instance) {
+        ++instance->strayEquations;
         return nullptr;
     }
     auto equation = std::make_unique<vhdl_equation>();
@@ -218,11 +218,11 @@ vhdl_equation* get_equation_node(vhdl_analog_instance* record)
 void vhdl_setup_jacobian_contribution(
     unsigned char mode, vhdl_equation* equation, vhdl_node* node, int constant, double value)
 {
-    Design* design = design_for("vhdl_setup_jacobian_contribution");
-    AnalogInstance* instance = design ? design->instance_of(equation) : nullptr;
-    if (!instance || !known_node(*design, node)) {
+    Design* design = designFor("vhdl_setup_jacobian_contribution");
+    AnalogInstance* instance = design ? design->instanceOf(equation) : nullptr;
+    if (!instance || !knownNode(*design, node)) {
         if (design)
-            ++design->refused_calls;
+            ++design->refusedCalls;
         return;
     }
     vhdlrun::JacobianEntry entry;
@@ -237,7 +237,7 @@ void vhdl_setup_jacobian_contribution(
 
 void vhdl_update_jacobian_entry(double value)
 {
-    if (vhdlrun::JacobianEntry* entry = next_updated_entry("vhdl_update_jacobian_entry")) {
+    if (vhdlrun::JacobianEntry* entry = nextUpdatedEntry("vhdl_update_jacobian_entry")) {
         entry->value = value;
         ++entry->updates;
     }
@@ -245,7 +245,7 @@ void vhdl_update_jacobian_entry(double value)
 
 void vhdl_update_jacobian_entry_complex(double re, double im)
 {
-    if (vhdlrun::JacobianEntry* entry = next_updated_entry("vhdl_update_jacobian_entry_complex")) {
+    if (vhdlrun::JacobianEntry* entry = nextUpdatedEntry("vhdl_update_jacobian_entry_complex")) {
         entry->ac = {re, im};
         ++entry->updates;
     }
@@ -253,10 +253,10 @@ void vhdl_update_jacobian_entry_complex(double re, double im)
 
 void vhdl_fill_rhs_entry(vhdl_equation* handle, double value)
 {
-    Design* design = design_for("vhdl_fill_rhs_entry");
-    if (!design || !design->instance_of(handle)) {
+    Design* design = designFor("vhdl_fill_rhs_entry");
+    if (!design || !design->instanceOf(handle)) {
         if (design)
-            ++design->refused_calls;
+            ++design->refusedCalls;
         return;
     }
     handle->rhs = value;
@@ -265,20 +265,20 @@ void vhdl_fill_rhs_entry(vhdl_equation* handle, double value)
 
 double vhdl_get_analog_node_value(const vhdl_node* node)
 {
-    return design_with_node("vhdl_get_analog_node_value", node) ? node->value : 0.0;
+    return designWithNode("vhdl_get_analog_node_value", node) ? node->value : 0.0;
 }
 
 double vhdl_get_analog_node_DC_value(const vhdl_node* node)
 {
-    return design_with_node("vhdl_get_analog_node_DC_value", node) ? node->dc_value : 0.0;
+    return designWithNode("vhdl_get_analog_node_DC_value", node) ? node->dcValue : 0.0;
 }
 
 int64_t vhdl_get_signal_value_for_analog(const vhdl_signal* record)
 {
-    Design* design = design_for("vhdl_get_signal_value_for_analog");
-    if (!design || !design->signal_of(record)) {
+    Design* design = designFor("vhdl_get_signal_value_for_analog");
+    if (!design || !design->signalOf(record)) {
         if (design)
-            ++design->refused_calls;
+            ++design->refusedCalls;
         return 0;
     }
     return record->value;
@@ -286,14 +286,14 @@ int64_t vhdl_get_signal_value_for_analog(const vhdl_signal* record)
 
 double vhdl_get_analog_time(void)
 {
-    Design* design = design_for("vhdl_get_analog_time");
-    return design ? design->analog_time : 0.0;
+    Design* design = designFor("vhdl_get_analog_time");
+    return design ? design->analogTime : 0.0;
 }
 
 // Digital time counts femtoseconds; times beyond its range saturate.
 int64_t vhdl_double_to_dig_time(double time)
 {
-    design_for("vhdl_double_to_dig_time");
+    designFor("vhdl_double_to_dig_time");
     const double fs = time * 1e15;
     if (std::isnan(fs))
         return 0;
@@ -306,21 +306,21 @@ int64_t vhdl_double_to_dig_time(double time)
 
 // Transactions at or after the first new one are replaced by the new ones.
 void vhdl_merge_transaction_list(
-    vhdl_driver* driver, const vhdl_transaction* transactions, int count, int64_t time, const int64_t* new_value)
+    vhdl_driver* driver, const vhdl_transaction* transactions, int count, int64_t time, const int64_t* newValue)
 {
-    Design* design = design_for("vhdl_merge_transaction_list");
-    const bool known = design && design->known_drivers.count(driver) != 0;
+    Design* design = designFor("vhdl_merge_transaction_list");
+    const bool known = design && design->knownDrivers.count(driver) != 0;
     if (!known || count < 0 || (count > 0 && !transactions)) {
         if (design)
-            ++design->refused_calls;
+            ++design->refusedCalls;
         return;
     }
     vhdlrun::Merge merge;
     merge.transactions.assign(transactions, transactions + count);
     merge.time = time;
-    merge.has_value = new_value != nullptr;
-    merge.value = new_value ? *new_value : 0;
-    if (design->keep_log)
+    merge.hasValue = newValue != nullptr;
+    merge.value = newValue ? *newValue : 0;
+    if (design->keepLog)
         driver->merges.push_back(merge);
     if (count == 0)
         return;
@@ -332,15 +332,15 @@ void vhdl_merge_transaction_list(
 
 void vhdl_set_analog_if_condition_changed(void)
 {
-    if (Design* design = design_for("vhdl_set_analog_if_condition_changed"))
-        ++design->condition_changes;
+    if (Design* design = designFor("vhdl_set_analog_if_condition_changed"))
+        ++design->conditionChanges;
 }
 
 void vhdl_set_break(vhdl_process* process, int64_t time)
 {
-    if (Design* design = design_for("vhdl_set_break")) {
-        ++design->break_count;
-        if (design->keep_log)
+    if (Design* design = designFor("vhdl_set_break")) {
+        ++design->breakCount;
+        if (design->keepLog)
             design->breaks.push_back({process, time});
     }
 }
@@ -348,9 +348,9 @@ void vhdl_set_break(vhdl_process* process, int64_t time)
 void vhdl_report_assert(
     const char* text, const char* unit, const char* file, const char* path, int line, int severity, int flags)
 {
-    if (Design* design = design_for("vhdl_report_assert"))
-        design->assertions.push_back({text_or_empty(text), text_or_empty(unit), text_or_empty(file),
-            text_or_empty(path), line, severity, flags});
+    if (Design* design = designFor("vhdl_report_assert"))
+        design->assertions.push_back(
+            {textOrEmpty(text), textOrEmpty(unit), textOrEmpty(file), textOrEmpty(path), line, severity, flags});
 }
 
 }  // extern "C"

@@ -1,6 +1,5 @@
-// Elaboration of instances and assembly of the analog system: one unknown
-// per node, the units' equations, a row per source and per hold, and the
-// sparse pattern of every declared entry.
+// Elaboration of instances, the design's analog system set up once, and the
+// checks of what units did.
 #include "Simulator.h"
 
 #include <cmath>
@@ -13,7 +12,7 @@ namespace {
 // The type sizes the runtime passes generics in: every scalar is one word.
 constexpr std::size_t kScalarBytes = 8;
 
-const char* severity_name(int severity)
+const char* severityName(int severity)
 {
     switch (severity) {
     case 0:
@@ -27,6 +26,38 @@ const char* severity_name(int severity)
     }
 }
 
+// The generic values as elaborate takes them: names, sizes and the values
+// back to back; an error for a generic the unit lacks or a value that is
+// not one word.
+struct PackedGenerics {
+    std::vector<const char*> names;
+    std::vector<int> sizes;
+    std::vector<unsigned char> data;
+};
+
+Error packGenerics(
+    const std::string& name, const UnitInfo& info, const std::vector<GenericValue>& generics, PackedGenerics& out)
+{
+    for (const GenericValue& generic : generics) {
+        const GenericInfo* declared = info.generic(generic.name);
+        if (!declared) {
+            std::string known;
+            for (const GenericInfo& g : info.generics)
+                known += (known.empty() ? "" : ", ") + g.name;
+            return failure(name + ": unit " + info.name + " has no generic " + generic.name
+                + (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+        }
+        if (generic.bytes.size() != kScalarBytes)
+            return failure(name + ": generic " + generic.name + " of unit " + info.name + " is of type "
+                + declared->type + " and takes " + std::to_string(kScalarBytes) + " bytes, not "
+                + std::to_string(generic.bytes.size()));
+        out.names.push_back(generic.name.c_str());
+        out.sizes.push_back(static_cast<int>(generic.bytes.size()));
+        out.data.insert(out.data.end(), generic.bytes.begin(), generic.bytes.end());
+    }
+    return {};
+}
+
 }  // namespace
 
 GenericValue GenericValue::real(const std::string& name, double value)
@@ -36,101 +67,71 @@ GenericValue GenericValue::real(const std::string& name, double value)
     return generic;
 }
 
-Simulator::Simulator() : design_(std::make_unique<Design>()) { design_->keep_log = false; }
+Simulator::Simulator() : design_(std::make_unique<Design>()) { design_->keepLog = false; }
 
 Simulator::~Simulator() = default;
 
-vhdl_node* Simulator::new_port_node(const std::string& name, double initial)
-{
-    return design_->new_node(name, initial);
-}
+vhdl_node* Simulator::newPortNode(const std::string& name, double initial) { return design_->newNode(name, initial); }
 
 void Simulator::drive(vhdl_node* node, const Waveform& waveform)
 {
     node->value = waveform.value(0.0);
-    node->dc_value = node->value;
-    sources_.push_back({node, waveform});
+    node->dcValue = node->value;
+    system_.sources().push_back({node, waveform});
 }
 
-bool Simulator::elaborate(const std::string& name, const UnitLibrary& unit, const std::string& architecture,
-    const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics, std::string& error)
+Error Simulator::elaborate(const std::string& name, const UnitLibrary& unit, const std::string& architecture,
+    const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics)
 {
     const UnitInfo& info = unit.info();
-    if (ports.size() != info.ports.size()) {
-        error = name + ": unit " + info.name + " has " + std::to_string(info.ports.size()) + " ports, not "
-            + std::to_string(ports.size());
-        return false;
-    }
+    if (ports.size() != info.ports.size())
+        return failure(name + ": unit " + info.name + " has " + std::to_string(info.ports.size()) + " ports, not "
+            + std::to_string(ports.size()));
     std::vector<int> codes;
     for (const PortInfo& port : info.ports)
         codes.push_back(port.mode == VHDL_MODE_OUT ? VHDL_PORT_CODE_OUT : VHDL_PORT_CODE_IN);
-    std::vector<const char*> names;
-    std::vector<int> sizes;
-    std::vector<unsigned char> data;
-    for (const GenericValue& generic : generics) {
-        const GenericInfo* declared = info.generic(generic.name);
-        if (!declared) {
-            std::string known;
-            for (const GenericInfo& g : info.generics)
-                known += (known.empty() ? "" : ", ") + g.name;
-            error = name + ": unit " + info.name + " has no generic " + generic.name
-                + (known.empty() ? " (it has none)" : " (it has " + known + ")");
-            return false;
-        }
-        if (generic.bytes.size() != kScalarBytes) {
-            error = name + ": generic " + generic.name + " of unit " + info.name + " is of type " + declared->type
-                + " and takes " + std::to_string(kScalarBytes) + " bytes, not " + std::to_string(generic.bytes.size());
-            return false;
-        }
-        names.push_back(generic.name.c_str());
-        sizes.push_back(static_cast<int>(generic.bytes.size()));
-        data.insert(data.end(), generic.bytes.begin(), generic.bytes.end());
-    }
-    const std::size_t nodes_before = design_->nodes.size();
-    const std::size_t assertions_before = design_->assertions.size();
-    vhdl_scope* scope = design_->new_scope(name);
-    const char* const* port_names = nullptr;
+    PackedGenerics packed;
+    if (Error e = packGenerics(name, info, generics, packed))
+        return e;
+    const std::size_t nodesBefore = design_->nodes.size();
+    const std::size_t assertionsBefore = design_->assertions.size();
+    vhdl_scope* scope = design_->newScope(name);
+    const char* const* portNames = nullptr;
     const int built = unit.elaborate()(scope, architecture.c_str(), ports.data(), static_cast<int>(ports.size()),
-        codes.data(), &port_names, static_cast<int>(names.size()), names.data(), sizes.data(), data.data());
+        codes.data(), &portNames, static_cast<int>(packed.names.size()), packed.names.data(), packed.sizes.data(),
+        packed.data.data());
     if (built != 1) {
-        error = name + ": unit " + info.name + " refused to elaborate";
+        std::string refusal = name + ": unit " + info.name + " refused to elaborate";
         if (!architecture.empty())
-            error += " architecture " + architecture;
-        for (std::size_t k = assertions_before; k < design_->assertions.size(); ++k)
-            error += ": " + design_->assertions[k].text;
-        assertions_seen_ = design_->assertions.size();
-        return false;
+            refusal += " architecture " + architecture;
+        for (std::size_t k = assertionsBefore; k < design_->assertions.size(); ++k)
+            refusal += ": " + design_->assertions[k].text;
+        checks_.skipAssertions(*design_);
+        return failure(refusal);
     }
-    assertions_seen_ = design_->assertions.size();
-    for (std::size_t k = 0; k < info.ports.size(); ++k) {
-        if (!port_names || !port_names[k] || info.ports[k].name != port_names[k]) {
-            error = name + ": unit " + info.name + " names its ports differently from its declarations";
-            return false;
-        }
-    }
-    for (std::size_t k = nodes_before; k < design_->nodes.size(); ++k) {
+    checks_.skipAssertions(*design_);
+    for (std::size_t k = 0; k < info.ports.size(); ++k)
+        if (!portNames || !portNames[k] || info.ports[k].name != portNames[k])
+            return failure(name + ": unit " + info.name + " names its ports differently from its declarations");
+    for (std::size_t k = nodesBefore; k < design_->nodes.size(); ++k) {
         vhdl_node* node = design_->nodes[k].get();
-        if (node->hold_of && !add_hold(node, error)) {
-            error = name + ": " + error;
-            return false;
-        }
+        if (!node->holdOf)
+            continue;
+        if (Error e = addHold(node))
+            return failure(name + ": " + e.text);
     }
-    return true;
+    return {};
 }
 
-bool Simulator::add_hold(vhdl_node* hold, std::string& error)
+Error Simulator::addHold(vhdl_node* hold)
 {
-    if (!hold || !hold->hold_of || !design_->known_nodes.count(hold)) {
-        error = "not a zero-order hold of this design";
-        return false;
-    }
-    if (!std::isfinite(hold->period) || hold->period < 0.0 || !std::isfinite(hold->delay) || hold->delay < 0.0) {
-        error = "the zero-order hold of " + hold->hold_of->name + " has period " + std::to_string(hold->period)
-            + " and delay " + std::to_string(hold->delay) + "; both must be finite and not negative";
-        return false;
-    }
-    holds_.push_back({hold, const_cast<vhdl_node*>(hold->hold_of), hold->period, hold->delay});
-    return true;
+    if (!hold || !hold->holdOf || !design_->knownNodes.count(hold))
+        return failure("not a zero-order hold of this design");
+    if (!std::isfinite(hold->period) || hold->period < 0.0 || !std::isfinite(hold->delay) || hold->delay < 0.0)
+        return failure("the zero-order hold of " + hold->holdOf->name + " has period " + std::to_string(hold->period)
+            + " and delay " + std::to_string(hold->delay) + "; both must be finite and not negative");
+    system_.holds().push_back({hold, const_cast<vhdl_node*>(hold->holdOf), hold->period, hold->delay});
+    return {};
 }
 
 vhdl_node* Simulator::quantity(const std::string& instance, const std::string& name) const
@@ -149,152 +150,69 @@ Signal* Simulator::signal(const std::string& instance, const std::string& name) 
     return nullptr;
 }
 
-std::string Simulator::node_label(const vhdl_node* node) const
+// The units' setup (their equations and entries), then the system of the
+// design; once per design.
+Error Simulator::assemble()
 {
-    if (!node)
-        return "?";
-    if (node->parent)
-        return node->parent->name + "." + node->name;
-    return node->name;
-}
-
-bool Simulator::assemble(std::string& error)
-{
-    if (assembled_)
-        return true;
+    if (system_.built())
+        return {};
     for (auto& instance : design_->instances)
         design_->setup(*instance, 0);
-    unknowns_.clear();
-    for (auto& node : design_->nodes) {
-        node->index = static_cast<int>(unknowns_.size());
-        unknowns_.push_back(node.get());
-    }
-    int rows = 0;
-    row_node_.clear();
-    for (auto& instance : design_->instances)
-        for (auto& equation : instance->equations) {
-            equation->row = rows++;
-            vhdl_node* about = nullptr;
-            for (const JacobianEntry& entry : instance->entries)
-                if (entry.equation == equation.get() && !about)
-                    about = entry.node;
-            row_node_.push_back(about);
-        }
-    for (SourceRow& source : sources_) {
-        source.row = rows++;
-        row_node_.push_back(source.node);
-    }
-    for (HoldRow& hold : holds_) {
-        hold.row = rows++;
-        row_node_.push_back(hold.hold);
-    }
-    const int n = static_cast<int>(unknowns_.size());
-    if (rows != n) {
-        std::vector<bool> used(static_cast<std::size_t>(n), false);
-        for (auto& instance : design_->instances)
-            for (const JacobianEntry& entry : instance->entries)
-                used[static_cast<std::size_t>(entry.node->index)] = true;
-        for (const SourceRow& s : sources_)
-            used[static_cast<std::size_t>(s.node->index)] = true;
-        for (const HoldRow& h : holds_)
-            used[static_cast<std::size_t>(h.hold->index)] = used[static_cast<std::size_t>(h.sampled->index)] = true;
-        std::string unused;
-        for (vhdl_node* node : unknowns_)
-            if (!used[static_cast<std::size_t>(node->index)])
-                unused += " " + node_label(node);
-        error = "the design has " + std::to_string(rows) + " equations for " + std::to_string(n) + " quantities"
-            + (unused.empty() ? "" : "; in no equation:" + unused);
-        return false;
-    }
-    pattern_ = SparsePattern(n);
-    for (auto& instance : design_->instances)
-        for (const JacobianEntry& entry : instance->entries)
-            pattern_.add(entry.equation->row, entry.node->index);
-    for (const SourceRow& s : sources_)
-        pattern_.add(s.row, s.node->index);
-    for (const HoldRow& h : holds_) {
-        pattern_.add(h.row, h.hold->index);
-        pattern_.add(h.row, h.sampled->index);
-    }
-    pattern_.finish();
-    for (auto& instance : design_->instances)
-        for (JacobianEntry& entry : instance->entries)
-            entry.slot = pattern_.slot(entry.equation->row, entry.node->index);
-    for (SourceRow& s : sources_)
-        s.slot = pattern_.slot(s.row, s.node->index);
-    for (HoldRow& h : holds_) {
-        h.diag_slot = pattern_.slot(h.row, h.hold->index);
-        h.sample_slot = pattern_.slot(h.row, h.sampled->index);
-    }
-    solver_ = std::make_unique<SparseSolver>(false);
-    if (!solver_->analyze(pattern_)) {
-        error = "the sparse solver could not analyse the design's matrix";
-        return false;
-    }
-    values_.assign(static_cast<std::size_t>(pattern_.nnz()), 0.0);
-    rhs_.assign(static_cast<std::size_t>(n), 0.0);
-    scale_.assign(static_cast<std::size_t>(n), 0.0);
-    assembled_ = true;
-    return check_units(error);
+    if (Error e = system_.build(*design_))
+        return e;
+    return checkUnits();
 }
 
 // Faults of units show as refused calls, stray entries and failed
 // processes; assertions of severity error or failure stop the analysis.
-bool Simulator::check_units(std::string& error)
+Error UnitChecks::check(const Design& design)
 {
-    unit_fault_ = true;
-    for (; assertions_seen_ < design_->assertions.size(); ++assertions_seen_) {
-        const Assertion& a = design_->assertions[assertions_seen_];
-        const std::string text = "assertion " + std::string(severity_name(a.severity)) + " in "
+    faulty_ = true;
+    for (; assertionsSeen_ < design.assertions.size(); ++assertionsSeen_) {
+        const Assertion& a = design.assertions[assertionsSeen_];
+        const std::string text = "assertion " + std::string(severityName(a.severity)) + " in "
             + (a.unit.empty() ? std::string("a unit") : a.unit) + ": " + a.text;
-        if (a.severity >= 2) {
-            error = text;
-            return false;
-        }
+        if (a.severity >= 2)
+            return failure(text);
         warnings_.push_back(text);
     }
-    if (design_->refused_calls != refused_seen_) {
-        refused_seen_ = design_->refused_calls;
-        error = "a unit passed the runtime a handle it never made";
-        return false;
+    if (design.refusedCalls != refusedSeen_) {
+        refusedSeen_ = design.refusedCalls;
+        return failure("a unit passed the runtime a handle it never made");
     }
     int stray = 0;
-    for (auto& instance : design_->instances)
-        stray += instance->stray_updates + instance->stray_equations;
-    if (stray != stray_seen_) {
-        stray_seen_ = stray;
-        error = "a unit updated more Jacobian entries, or asked for more equations, than it declared at setup";
-        return false;
+    for (const auto& instance : design.instances)
+        stray += instance->strayUpdates + instance->strayEquations;
+    if (stray != straySeen_) {
+        straySeen_ = stray;
+        return failure("a unit updated more Jacobian entries, or asked for more equations, than it declared at setup");
     }
-    if (design_->process_failures) {
-        error = "a process body failed";
-        return false;
-    }
-    if (design_->delta_overflow) {
-        error = "processes kept waking each other for 1000 delta cycles";
-        return false;
-    }
-    unit_fault_ = false;
-    return true;
+    if (design.processFailures)
+        return failure("a process body failed");
+    if (design.deltaOverflow)
+        return failure("processes kept waking each other for 1000 delta cycles");
+    faulty_ = false;
+    return {};
 }
 
-void Simulator::set_time(double time)
+Error Simulator::checkUnits() { return checks_.check(*design_); }
+
+void Simulator::setTime(double time)
 {
-    design_->analog_time = time;
-    for (SourceRow& s : sources_)
-        s.target = s.waveform.value(time);
+    design_->analogTime = time;
+    system_.setSourcesAt(time);
 }
 
 // Every step check runs (each keeps its own state); the step is accepted
 // when all accept, else proposed is the shortest proposal.
-bool Simulator::step_checks(double step, double* proposed)
+bool Simulator::stepChecks(double step, double* proposed)
 {
     bool accepted = true;
     for (auto& instance : design_->instances) {
         if (!instance->record.step_check)
             continue;
         double proposal = step;
-        if (!design_->step_check(*instance, step, crosstol_, &proposal)) {
+        if (!design_->stepCheck(*instance, step, crosstol_, &proposal)) {
             if (accepted || proposal < *proposed)
                 *proposed = proposal;
             accepted = false;

@@ -12,20 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "AnalogSystem.h"
 #include "Design.h"
-#include "SparseSolver.h"
+#include "Result.h"
+#include "SolverOptions.h"
 #include "UnitLibrary.h"
 #include "Waveform.h"
 
 namespace vhdlrun {
-
-struct SolverOptions {
-    double reltol = 1e-9;
-    double abstol = 1e-12;
-    int maxiter = 50;
-    double crosstol = 0.0;  // time within which a step check locates an event; 0: TMAX * 1e-6
-    double hmin = 0.0;      // smallest step; 0: TSTOP * 1e-13
-};
 
 struct GenericValue {
     std::string name;
@@ -34,12 +28,31 @@ struct GenericValue {
 };
 
 struct RunStatistics {
-    long points = 0;             // accepted analog points, restarts included
-    long rejections = 0;         // steps a step check or Newton threw away
-    long restarts = 0;           // re-solved points after a break, sample or condition change
-    long iterations = 0;         // Newton iterations
-    long events = 0;             // signal events
-    long condition_changes = 0;  // of simultaneous if conditions, as units reported them
+    long points = 0;            // accepted analog points, restarts included
+    long rejections = 0;        // steps a step check or Newton threw away
+    long restarts = 0;          // re-solved points after a break, sample or condition change
+    long iterations = 0;        // Newton iterations
+    long events = 0;            // signal events
+    long conditionChanges = 0;  // of simultaneous if conditions, as units reported them
+};
+
+// What units did wrong since the last look: assertions (those below
+// severity error kept as warnings), handles the runtime never made, stray
+// entries or equations, failed processes, endless delta cycles.
+class UnitChecks {
+public:
+    Error check(const Design& design);
+    // Assertions so far are the caller's to report.
+    void skipAssertions(const Design& design) { assertionsSeen_ = design.assertions.size(); }
+    // Set while the last check found a fault: no retry helps.
+    bool faulty() const { return faulty_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    bool faulty_ = false;
+    std::size_t assertionsSeen_ = 0;
+    int refusedSeen_ = 0, straySeen_ = 0;
+    std::vector<std::string> warnings_;
 };
 
 class Simulator {
@@ -52,80 +65,54 @@ public:
     Design& design() { return *design_; }
 
     // A port node, named for messages; its value is initial until solved.
-    vhdl_node* new_port_node(const std::string& name, double initial);
+    vhdl_node* newPortNode(const std::string& name, double initial);
     // Drives node with a source: the runtime's row node = waveform(t).
     void drive(vhdl_node* node, const Waveform& waveform);
-    // One instance of unit; ports in the unit's port order. False with error
-    // set when the generics do not fit the unit or the unit refuses.
-    bool elaborate(const std::string& name, const UnitLibrary& unit, const std::string& architecture,
-        const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics, std::string& error);
+    // One instance of unit; ports in the unit's port order. An error when
+    // the generics do not fit the unit or the unit refuses.
+    Error elaborate(const std::string& name, const UnitLibrary& unit, const std::string& architecture,
+        const std::vector<vhdl_node*>& ports, const std::vector<GenericValue>& generics);
 
     // Registers a zero-order hold of the design (elaborate registers those a
-    // unit makes); false with error set for a negative or non-finite period
-    // or delay.
-    bool add_hold(vhdl_node* hold, std::string& error);
+    // unit makes); an error for a negative or non-finite period or delay.
+    Error addHold(vhdl_node* hold);
 
     // What an instance created, by the name the unit gave it.
     vhdl_node* quantity(const std::string& instance, const std::string& name) const;
     Signal* signal(const std::string& instance, const std::string& name) const;
 
     // Analyses. record(t) runs at every recorded point: the operating point,
-    // each accepted point and each restart. Each returns false with error
-    // set when the analysis fails.
-    bool operating_point(const SolverOptions& options, std::string& error);
-    bool transient(double tstep, double tstop, double tmax, const SolverOptions& options,
-        const std::function<void(double)>& record, std::string& error);
-    bool ac(const std::vector<double>& frequencies, const SolverOptions& options,
-        const std::function<void(double, const std::vector<std::complex<double>>&)>& record, std::string& error);
+    // each accepted point and each restart. Each returns why the analysis
+    // failed, or no error.
+    Error operatingPoint(const SolverOptions& options);
+    Error transient(double tstep, double tstop, double tmax, const SolverOptions& options,
+        const std::function<void(double)>& record);
+    Error ac(const std::vector<double>& frequencies, const SolverOptions& options,
+        const std::function<void(double, const std::vector<std::complex<double>>&)>& record);
 
     // The phasor of node in the last AC solution is values[node->index].
     const RunStatistics& statistics() const { return statistics_; }
     // Notes and warnings units reported (assertions below severity error).
-    const std::vector<std::string>& warnings() const { return warnings_; }
+    const std::vector<std::string>& warnings() const { return checks_.warnings(); }
 
 private:
-    struct SourceRow {
-        vhdl_node* node;
-        Waveform waveform;
-        int row = -1, slot = -1;
-        double target = 0.0;
-    };
-    struct HoldRow {
-        vhdl_node* hold;
-        vhdl_node* sampled;
-        double period, delay;
-        double held = 0.0;
-        long next_sample = 0;  // index k of the next sample instant delay + k * period
-        int row = -1, diag_slot = -1, sample_slot = -1;
-        double next_instant() const { return delay + static_cast<double>(next_sample) * period; }
-    };
-
-    bool assemble(std::string& error);
-    bool initial_point(std::string& error);
-    bool newton(bool transparent_holds, std::string& error);
-    bool check_units(std::string& error);
-    bool settle(double time, bool transparent_holds, bool sample, const std::function<void(double)>* record,
-        std::string& error);
-    void set_time(double time);
-    bool step_checks(double step, double* proposed);
-    std::string node_label(const vhdl_node* node) const;
+    Error assemble();
+    Error initialPoint();
+    Error newton(bool transparentHolds);
+    double nextBoundary(double t, double tstop) const;
+    Error advance(double t, double boundary, double step);
+    Error checkUnits();
+    Error settle(double time, bool transparentHolds, bool sample, const std::function<void(double)>* record);
+    void setTime(double time);
+    bool stepChecks(double step, double* proposed);
 
     std::unique_ptr<Design> design_;
+    AnalogSystem system_;
     SolverOptions options_;
-    std::vector<SourceRow> sources_;
-    std::vector<HoldRow> holds_;
-    std::vector<vhdl_node*> unknowns_;
-    std::vector<vhdl_node*> row_node_;  // a node each row is about, for messages
-    SparsePattern pattern_;
-    std::unique_ptr<SparseSolver> solver_;
-    std::vector<double> values_, factored_, rhs_, scale_;
-    bool assembled_ = false, factored_once_ = false;
-    bool unit_fault_ = false;  // a unit failed or asserted: no retry helps
+    std::vector<double> start_;  // the unknowns at the start of a step
     double crosstol_ = 0.0, hmin_ = 0.0;
-    std::size_t assertions_seen_ = 0;
-    int refused_seen_ = 0, stray_seen_ = 0;
+    UnitChecks checks_;
     RunStatistics statistics_;
-    std::vector<std::string> warnings_;
 };
 
 }  // namespace vhdlrun

@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Simulator.h"
+#include "Result.h"
+#include "SolverOptions.h"
 #include "Waveform.h"
 
 namespace vhdlrun {
-
-struct Place {
-    std::string file;
-    int line = 0;
-    std::string text() const { return file + ":" + std::to_string(line); }
-};
 
 struct BenchUnit {
     std::string spec;  // a unit name to search for, or a library file
@@ -40,7 +35,7 @@ struct BenchSource {
 };
 
 struct BenchConnection {
-    std::string from_instance, from_port, to_instance, to_port;
+    std::string fromInstance, fromPort, toInstance, toPort;
     Place place;
 };
 
@@ -66,15 +61,15 @@ struct TestBench {
     std::vector<BenchConnection> connections;
     std::vector<BenchAnalysis> analyses;
     std::vector<BenchItem> prints[3];  // op, tran, ac
-    bool has_print[3] = {false, false, false};
+    bool hasPrint[3] = {false, false, false};
     SolverOptions options;
-    Place options_place;
+    Place optionsPlace;
 };
 
-// Reads a test bench; on failure returns false with error naming file and line.
-bool read_test_bench(const std::string& path, TestBench& bench, std::string& error);
+// Reads a test bench; an error names the file and line at fault.
+Error readTestBench(const std::string& path, TestBench& bench);
 
 // A number with an optional scale suffix (f p n u m k meg g t, any case).
-bool parse_number(const std::string& text, double& value);
+bool parseNumber(const std::string& text, double& value);
 
 }  // namespace vhdlrun

@@ -33,7 +33,7 @@ constexpr const char* kExports[] = {
 };
 
 // A name from the library, or empty when it is missing or absurdly long.
-std::string name_of(const char* text)
+std::string nameOf(const char* text)
 {
     if (!text)
         return {};
@@ -85,7 +85,7 @@ const GenericInfo* UnitInfo::generic(const std::string& wanted) const
     return nullptr;
 }
 
-std::string format_filetime(uint64_t filetime)
+std::string formatFiletime(uint64_t filetime)
 {
     constexpr uint64_t kUnixEpoch = 116444736000000000ULL;  // 1970-01-01 as FILETIME
     if (filetime < kUnixEpoch)
@@ -99,28 +99,22 @@ std::string format_filetime(uint64_t filetime)
     return text;
 }
 
-std::unique_ptr<UnitLibrary> UnitLibrary::open(const std::string& path, std::string& error)
+Error UnitLibrary::load(const std::string& path)
 {
-    std::unique_ptr<UnitLibrary> library(new UnitLibrary);
-    library->path_ = path;
-    library->handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library->handle_) {
+    path_ = path;
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
         const char* why = dlerror();
-        error = "cannot load unit library " + path + ": " + (why ? why : "unknown reason");
-        return nullptr;
+        return failure("cannot load unit library " + path + ": " + (why ? why : "unknown reason"));
     }
     std::string missing;
     for (const char* name : kExports)
-        if (!dlsym(library->handle_, name))
+        if (!dlsym(handle_, name))
             missing += std::string(missing.empty() ? "" : ", ") + name;
-    if (!missing.empty()) {
-        error = path + " is not a VHDL-AMS unit library: it lacks the export"
-            + (missing.find(',') == std::string::npos ? " " : "s ") + missing;
-        return nullptr;
-    }
-    if (!library->read(error))
-        return nullptr;
-    return library;
+    if (!missing.empty())
+        return failure(path + " is not a VHDL-AMS unit library: it lacks the export"
+            + (missing.find(',') == std::string::npos ? " " : "s ") + missing);
+    return read();
 }
 
 UnitLibrary::~UnitLibrary()
@@ -129,89 +123,72 @@ UnitLibrary::~UnitLibrary()
         dlclose(handle_);
 }
 
-bool UnitLibrary::read(std::string& error)
+Error UnitLibrary::read()
 {
     info_.major = resolve<vhdl_unit_version_fn>(handle_, "pkg_dllif_get_major_version")();
     info_.minor = resolve<vhdl_unit_version_fn>(handle_, "pkg_dllif_get_minor_version")();
-    if (info_.major != kFormatMajor || info_.minor < kFormatMinor) {
-        error = path_ + ": unit library format " + std::to_string(info_.major) + "." + std::to_string(info_.minor)
-            + " is not supported; this runtime reads format " + std::to_string(kFormatMajor) + "."
-            + std::to_string(kFormatMinor) + " and later " + std::to_string(kFormatMajor) + ".x";
-        return false;
-    }
-    info_.name = name_of(resolve<vhdl_unit_text_fn>(handle_, "pkg_dllif_get_entity_name")());
-    if (info_.name.empty()) {
-        error = path_ + ": the unit library names no entity";
-        return false;
-    }
+    if (info_.major != kFormatMajor || info_.minor < kFormatMinor)
+        return failure(path_ + ": unit library format " + std::to_string(info_.major) + "."
+            + std::to_string(info_.minor) + " is not supported; this runtime reads format "
+            + std::to_string(kFormatMajor) + "." + std::to_string(kFormatMinor) + " and later "
+            + std::to_string(kFormatMajor) + ".x");
+    info_.name = nameOf(resolve<vhdl_unit_text_fn>(handle_, "pkg_dllif_get_entity_name")());
+    if (info_.name.empty())
+        return failure(path_ + ": the unit library names no entity");
     info_.compiled = resolve<vhdl_unit_time_fn>(handle_, "pkg_dllif_get_compilation_time")();
 
     const vhdl_package_reference* const* dependencies
         = resolve<vhdl_unit_dependencies_fn>(handle_, "pkg_dllif_get_dependencies")();
     for (uint64_t k = 0; dependencies && dependencies[k]; ++k) {
-        if (k == kMaxDependencies) {
-            error = path_ + ": the list of dependencies has no end";
-            return false;
-        }
-        const std::string package = name_of(dependencies[k]->package), lib = name_of(dependencies[k]->library);
+        if (k == kMaxDependencies)
+            return failure(path_ + ": the list of dependencies has no end");
+        const std::string package = nameOf(dependencies[k]->package), lib = nameOf(dependencies[k]->library);
         info_.dependencies.push_back(lib + "." + package);
-        if (lib != "std" || package != "standard") {
-            error = path_ + ": unit " + info_.name + " needs package " + lib + "." + package
-                + ", which this runtime does not provide (it provides std.standard)";
-            return false;
-        }
+        if (lib != "std" || package != "standard")
+            return failure(path_ + ": unit " + info_.name + " needs package " + lib + "." + package
+                + ", which this runtime does not provide (it provides std.standard)");
     }
 
     vhdl_unit_summary summary{};
     resolve<vhdl_unit_all_declared_fn>(handle_, "pkg_dllif_get_all_declared")(&summary);
     const vhdl_unit_record* unit = summary.unit;
-    if (!unit || !unit->interface_lists) {
-        error = path_ + ": unit " + info_.name + " has no declarations to read";
-        return false;
-    }
+    if (!unit || !unit->interface_lists)
+        return failure(path_ + ": unit " + info_.name + " has no declarations to read");
     const vhdl_interface_lists& lists = *unit->interface_lists;
     if (lists.port_count > kMaxPorts || lists.generic_count > kMaxGenerics || (lists.port_count && !lists.ports)
         || (lists.generic_count && !lists.generics) || unit->architecture_count > kMaxArchitectures
-        || (unit->architecture_count && !unit->architectures)) {
-        error = path_ + ": the interface of unit " + info_.name + " is damaged";
-        return false;
-    }
+        || (unit->architecture_count && !unit->architectures))
+        return failure(path_ + ": the interface of unit " + info_.name + " is damaged");
     for (uint64_t k = 0; k < unit->architecture_count; ++k)
         if (const vhdl_architecture_record* a = unit->architectures[k])
-            info_.architectures.push_back(name_of(a->name));
+            info_.architectures.push_back(nameOf(a->name));
     for (uint64_t k = 0; k < lists.port_count; ++k) {
         const vhdl_port_entry* entry = lists.ports[k];
-        if (!entry || !entry->symbol || name_of(entry->symbol->name).empty()
-            || (entry->mode != VHDL_MODE_IN && entry->mode != VHDL_MODE_OUT)) {
-            error = path_ + ": port " + std::to_string(k + 1) + " of unit " + info_.name + " is damaged";
-            return false;
-        }
+        if (!entry || !entry->symbol || nameOf(entry->symbol->name).empty()
+            || (entry->mode != VHDL_MODE_IN && entry->mode != VHDL_MODE_OUT))
+            return failure(path_ + ": port " + std::to_string(k + 1) + " of unit " + info_.name + " is damaged");
         info_.ports.push_back(
-            {name_of(entry->symbol->name), static_cast<int>(entry->mode), evaluate(entry->symbol->initial)});
+            {nameOf(entry->symbol->name), static_cast<int>(entry->mode), evaluate(entry->symbol->initial)});
     }
     for (uint64_t k = 0; k < lists.generic_count; ++k) {
         const vhdl_symbol_record* symbol = lists.generics[k];
-        if (!symbol || !symbol->type || name_of(symbol->name).empty()) {
-            error = path_ + ": generic " + std::to_string(k + 1) + " of unit " + info_.name + " is damaged";
-            return false;
-        }
-        GenericInfo generic{name_of(symbol->name), name_of(symbol->type->name),
+        if (!symbol || !symbol->type || nameOf(symbol->name).empty())
+            return failure(path_ + ": generic " + std::to_string(k + 1) + " of unit " + info_.name + " is damaged");
+        GenericInfo generic{nameOf(symbol->name), nameOf(symbol->type->name),
             static_cast<int>(symbol->type->class_one.first), evaluate(symbol->initial), {}};
-        if (generic.type_class == VHDL_TYPE_ENUMERATION && symbol->type->definition) {
+        if (generic.typeClass == VHDL_TYPE_ENUMERATION && symbol->type->definition) {
             const auto* definition = static_cast<const vhdl_enumeration_definition*>(symbol->type->definition);
             const uint32_t count = definition->one_count.second;
-            if (count > kMaxLiterals || (count && !definition->literals)) {
-                error = path_ + ": the type of generic " + generic.name + " is damaged";
-                return false;
-            }
+            if (count > kMaxLiterals || (count && !definition->literals))
+                return failure(path_ + ": the type of generic " + generic.name + " is damaged");
             for (uint32_t i = 0; i < count; ++i)
-                generic.literals.push_back(name_of(definition->literals[i].name));
+                generic.literals.push_back(nameOf(definition->literals[i].name));
         }
         info_.generics.push_back(std::move(generic));
     }
     elaborate_ = resolve<vhdl_unit_elaborate_fn>(handle_, "elaborate");
     lookup_ = resolve<vhdl_unit_lookup_fn>(handle_, "pkg_dllif_lookup_identifier");
-    return true;
+    return {};
 }
 
 std::vector<vhdl_lookup_entry> UnitLibrary::lookup(const std::string& name) const

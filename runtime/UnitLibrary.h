@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
 #include "vhdlapi/VhdlUnitRecords.h"
 
 namespace vhdlrun {
@@ -26,7 +27,7 @@ struct PortInfo {
 struct GenericInfo {
     std::string name;
     std::string type;  // the type's name, "real" for instance
-    int type_class = 0;
+    int typeClass = 0;
     std::optional<double> initial;
     std::vector<std::string> literals;  // of an enumeration type, by position
 };
@@ -45,15 +46,17 @@ struct UnitInfo {
 };
 
 // FILETIME (100-ns intervals since 1601-01-01 UTC) as "YYYY-MM-DD HH:MM:SS UTC".
-std::string format_filetime(uint64_t filetime);
+std::string formatFiletime(uint64_t filetime);
 
 class UnitLibrary {
 public:
-    // Opens and checks a library; on failure returns null and sets error.
-    static std::unique_ptr<UnitLibrary> open(const std::string& path, std::string& error);
+    UnitLibrary() = default;
     ~UnitLibrary();
     UnitLibrary(const UnitLibrary&) = delete;
     UnitLibrary& operator=(const UnitLibrary&) = delete;
+
+    // Opens and checks a library; an error says why it is refused.
+    Error load(const std::string& path);
 
     const std::string& path() const { return path_; }
     const UnitInfo& info() const { return info_; }
@@ -62,8 +65,7 @@ public:
     std::vector<vhdl_lookup_entry> lookup(const std::string& name) const;
 
 private:
-    UnitLibrary() = default;
-    bool read(std::string& error);
+    Error read();
 
     std::string path_;
     void* handle_ = nullptr;

@@ -9,7 +9,7 @@ namespace vhdlrun {
 namespace {
 
 // The pulse's corners within one period, from its start.
-void pulse_corners(const std::vector<double>& a, double out[4])
+void pulseCorners(const std::vector<double>& a, double out[4])
 {
     out[0] = 0.0;
     out[1] = a[3];
@@ -61,7 +61,7 @@ double Waveform::value(double t) const
     return 0.0;
 }
 
-double Waveform::next_corner(double t) const
+double Waveform::nextCorner(double t) const
 {
     switch (shape) {
     case Shape::Constant:
@@ -75,7 +75,7 @@ double Waveform::next_corner(double t) const
         if (t < delay)
             return delay;
         double corners[4];
-        pulse_corners(args, corners);
+        pulseCorners(args, corners);
         double start = delay;
         if (period > 0.0)
             start += std::floor((t - delay) / period) * period;
@@ -98,38 +98,38 @@ double Waveform::next_corner(double t) const
     return -1.0;
 }
 
-std::string Waveform::check() const
+Error Waveform::check() const
 {
     for (double a : args)
         if (!std::isfinite(a))
-            return "a waveform argument is not a finite number";
+            return failure("a waveform argument is not a finite number");
     switch (shape) {
     case Shape::Constant:
-        return args.size() == 1 ? "" : "const takes one value";
+        return args.size() == 1 ? Error{} : failure("const takes one value");
     case Shape::Sine:
         if (args.size() < 3 || args.size() > 5)
-            return "sine takes OFFSET AMPLITUDE FREQUENCY [DELAY [PHASE]]";
+            return failure("sine takes OFFSET AMPLITUDE FREQUENCY [DELAY [PHASE]]");
         if (args[2] < 0.0)
-            return "the sine's frequency is negative";
-        return "";
+            return failure("the sine's frequency is negative");
+        return {};
     case Shape::Pulse:
         if (args.size() != 7)
-            return "pulse takes V1 V2 DELAY RISE FALL WIDTH PERIOD";
+            return failure("pulse takes V1 V2 DELAY RISE FALL WIDTH PERIOD");
         for (std::size_t k = 3; k < 7; ++k)
             if (args[k] < 0.0)
-                return "the pulse's times must not be negative";
+                return failure("the pulse's times must not be negative");
         if (args[6] > 0.0 && args[3] + args[5] + args[4] > args[6])
-            return "the pulse does not fit in its period";
-        return "";
+            return failure("the pulse does not fit in its period");
+        return {};
     case Shape::Pwl:
         if (args.size() < 2 || args.size() % 2 != 0)
-            return "pwl takes pairs T1 V1 T2 V2 ...";
+            return failure("pwl takes pairs T1 V1 T2 V2 ...");
         for (std::size_t k = 2; k < args.size(); k += 2)
             if (args[k] < args[k - 2])
-                return "the pwl times must not decrease";
-        return "";
+                return failure("the pwl times must not decrease");
+        return {};
     }
-    return "";
+    return {};
 }
 
 }  // namespace vhdlrun

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
+
 namespace vhdlrun {
 
 struct Waveform {
@@ -22,9 +24,9 @@ struct Waveform {
     double value(double t) const;
     // The first corner (a point where the waveform's slope or value jumps)
     // strictly after t, or a negative number when none is left.
-    double next_corner(double t) const;
-    // Empty when the arguments fit the shape, otherwise what is wrong.
-    std::string check() const;
+    double nextCorner(double t) const;
+    // No error when the arguments fit the shape, otherwise what is wrong.
+    Error check() const;
 };
 
 }  // namespace vhdlrun

@@ -15,37 +15,37 @@ namespace fs = std::filesystem;
 
 std::string example(const char* name) { return std::string(EXAMPLES_DIR) + "/" + name; }
 
-std::string scratch(const char* name) { return scratch_dir(std::string("examples_") + name) + "/out"; }
+std::string scratch(const char* name) { return scratchDir(std::string("examples_") + name) + "/out"; }
 
 TEST(AmsrunExamples, ComparatorOnASine)
 {
     const std::string out = scratch("comp_sine");
-    const AmsrunResult r = run_amsrun_file(example("comp_sine.tb"), out, "-q");
+    const AmsrunResult r = runAmsrunFile(example("comp_sine.tb"), out, "-q");
     ASSERT_EQ(r.status, 0) << r.messages;
     EXPECT_EQ(r.messages, "");  // -q: errors only
     Csv csv;
-    ASSERT_TRUE(read_csv(out + "/tran.csv", csv));
+    ASSERT_TRUE(readCsv(out + "/tran.csv", csv));
     const int val = csv.find("U1.val"), crossing = csv.find("U1.crossing"), time = csv.find("time");
     ASSERT_GE(val, 0);
     ASSERT_GE(crossing, 0);
     ASSERT_EQ(time, 0);
-    int val_changes = 0, crossing_changes = 0;
+    int valChanges = 0, crossingChanges = 0;
     for (std::size_t k = 1; k < csv.rows.size(); ++k) {
         const double t = csv.rows[k][0];
         if (csv.rows[k][static_cast<std::size_t>(val)] != csv.rows[k - 1][static_cast<std::size_t>(val)]) {
-            ++val_changes;
+            ++valChanges;
             EXPECT_NEAR(t / 50e-6, std::round(t / 50e-6), 1e-9) << "val changed off the 50 us grid at " << t;
         }
         if (csv.rows[k][static_cast<std::size_t>(crossing)] != csv.rows[k - 1][static_cast<std::size_t>(crossing)]) {
-            ++crossing_changes;
+            ++crossingChanges;
             // sin(2 pi 1k t) = 0.25 at these times
             const double phase = std::fmod(2 * M_PI * 1e3 * t, 2 * M_PI);
             EXPECT_NEAR(std::sin(phase), 0.25, 1e-5) << "at " << t;
         }
         EXPECT_GE(t, csv.rows[k - 1][0]);
     }
-    EXPECT_EQ(crossing_changes, 6);  // three periods
-    EXPECT_EQ(val_changes, 6);
+    EXPECT_EQ(crossingChanges, 6);  // three periods
+    EXPECT_EQ(valChanges, 6);
     EXPECT_FALSE(fs::exists(out + "/tran.partial.csv"));
     fs::remove_all(out);
 }
@@ -53,10 +53,10 @@ TEST(AmsrunExamples, ComparatorOnASine)
 TEST(AmsrunExamples, InverterTransientAndAc)
 {
     const std::string out = scratch("neg_ramp");
-    const AmsrunResult r = run_amsrun_file(example("neg_ramp.tb"), out, "-q");
+    const AmsrunResult r = runAmsrunFile(example("neg_ramp.tb"), out, "-q");
     ASSERT_EQ(r.status, 0) << r.messages;
     Csv ac;
-    ASSERT_TRUE(read_csv(out + "/ac.csv", ac));
+    ASSERT_TRUE(readCsv(out + "/ac.csv", ac));
     const int re = ac.find("N1.val.re"), im = ac.find("N1.val.im");
     ASSERT_GE(re, 0);
     ASSERT_GE(im, 0);
@@ -66,12 +66,12 @@ TEST(AmsrunExamples, InverterTransientAndAc)
         EXPECT_EQ(row[static_cast<std::size_t>(im)], 0.0);
     }
     Csv op;
-    ASSERT_TRUE(read_csv(out + "/op.csv", op));
+    ASSERT_TRUE(readCsv(out + "/op.csv", op));
     ASSERT_EQ(op.rows.size(), 1u);
     EXPECT_EQ(op.rows[0][static_cast<std::size_t>(op.find("N1.val"))],
         -op.rows[0][static_cast<std::size_t>(op.find("N1.input"))]);
     Csv tran;
-    ASSERT_TRUE(read_csv(out + "/tran.csv", tran));
+    ASSERT_TRUE(readCsv(out + "/tran.csv", tran));
     EXPECT_GT(tran.rows.size(), 10u);
     fs::remove_all(out);
 }
@@ -79,22 +79,22 @@ TEST(AmsrunExamples, InverterTransientAndAc)
 TEST(AmsrunExamples, ChainedPair)
 {
     const std::string out = scratch("comp_neg_chain");
-    const AmsrunResult r = run_amsrun_file(example("comp_neg_chain.tb"), out, "-q");
+    const AmsrunResult r = runAmsrunFile(example("comp_neg_chain.tb"), out, "-q");
     ASSERT_EQ(r.status, 0) << r.messages;
     Csv csv;
-    ASSERT_TRUE(read_csv(out + "/tran.csv", csv));
+    ASSERT_TRUE(readCsv(out + "/tran.csv", csv));
     const auto comp = static_cast<std::size_t>(csv.find("U1.val")), neg = static_cast<std::size_t>(csv.find("U2.val"));
-    std::vector<double> comp_changes, neg_changes;
+    std::vector<double> compChanges, negChanges;
     for (std::size_t k = 1; k < csv.rows.size(); ++k) {
         if (csv.rows[k][comp] != csv.rows[k - 1][comp])
-            comp_changes.push_back(csv.rows[k][0]);
+            compChanges.push_back(csv.rows[k][0]);
         if (csv.rows[k][neg] != csv.rows[k - 1][neg])
-            neg_changes.push_back(csv.rows[k][0]);
+            negChanges.push_back(csv.rows[k][0]);
     }
-    ASSERT_EQ(comp_changes.size(), neg_changes.size());
-    ASSERT_GE(comp_changes.size(), 4u);
-    for (std::size_t k = 0; k < comp_changes.size(); ++k)  // both sample every 100 us
-        EXPECT_NEAR(neg_changes[k] - comp_changes[k], 100e-6, 1e-12);
+    ASSERT_EQ(compChanges.size(), negChanges.size());
+    ASSERT_GE(compChanges.size(), 4u);
+    for (std::size_t k = 0; k < compChanges.size(); ++k)  // both sample every 100 us
+        EXPECT_NEAR(negChanges[k] - compChanges[k], 100e-6, 1e-12);
     EXPECT_EQ(csv.rows.back()[neg], -csv.rows.back()[comp]);
     fs::remove_all(out);
 }
@@ -104,7 +104,7 @@ TEST(AmsrunExamples, PlotsWhenAsked)
     if (std::system("command -v gnuplot >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "gnuplot is not installed";
     const std::string out = scratch("plot");
-    const AmsrunResult r = run_amsrun_file(example("comp_sine.tb"), out, "-q --plot");
+    const AmsrunResult r = runAmsrunFile(example("comp_sine.tb"), out, "-q --plot");
     ASSERT_EQ(r.status, 0) << r.messages;
     EXPECT_TRUE(fs::exists(out + "/tran.png"));
     fs::remove_all(out);
@@ -122,7 +122,7 @@ class AmsrunRefuses : public ::testing::TestWithParam<BadBench> { };
 TEST_P(AmsrunRefuses, NamingFileAndLine)
 {
     const BadBench& c = GetParam();
-    const AmsrunResult r = run_amsrun(c.text);
+    const AmsrunResult r = runAmsrun(c.text);
     EXPECT_EQ(r.status, 2) << r.messages;
     EXPECT_NE(r.messages.find("bench.tb:" + std::to_string(c.line) + ": error: "), std::string::npos) << r.messages;
     EXPECT_NE(r.messages.find(c.message), std::string::npos) << r.messages;
@@ -163,20 +163,20 @@ INSTANTIATE_TEST_SUITE_P(Benches, AmsrunRefuses,
         BadBench{"unknown_statement", "U1 comp\n.tarn 1u 1m\n", 2, "unknown statement .tarn"},
         BadBench{"twice_declared", "U1 comp\nU1 neg\n" + kTran, 2, "instance U1 is declared twice"},
         BadBench{"lonely_continuation", "+ ts=1u\n", 1, "continues nothing"}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
 
 // The unit asserts with severity error from 3 us on: the analysis stops
 // there, keeping what it computed, and the run ends with status 1.
 TEST(AmsrunFails, KeepsThePartialResult)
 {
     const AmsrunResult r
-        = run_amsrun(".unit " FAKE_UNIT_ASSERT "\nB1 buffer\n.source B1.input sine 0 1 10k\n.tran 1u 10u\n");
+        = runAmsrun(".unit " FAKE_UNIT_ASSERT "\nB1 buffer\n.source B1.input sine 0 1 10k\n.tran 1u 10u\n");
     EXPECT_EQ(r.status, 1) << r.messages;
     EXPECT_NE(r.messages.find("bench.tb:4: error: .tran failed: assertion error in buffer: buffer overflow"),
         std::string::npos)
         << r.messages;
     Csv csv;
-    ASSERT_TRUE(read_csv(r.dir + "/out/tran.partial.csv", csv));
+    ASSERT_TRUE(readCsv(r.dir + "/out/tran.partial.csv", csv));
     EXPECT_FALSE(fs::exists(r.dir + "/out/tran.csv"));
     ASSERT_GE(csv.rows.size(), 3u);
     EXPECT_LT(csv.rows.back()[0], 3e-6);
@@ -188,12 +188,12 @@ TEST(AmsrunFails, KeepsThePartialResult)
 // a fake unit loaded by file runs beside the compiled ones.
 TEST(AmsrunRuns, PeriodZeroAndAFileUnit)
 {
-    const AmsrunResult r = run_amsrun(
+    const AmsrunResult r = runAmsrun(
         ".unit " FAKE_UNIT "\nU1 comp\nB1 buffer\n.connect U1.val B1.input\n.source U1.input pwl 0 -1 10u 1\n"
         ".tran 1u 10u\n.print tran U1.input U1.val B1.val\n");
     ASSERT_EQ(r.status, 0) << r.messages;
     Csv csv;
-    ASSERT_TRUE(read_csv(r.dir + "/out/tran.csv", csv));
+    ASSERT_TRUE(readCsv(r.dir + "/out/tran.csv", csv));
     for (const auto& row : csv.rows) {
         if (row[1] < -1e-9) {
             EXPECT_EQ(row[2], 1.0) << "at " << row[0];
@@ -206,7 +206,7 @@ TEST(AmsrunRuns, PeriodZeroAndAFileUnit)
 }
 
 // Standard output and exit status of an amsrun command line.
-std::pair<std::string, int> amsrun_output(const std::string& arguments)
+std::pair<std::string, int> amsrunOutput(const std::string& arguments)
 {
     std::string out;
     std::FILE* pipe = popen((std::string("'") + AMSRUN_PATH + "' " + arguments + " 2>&1").c_str(), "r");
@@ -221,17 +221,17 @@ std::pair<std::string, int> amsrun_output(const std::string& arguments)
 
 TEST(AmsrunCommandLine, Describe)
 {
-    const auto [comp, comp_status] = amsrun_output("--describe comp");
-    EXPECT_EQ(comp_status, 0);
+    const auto [comp, compStatus] = amsrunOutput("--describe comp");
+    EXPECT_EQ(compStatus, 0);
     for (const char* line :
         {"unit comp (", "format 1.9, compiled 2013-08-15 19:00:28 UTC", "uses std.standard", "architecture behav",
             "port val2 in, default -1", "port val out, default none", "generic ts : real, default 0"})
         EXPECT_NE(comp.find(line), std::string::npos) << line << " in\n" << comp;
-    const auto [neg, neg_status] = amsrun_output(std::string("--describe ") + VHDL_NEG_LIBRARY);
-    EXPECT_EQ(neg_status, 0);
+    const auto [neg, negStatus] = amsrunOutput(std::string("--describe ") + VHDL_NEG_LIBRARY);
+    EXPECT_EQ(negStatus, 0);
     EXPECT_NE(neg.find("port input in, default none"), std::string::npos) << neg;
-    const auto [v2, v2_status] = amsrun_output(std::string("--describe ") + FAKE_UNIT_V2);
-    EXPECT_EQ(v2_status, 2);
+    const auto [v2, v2Status] = amsrunOutput(std::string("--describe ") + FAKE_UNIT_V2);
+    EXPECT_EQ(v2Status, 2);
     EXPECT_NE(v2.find("format 2.0 is not supported"), std::string::npos) << v2;
 }
 
@@ -272,7 +272,7 @@ TEST(AmsrunRefuses, Extremes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const AmsrunResult r = run_amsrun(c.text);
+        const AmsrunResult r = runAmsrun(c.text);
         EXPECT_EQ(r.status, c.status) << r.messages;
         EXPECT_NE(r.messages.find(c.message), std::string::npos) << r.messages;
     }

@@ -19,7 +19,7 @@ constexpr double kPi = std::numbers::pi;
 
 // Crossing times of sin(2 pi f t) through level in [0, tstop], in order,
 // each with its direction (true rising).
-std::vector<std::pair<double, bool>> sine_crossings(double f, double level, double tstop)
+std::vector<std::pair<double, bool>> sineCrossings(double f, double level, double tstop)
 {
     std::vector<std::pair<double, bool>> out;
     const double a = std::asin(level);
@@ -58,12 +58,12 @@ TEST_P(CompSine, EventsAtExactCrossings)
     options.crosstol = 1e-9 / c.frequency;
     Simulator simulator;
     const CompPorts ports
-        = add_comp(simulator, "U1", {Waveform::Shape::Sine, {0.0, 1.0, c.frequency}, {}}, c.thres, c.ts);
-    const Trace trace = run_transient(simulator, c.tstep, tstop,
-        {node_column(ports.input), node_column(ports.val), signal_column(simulator, "U1", "input_attr_above1"),
-            signal_column(simulator, "U1", "crossing")},
+        = addComp(simulator, "U1", {Waveform::Shape::Sine, {0.0, 1.0, c.frequency}, {}}, c.thres, c.ts);
+    const Trace trace = runTransient(simulator, c.tstep, tstop,
+        {nodeColumn(ports.input), nodeColumn(ports.val), signalColumn(simulator, "U1", "input_attr_above1"),
+            signalColumn(simulator, "U1", "crossing")},
         options);
-    const auto expected = sine_crossings(c.frequency, c.thres, tstop);
+    const auto expected = sineCrossings(c.frequency, c.thres, tstop);
     const std::vector<double> events = trace.changes(kAbove);
     ASSERT_EQ(events.size(), expected.size());
     ASSERT_EQ(static_cast<long>(expected.size()), 2L * c.periods);
@@ -91,8 +91,8 @@ TEST_P(CompSine, OutputOnTheSampleGrid)
     const double tstop = std::min(c.periods, 5) / c.frequency;
     Simulator simulator;
     const CompPorts ports
-        = add_comp(simulator, "U1", {Waveform::Shape::Sine, {0.0, 1.0, c.frequency}, {}}, c.thres, c.ts);
-    const Trace trace = run_transient(simulator, c.tstep, tstop, {node_column(ports.input), node_column(ports.val)});
+        = addComp(simulator, "U1", {Waveform::Shape::Sine, {0.0, 1.0, c.frequency}, {}}, c.thres, c.ts);
+    const Trace trace = runTransient(simulator, c.tstep, tstop, {nodeColumn(ports.input), nodeColumn(ports.val)});
     const std::vector<double> changes = trace.changes(kVal);
     EXPECT_GE(changes.size(), 2u * static_cast<std::size_t>(std::min(c.periods, 5)) - 1);
     for (double t : changes) {
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Sines, CompSine,
         SineCase{"zero_threshold_fine_grid", 1e3, 0.0, 7e-6, 20e-6, 5},
         SineCase{"thousand_periods", 1e3, 0.3, 40e-6, 50e-6, 1000},
         SineCase{"negative_threshold_slow", 2.0, -0.6, 0.013, 0.02, 50}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
 
 // An input that reaches thres without passing it causes no event, whether
 // it touches between time points or exactly on one.
@@ -132,9 +132,9 @@ TEST(CompTouch, FromBelowDoesNotSwitch)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Simulator simulator;
-        const CompPorts ports = add_comp(simulator, "U1", c.input, c.thres, 0.1e-3 / 3);
-        const Trace trace = run_transient(simulator, 10e-6, 3e-3,
-            {node_column(ports.input), node_column(ports.val), signal_column(simulator, "U1", "input_attr_above1")});
+        const CompPorts ports = addComp(simulator, "U1", c.input, c.thres, 0.1e-3 / 3);
+        const Trace trace = runTransient(simulator, 10e-6, 3e-3,
+            {nodeColumn(ports.input), nodeColumn(ports.val), signalColumn(simulator, "U1", "input_attr_above1")});
         EXPECT_TRUE(trace.changes(kAbove).empty());
         EXPECT_EQ(trace.rows.back()[kAbove], 0.0);
     }
@@ -149,8 +149,8 @@ TEST(CompExactCrossing, OnASampleInstant)
     struct Case {
         const char* label;
         double from, to;
-        double event_after;  // event time minus 0.5, in tolerances
-        double val_before, val_at_half, val_after;
+        double eventAfter;  // event time minus 0.5, in tolerances
+        double valBefore, valAtHalf, valAfter;
     };
     const double tol = 1e-6;
     const Case cases[] = {
@@ -162,25 +162,25 @@ TEST(CompExactCrossing, OnASampleInstant)
         Simulator simulator;
         // Crosses 0 exactly at t = 0.5, a sample instant of ts = 0.125.
         const CompPorts ports
-            = add_comp(simulator, "U1", {Waveform::Shape::Pwl, {0.0, c.from, 1.0, c.to}, {}}, 0.0, 0.125);
+            = addComp(simulator, "U1", {Waveform::Shape::Pwl, {0.0, c.from, 1.0, c.to}, {}}, 0.0, 0.125);
         vhdlrun::SolverOptions options;
         options.crosstol = tol;
-        const Trace trace = run_transient(simulator, 0.01, 1.0,
-            {node_column(ports.input), node_column(ports.val), signal_column(simulator, "U1", "input_attr_above1")},
+        const Trace trace = runTransient(simulator, 0.01, 1.0,
+            {nodeColumn(ports.input), nodeColumn(ports.val), signalColumn(simulator, "U1", "input_attr_above1")},
             options);
         const std::vector<double> events = trace.changes(kAbove);
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_NEAR(events[0] - 0.5, c.event_after * tol, 1e-12);
-        auto val_at = [&](double t) {  // the last row at or before t
+        EXPECT_NEAR(events[0] - 0.5, c.eventAfter * tol, 1e-12);
+        auto valAt = [&](double t) {  // the last row at or before t
             double v = 0.0;
             for (std::size_t k = 0; k < trace.rows.size() && trace.time[k] <= t; ++k)
                 v = trace.rows[k][kVal];
             return v;
         };
-        EXPECT_EQ(val_at(0.49), c.val_before);
-        EXPECT_EQ(val_at(0.5), c.val_at_half);
-        EXPECT_EQ(val_at(0.6), c.val_at_half);
-        EXPECT_EQ(val_at(0.7), c.val_after);
+        EXPECT_EQ(valAt(0.49), c.valBefore);
+        EXPECT_EQ(valAt(0.5), c.valAtHalf);
+        EXPECT_EQ(valAt(0.6), c.valAtHalf);
+        EXPECT_EQ(valAt(0.7), c.valAfter);
     }
 }
 
@@ -190,12 +190,11 @@ TEST(CompPeriodZero, OutputFollowsAtTheCrossing)
 {
     const double f = 1e3, thres = 0.25, tol = 1e-12;
     Simulator simulator;
-    const CompPorts ports = add_comp(simulator, "U1", {Waveform::Shape::Sine, {0.0, 1.0, f}, {}}, thres, -1.0);
+    const CompPorts ports = addComp(simulator, "U1", {Waveform::Shape::Sine, {0.0, 1.0, f}, {}}, thres, -1.0);
     vhdlrun::SolverOptions options;
     options.crosstol = tol;
-    const Trace trace
-        = run_transient(simulator, 20e-6, 2e-3, {node_column(ports.input), node_column(ports.val)}, options);
-    const auto expected = sine_crossings(f, thres, 2e-3);
+    const Trace trace = runTransient(simulator, 20e-6, 2e-3, {nodeColumn(ports.input), nodeColumn(ports.val)}, options);
+    const auto expected = sineCrossings(f, thres, 2e-3);
     const std::vector<double> changes = trace.changes(kVal);
     ASSERT_EQ(changes.size(), expected.size());
     for (std::size_t k = 0; k < changes.size(); ++k)

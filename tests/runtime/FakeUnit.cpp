@@ -18,22 +18,22 @@
 namespace {
 
 const vhdl_package_reference standard = {{3, 1}, "standard", "std", 0};
-const vhdl_package_reference math_real = {{3, 1}, "math_real", "ieee", 0};
+const vhdl_package_reference mathReal = {{3, 1}, "math_real", "ieee", 0};
 #ifdef FAKE_FOREIGN_DEPENDENCY
-const vhdl_package_reference* const dependencies[] = {&standard, &math_real, nullptr};
+const vhdl_package_reference* const dependencies[] = {&standard, &mathReal, nullptr};
 #else
 const vhdl_package_reference* const dependencies[] = {&standard, nullptr};
 #endif
-const vhdl_scope_record entity_scope = {1, "", "", 0};
-const vhdl_scope_record* const scopes[] = {&entity_scope, nullptr};
-const vhdl_type_record real_type = {"real", 0, {VHDL_TYPE_FLOATING, 1}, nullptr, &standard, 0, {309, 119}, 0};
+const vhdl_scope_record entityScope = {1, "", "", 0};
+const vhdl_scope_record* const scopes[] = {&entityScope, nullptr};
+const vhdl_type_record realType = {"real", 0, {VHDL_TYPE_FLOATING, 1}, nullptr, &standard, 0, {309, 119}, 0};
 const vhdl_symbol_record input
-    = {VHDL_SYMBOL_QUANTITY, "input", &real_type, nullptr, nullptr, 0, &entity_scope, 0, {303, 0}, 19};
+    = {VHDL_SYMBOL_QUANTITY, "input", &realType, nullptr, nullptr, 0, &entityScope, 0, {303, 0}, 19};
 const vhdl_symbol_record val
-    = {VHDL_SYMBOL_QUANTITY, "val", &real_type, nullptr, nullptr, 0, &entity_scope, 0, {305, 0}, 19};
-const vhdl_port_entry input_port = {&input, VHDL_MODE_IN};
-const vhdl_port_entry val_port = {&val, VHDL_MODE_OUT};
-const vhdl_port_entry* const ports[] = {&input_port, &val_port};
+    = {VHDL_SYMBOL_QUANTITY, "val", &realType, nullptr, nullptr, 0, &entityScope, 0, {305, 0}, 19};
+const vhdl_port_entry inputPort = {&input, VHDL_MODE_IN};
+const vhdl_port_entry valPort = {&val, VHDL_MODE_OUT};
+const vhdl_port_entry* const ports[] = {&inputPort, &valPort};
 #ifdef FAKE_HUGE_INTERFACE
 const vhdl_interface_lists lists = {uint64_t{1} << 40, ports, 0, nullptr};
 #else
@@ -41,12 +41,12 @@ const vhdl_interface_lists lists = {2, ports, 0, nullptr};
 #endif
 const vhdl_architecture_record behav = {"behav", nullptr};
 const vhdl_architecture_record* const architectures[] = {&behav};
-const vhdl_unit_record unit = {"buffer", &entity_scope, &lists, 0, 1, architectures, {307, 0}, 0};
+const vhdl_unit_record unit = {"buffer", &entityScope, &lists, 0, 1, architectures, {307, 0}, 0};
 const vhdl_symbol_record* const visible[] = {&input, &val, nullptr};
 #ifdef FAKE_OTHER_PORT_NAMES
-const char* const port_names[] = {"a", "b", nullptr};
+const char* const portNames[] = {"a", "b", nullptr};
 #else
-const char* const port_names[] = {"input", "val", nullptr};
+const char* const portNames[] = {"input", "val", nullptr};
 #endif
 vhdl_lookup_entry entries[2];
 
@@ -114,7 +114,7 @@ FAKE_EXPORT int elaborate(vhdl_scope* parent, const char*, vhdl_node* const* nod
 {
     if (count != 2)
         return 0;
-    *names = port_names;
+    *names = portNames;
     vhdl_analog_instance* instance = vhdl_new_analog_instance(2, 0, 0, parent, 0);
     if (!instance)
         return 0;

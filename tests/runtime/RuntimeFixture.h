@@ -13,8 +13,8 @@
 
 namespace runtimetest {
 
-const vhdlrun::UnitLibrary& comp_unit();
-const vhdlrun::UnitLibrary& neg_unit();
+const vhdlrun::UnitLibrary& compUnit();
+const vhdlrun::UnitLibrary& negUnit();
 
 // A comparator's port nodes: input, val1, val2, thres (driven) and val.
 struct CompPorts {
@@ -23,10 +23,10 @@ struct CompPorts {
 
 // Elaborates U<name> of comp with the input waveform, thres, and generic ts
 // (none when ts is negative); val1 1.0 and val2 -1.0.
-CompPorts add_comp(
+CompPorts addComp(
     vhdlrun::Simulator& simulator, const std::string& name, const vhdlrun::Waveform& input, double thres, double ts);
 // An inverter whose input is the given node (driven by someone else).
-vhdl_node* add_neg(vhdlrun::Simulator& simulator, const std::string& name, vhdl_node* input, double ts);
+vhdl_node* addNeg(vhdlrun::Simulator& simulator, const std::string& name, vhdl_node* input, double ts);
 
 // One row per recorded point: time, then the columns' values.
 struct Trace {
@@ -37,11 +37,11 @@ struct Trace {
 };
 
 using Column = std::function<double()>;
-Column node_column(const vhdl_node* node);
-Column signal_column(const vhdlrun::Simulator& simulator, const std::string& instance, const std::string& name);
+Column nodeColumn(const vhdl_node* node);
+Column signalColumn(const vhdlrun::Simulator& simulator, const std::string& instance, const std::string& name);
 
 // Runs a transient; fails the test when the analysis fails.
-Trace run_transient(vhdlrun::Simulator& simulator, double tstep, double tstop, const std::vector<Column>& columns,
+Trace runTransient(vhdlrun::Simulator& simulator, double tstep, double tstop, const std::vector<Column>& columns,
     const vhdlrun::SolverOptions& options = {});
 
 // amsrun on a test bench text written to a fresh folder.
@@ -50,15 +50,15 @@ struct AmsrunResult {
     std::string messages;  // standard error
     std::string dir;       // the test bench's folder; results in dir/out
 };
-AmsrunResult run_amsrun(const std::string& bench_text, const std::string& extra_arguments = "");
+AmsrunResult runAmsrun(const std::string& benchText, const std::string& extraArguments = "");
 // A fresh folder of this test program's scratch space, removed when it ends.
-std::string scratch_dir(const std::string& name);
-AmsrunResult run_amsrun_file(
-    const std::string& bench_path, const std::string& out_dir, const std::string& extra_arguments = "");
+std::string scratchDir(const std::string& name);
+AmsrunResult runAmsrunFile(
+    const std::string& benchPath, const std::string& outDir, const std::string& extraArguments = "");
 
 // A CSV file: header and rows of numbers (the reader every test uses).
 using Csv = testing_support::CsvTable;
 // Reads the file into csv; false when it is absent or empty.
-bool read_csv(const std::string& path, Csv& csv);
+bool readCsv(const std::string& path, Csv& csv);
 
 }  // namespace runtimetest

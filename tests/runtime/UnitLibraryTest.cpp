@@ -16,17 +16,17 @@ using vhdlrun::UnitLibrary;
 
 TEST(UnitLibraryRead, Comp)
 {
-    const vhdlrun::UnitInfo& info = comp_unit().info();
+    const vhdlrun::UnitInfo& info = compUnit().info();
     EXPECT_EQ(info.name, "comp");
     EXPECT_EQ(info.major, 1);
     EXPECT_EQ(info.minor, 9);
-    EXPECT_EQ(vhdlrun::format_filetime(info.compiled), "2013-08-15 19:00:28 UTC");
+    EXPECT_EQ(vhdlrun::formatFiletime(info.compiled), "2013-08-15 19:00:28 UTC");
     EXPECT_EQ(info.dependencies, std::vector<std::string>{"std.standard"});
     EXPECT_EQ(info.architectures, std::vector<std::string>{"behav"});
     struct Port {
         const char* name;
         int mode;
-        bool has_default;
+        bool hasDefault;
         double initial;
     };
     const Port expected[] = {{"input", VHDL_MODE_IN, true, 0.0}, {"val1", VHDL_MODE_IN, true, 1.0},
@@ -36,27 +36,27 @@ TEST(UnitLibraryRead, Comp)
         SCOPED_TRACE(expected[k].name);
         EXPECT_EQ(info.ports[k].name, expected[k].name);
         EXPECT_EQ(info.ports[k].mode, expected[k].mode);
-        ASSERT_EQ(info.ports[k].initial.has_value(), expected[k].has_default);
-        if (expected[k].has_default) {
+        ASSERT_EQ(info.ports[k].initial.has_value(), expected[k].hasDefault);
+        if (expected[k].hasDefault) {
             EXPECT_EQ(*info.ports[k].initial, expected[k].initial);
         }
     }
     ASSERT_EQ(info.generics.size(), 1u);
     EXPECT_EQ(info.generics[0].name, "ts");
     EXPECT_EQ(info.generics[0].type, "real");
-    EXPECT_EQ(info.generics[0].type_class, VHDL_TYPE_FLOATING);
+    EXPECT_EQ(info.generics[0].typeClass, VHDL_TYPE_FLOATING);
     EXPECT_EQ(info.generics[0].initial, 0.0);
-    const auto found = comp_unit().lookup("comp");
+    const auto found = compUnit().lookup("comp");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].tag, static_cast<uint32_t>(VHDL_TAG_UNIT));
-    EXPECT_TRUE(comp_unit().lookup("crossing").empty());
+    EXPECT_TRUE(compUnit().lookup("crossing").empty());
 }
 
 TEST(UnitLibraryRead, Neg)
 {
-    const vhdlrun::UnitInfo& info = neg_unit().info();
+    const vhdlrun::UnitInfo& info = negUnit().info();
     EXPECT_EQ(info.name, "neg");
-    EXPECT_EQ(vhdlrun::format_filetime(info.compiled), "2013-08-15 19:00:25 UTC");
+    EXPECT_EQ(vhdlrun::formatFiletime(info.compiled), "2013-08-15 19:00:25 UTC");
     ASSERT_EQ(info.ports.size(), 2u);
     EXPECT_EQ(info.ports[0].name, "input");
     EXPECT_FALSE(info.ports[0].initial.has_value());
@@ -68,8 +68,8 @@ TEST(UnitLibraryRefused, WithAReason)
     const std::filesystem::path dir
         = std::filesystem::temp_directory_path() / ("unit_library_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string text_file = (dir / "libnotes.so").string();
-    std::ofstream(text_file) << "not a library\n";
+    const std::string textFile = (dir / "libnotes.so").string();
+    std::ofstream(textFile) << "not a library\n";
     struct Case {
         std::string path, message;
     };
@@ -82,25 +82,26 @@ TEST(UnitLibraryRefused, WithAReason)
         {FAKE_UNIT_HUGE, "the interface of unit buffer is damaged"},
         {FAKE_UNIT_NAMELESS, "the unit library names no entity"},
         {FAKE_UNIT_NO_SUMMARY, "unit buffer has no declarations to read"},
-        {text_file, "cannot load unit library"},
+        {textFile, "cannot load unit library"},
         {(dir / "absent.so").string(), "cannot load unit library"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        std::string error;
-        EXPECT_EQ(UnitLibrary::open(c.path, error), nullptr);
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        UnitLibrary library;
+        const vhdlrun::Error error = library.load(c.path);
+        ASSERT_TRUE(error);
+        EXPECT_NE(error.text.find(c.message), std::string::npos) << error.text;
+        EXPECT_NE(error.text.find(c.path), std::string::npos) << error.text;
     }
     std::filesystem::remove_all(dir);
 }
 
 TEST(UnitLibraryRead, FakeBufferLoads)
 {
-    std::string error;
-    const auto library = UnitLibrary::open(FAKE_UNIT, error);
-    ASSERT_NE(library, nullptr) << error;
-    EXPECT_EQ(library->info().name, "buffer");
+    UnitLibrary library;
+    const vhdlrun::Error error = library.load(FAKE_UNIT);
+    ASSERT_FALSE(error) << error.text;
+    EXPECT_EQ(library.info().name, "buffer");
 }
 
 // The runtime passes every generic as one 8-byte word of its declared type;
@@ -123,10 +124,10 @@ TEST(Elaboration, GenericsThatDoNotFit)
         vhdlrun::Simulator simulator;
         std::vector<vhdl_node*> ports;
         for (int k = 0; k < 5; ++k)
-            ports.push_back(simulator.new_port_node("p", 0.0));
-        std::string error;
-        EXPECT_FALSE(simulator.elaborate("U1", comp_unit(), "", ports, {c.generic}, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+            ports.push_back(simulator.newPortNode("p", 0.0));
+        const vhdlrun::Error error = simulator.elaborate("U1", compUnit(), "", ports, {c.generic});
+        ASSERT_TRUE(error);
+        EXPECT_NE(error.text.find(c.message), std::string::npos) << error.text;
         EXPECT_TRUE(simulator.design().instances.empty());
     }
 }
@@ -138,12 +139,11 @@ TEST(Elaboration, Architectures)
     for (const char* architecture : {"", "behav", "rtl"}) {
         SCOPED_TRACE(architecture);
         vhdlrun::Simulator simulator;
-        std::vector<vhdl_node*> ports{simulator.new_port_node("in", 0.0), simulator.new_port_node("out", 0.0)};
-        std::string error;
-        const bool built = simulator.elaborate("N1", neg_unit(), architecture, ports, {}, error);
-        EXPECT_EQ(built, std::strcmp(architecture, "rtl") != 0);
-        if (!built) {
-            EXPECT_NE(error.find("request for non-existent architecture"), std::string::npos) << error;
+        std::vector<vhdl_node*> ports{simulator.newPortNode("in", 0.0), simulator.newPortNode("out", 0.0)};
+        const vhdlrun::Error error = simulator.elaborate("N1", negUnit(), architecture, ports, {});
+        EXPECT_EQ(!error, std::strcmp(architecture, "rtl") != 0);
+        if (error) {
+            EXPECT_NE(error.text.find("request for non-existent architecture"), std::string::npos) << error.text;
         }
     }
 }

@@ -46,25 +46,25 @@ TEST(Waveform, Corners)
     const Waveform pulse{Waveform::Shape::Pulse, {-1.0, 3.0, 1.0, 0.5, 0.25, 1.0, 4.0}, {}};
     const Waveform pwl{Waveform::Shape::Pwl, {1.0, 0.0, 2.0, 4.0, 2.0, -2.0, 3.0, 1.0}, {}};
     const Waveform sine{Waveform::Shape::Sine, {0.0, 1.0, 50.0, 0.01}, {}};
-    EXPECT_EQ(pulse.next_corner(0.0), 1.0);
-    EXPECT_EQ(pulse.next_corner(1.0), 1.5);
-    EXPECT_EQ(pulse.next_corner(1.5), 2.5);
-    EXPECT_EQ(pulse.next_corner(2.5), 2.75);
-    EXPECT_EQ(pulse.next_corner(2.75), 5.0);
-    EXPECT_EQ(pwl.next_corner(1.5), 2.0);
-    EXPECT_EQ(pwl.next_corner(2.0), 3.0);
-    EXPECT_LT(pwl.next_corner(3.0), 0.0);
-    EXPECT_EQ(sine.next_corner(0.0), 0.01);
-    EXPECT_LT(sine.next_corner(0.02), 0.0);
+    EXPECT_EQ(pulse.nextCorner(0.0), 1.0);
+    EXPECT_EQ(pulse.nextCorner(1.0), 1.5);
+    EXPECT_EQ(pulse.nextCorner(1.5), 2.5);
+    EXPECT_EQ(pulse.nextCorner(2.5), 2.75);
+    EXPECT_EQ(pulse.nextCorner(2.75), 5.0);
+    EXPECT_EQ(pwl.nextCorner(1.5), 2.0);
+    EXPECT_EQ(pwl.nextCorner(2.0), 3.0);
+    EXPECT_LT(pwl.nextCorner(3.0), 0.0);
+    EXPECT_EQ(sine.nextCorner(0.0), 0.01);
+    EXPECT_LT(sine.nextCorner(0.02), 0.0);
 }
 
 TEST(Waveform, Checks)
 {
-    EXPECT_EQ(Waveform::constant(1.0).check(), "");
-    EXPECT_NE(Waveform({Waveform::Shape::Pwl, {1.0, 0.0, 0.5, 1.0}, {}}).check(), "");
-    EXPECT_NE(Waveform({Waveform::Shape::Pulse, {0, 1, 0, 1, 1, 1, 2}, {}}).check(), "");
-    EXPECT_NE(Waveform({Waveform::Shape::Sine, {0, 1}, {}}).check(), "");
-    EXPECT_NE(Waveform({Waveform::Shape::Sine, {0, 1, NAN}, {}}).check(), "");
+    EXPECT_FALSE(Waveform::constant(1.0).check());
+    EXPECT_TRUE(Waveform({Waveform::Shape::Pwl, {1.0, 0.0, 0.5, 1.0}, {}}).check());
+    EXPECT_TRUE(Waveform({Waveform::Shape::Pulse, {0, 1, 0, 1, 1, 1, 2}, {}}).check());
+    EXPECT_TRUE(Waveform({Waveform::Shape::Sine, {0, 1}, {}}).check());
+    EXPECT_TRUE(Waveform({Waveform::Shape::Sine, {0, 1, NAN}, {}}).check());
 }
 
 }  // namespace

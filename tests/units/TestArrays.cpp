@@ -17,11 +17,11 @@ std::unique_ptr<TestArray> TestArray::growable(const std::vector<uint64_t>& word
     array->shape(words.size(), ascending);
     if (capacity < words.size())
         capacity = static_cast<uint32_t>(words.size());
-    auto* storage_words = capacity ? static_cast<uint64_t*>(std::calloc(capacity, 8)) : nullptr;
-    array->storage = {&array->type, storage_words, static_cast<uint32_t>(words.size()), capacity};
-    array->value = {&array->type, &array->storage, storage_words};
+    auto* storageWords = capacity ? static_cast<uint64_t*>(std::calloc(capacity, 8)) : nullptr;
+    array->storage = {&array->type, storageWords, static_cast<uint32_t>(words.size()), capacity};
+    array->value = {&array->type, &array->storage, storageWords};
     for (std::size_t k = 0; k < words.size(); ++k)
-        *array->word_of(k) = words[k];
+        *array->wordOf(k) = words[k];
     return array;
 }
 
@@ -29,10 +29,10 @@ std::unique_ptr<TestArray> TestArray::fixed(const std::vector<uint64_t>& words, 
 {
     std::unique_ptr<TestArray> array(new TestArray);
     array->shape(words.size(), ascending);
-    array->fixed_words.assign(words.size(), 0);
-    array->value = {&array->type, nullptr, array->fixed_words.data()};
+    array->fixedWords.assign(words.size(), 0);
+    array->value = {&array->type, nullptr, array->fixedWords.data()};
     for (std::size_t k = 0; k < words.size(); ++k)
-        *array->word_of(k) = words[k];
+        *array->wordOf(k) = words[k];
     return array;
 }
 
@@ -43,7 +43,7 @@ uint64_t TestArray::length() const
     return high < low ? 0 : static_cast<uint64_t>(high - low) + 1;
 }
 
-uint64_t* TestArray::word_of(uint64_t k) const
+uint64_t* TestArray::wordOf(uint64_t k) const
 {
     uint64_t* words = value.storage ? storage.words : value.elements;
     return words + (range.ascending ? k : length() - 1 - k);
@@ -53,7 +53,7 @@ std::vector<uint64_t> TestArray::positions() const
 {
     std::vector<uint64_t> out;
     for (uint64_t k = 0; k < length(); ++k)
-        out.push_back(*word_of(k));
+        out.push_back(*wordOf(k));
     return out;
 }
 

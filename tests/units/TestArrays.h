@@ -42,12 +42,12 @@ public:
     vhdlunit::ArrayType type{};
     vhdlunit::ArrayStorage storage{};
     vhdlunit::ArrayValue value{};
-    std::vector<uint64_t> fixed_words;
+    std::vector<uint64_t> fixedWords;
 
 private:
     TestArray() = default;
     void shape(std::size_t length, bool ascending);
-    uint64_t* word_of(uint64_t k) const;  // position k, mapped independently of the code under test
+    uint64_t* wordOf(uint64_t k) const;  // position k, mapped independently of the code under test
 };
 
 }  // namespace unittest

@@ -18,18 +18,18 @@ UnitLibrary::~UnitLibrary()
 
 void* UnitLibrary::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
-std::string comp_path() { return VHDL_COMP_LIBRARY; }
-std::string neg_path() { return VHDL_NEG_LIBRARY; }
+std::string compPath() { return VHDL_COMP_LIBRARY; }
+std::string negPath() { return VHDL_NEG_LIBRARY; }
 
-const UnitLibrary& comp_library()
+const UnitLibrary& compLibrary()
 {
-    static const UnitLibrary library(comp_path());
+    static const UnitLibrary library(compPath());
     return library;
 }
 
-const UnitLibrary& neg_library()
+const UnitLibrary& negLibrary()
 {
-    static const UnitLibrary library(neg_path());
+    static const UnitLibrary library(negPath());
     return library;
 }
 
@@ -43,15 +43,15 @@ Generics& Generics::add(const char* name, const void* value, int size)
 }
 
 CompPorts::CompPorts(vhdlrun::Design& design, double input, double thres)
-    : nodes{design.new_node("in", input), design.new_node("v1", 1.0), design.new_node("v2", -1.0),
-        design.new_node("th", thres), design.new_node("out", 0.0)}
+    : nodes{design.newNode("in", input), design.newNode("v1", 1.0), design.newNode("v2", -1.0),
+        design.newNode("th", thres), design.newNode("out", 0.0)}
 {
 }
 
-int elaborate_comp(vhdlrun::Design& design, const CompPorts& ports, const Generics& generics, const char* architecture)
+int elaborateComp(vhdlrun::Design& design, const CompPorts& ports, const Generics& generics, const char* architecture)
 {
     const char* const* names = nullptr;
-    return comp_library().elaborate()(design.new_scope("u1"), architecture, ports.nodes.data(), 5, kCompCodes, &names,
+    return compLibrary().elaborate()(design.newScope("u1"), architecture, ports.nodes.data(), 5, kCompCodes, &names,
         generics.count(), generics.names.data(), generics.sizes.data(), generics.data.data());
 }
 

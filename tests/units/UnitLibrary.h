@@ -33,10 +33,10 @@ private:
     void* handle_ = nullptr;
 };
 
-const UnitLibrary& comp_library();
-const UnitLibrary& neg_library();
-std::string comp_path();
-std::string neg_path();
+const UnitLibrary& compLibrary();
+const UnitLibrary& negLibrary();
+std::string compPath();
+std::string negPath();
 
 // Generic values back to back, as elaborate takes them.
 struct Generics {
@@ -64,7 +64,7 @@ inline constexpr int kCompCodes[5] = {1, 1, 1, 1, 3};
 inline constexpr int kNegCodes[2] = {1, 3};
 
 // elaborate of comp with the right ports: "behav", the given generics.
-int elaborate_comp(
+int elaborateComp(
     vhdlrun::Design& design, const CompPorts& ports, const Generics& generics = {}, const char* architecture = "behav");
 
 }  // namespace unittest

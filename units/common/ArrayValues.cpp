@@ -10,7 +10,7 @@ namespace {
 
 // Elements of a range: a null range (ascending left > right, descending
 // left < right) has none. Lengths beyond kMaxArrayWords read as too long.
-uint64_t range_length(const RangeRecord& range)
+uint64_t rangeLength(const RangeRecord& range)
 {
     const int64_t low = range.ascending ? range.left : range.right;
     const int64_t high = range.ascending ? range.right : range.left;
@@ -20,7 +20,7 @@ uint64_t range_length(const RangeRecord& range)
     return span >= kMaxArrayWords ? kMaxArrayWords + 1 : span + 1;
 }
 
-uint64_t element_words_of(const ArrayType& type)
+uint64_t elementWordsOf(const ArrayType& type)
 {
     const uint64_t size = type.element ? type.element->size : 8;
     if (size == 0 || size % 8 != 0 || size / 8 > kMaxArrayWords)
@@ -30,7 +30,7 @@ uint64_t element_words_of(const ArrayType& type)
 
 // Grows storage to hold at least words words: the capacity doubles from at
 // least 1 until it exceeds the last offset; new words read as zero.
-bool reserve_words(ArrayStorage& storage, uint64_t words)
+bool reserveWords(ArrayStorage& storage, uint64_t words)
 {
     if (words <= storage.capacity)
         return true;
@@ -52,17 +52,17 @@ bool reserve_words(ArrayStorage& storage, uint64_t words)
 
 }  // namespace
 
-bool view_array(const ArrayValue* array, ArrayView& view)
+bool viewArray(const ArrayValue* array, ArrayView& view)
 {
     if (!array || !array->type || array->type->dimensions != 1 || !array->type->ranges)
         return false;
     const ArrayType& type = *array->type;
-    view.element_words = element_words_of(type);
-    view.length = range_length(type.ranges[0]);
+    view.elementWords = elementWordsOf(type);
+    view.length = rangeLength(type.ranges[0]);
     view.ascending = type.ranges[0].ascending != 0;
-    if (view.element_words == 0 || view.length > kMaxArrayWords)
+    if (view.elementWords == 0 || view.length > kMaxArrayWords)
         return false;
-    const uint64_t words = view.length * view.element_words;
+    const uint64_t words = view.length * view.elementWords;
     if (array->storage) {
         view.words = array->storage->words;
         if (words > array->storage->capacity)
@@ -75,41 +75,41 @@ bool view_array(const ArrayValue* array, ArrayView& view)
     return words == 0 || view.words != nullptr;
 }
 
-uint64_t* element_at(const ArrayView& view, uint64_t k)
+uint64_t* elementAt(const ArrayView& view, uint64_t k)
 {
     const uint64_t offset = view.ascending ? k : view.length - 1 - k;
-    return view.words + offset * view.element_words;
+    return view.words + offset * view.elementWords;
 }
 
-bool ensure_length(ArrayValue* array, uint64_t length)
+bool ensureLength(ArrayValue* array, uint64_t length)
 {
     ArrayView view;
-    if (!view_array(array, view))
+    if (!viewArray(array, view))
         return false;
     if (length <= view.length)
         return true;
-    if (!array->storage || length > kMaxArrayWords / view.element_words)
+    if (!array->storage || length > kMaxArrayWords / view.elementWords)
         return false;
     RangeRecord& range = array->type->ranges[0];
-    int64_t moved_bound = 0;
+    int64_t movedBound = 0;
     const int64_t extent = static_cast<int64_t>(length - 1);
-    if (__builtin_add_overflow(view.ascending ? range.left : range.right, extent, &moved_bound))
+    if (__builtin_add_overflow(view.ascending ? range.left : range.right, extent, &movedBound))
         return false;
     ArrayStorage& storage = *array->storage;
-    const uint64_t words = length * view.element_words;
-    if (!reserve_words(storage, words))
+    const uint64_t words = length * view.elementWords;
+    if (!reserveWords(storage, words))
         return false;
     array->elements = storage.words;
     // A descending array keeps position k at offset length - 1 - k: move the
     // old elements up so that every position keeps its value.
     if (!view.ascending && view.length) {
-        const uint64_t shift = (length - view.length) * view.element_words;
-        std::memmove(storage.words + shift, storage.words, view.length * view.element_words * sizeof(uint64_t));
+        const uint64_t shift = (length - view.length) * view.elementWords;
+        std::memmove(storage.words + shift, storage.words, view.length * view.elementWords * sizeof(uint64_t));
         std::memset(storage.words, 0, shift * sizeof(uint64_t));
     }
     if (storage.in_use < words)
         storage.in_use = static_cast<uint32_t>(words);
-    (view.ascending ? range.right : range.left) = moved_bound;
+    (view.ascending ? range.right : range.left) = movedBound;
     array->type->size = words * 8;
     return true;
 }
@@ -117,16 +117,16 @@ bool ensure_length(ArrayValue* array, uint64_t length)
 int array_copy(const ArrayValue* source, ArrayValue* destination)
 {
     ArrayView from, to;
-    if (!view_array(source, from) || !view_array(destination, to))
+    if (!viewArray(source, from) || !viewArray(destination, to))
         return 0;
-    if (from.element_words != to.element_words)
+    if (from.elementWords != to.elementWords)
         return 0;
     if (from.length == 0)
         return 1;
-    if (!ensure_length(destination, from.length) || !view_array(destination, to) || !view_array(source, from))
+    if (!ensureLength(destination, from.length) || !viewArray(destination, to) || !viewArray(source, from))
         return 0;
     for (uint64_t k = 0; k < from.length; ++k)
-        std::memmove(element_at(to, k), element_at(from, k), from.element_words * sizeof(uint64_t));
+        std::memmove(elementAt(to, k), elementAt(from, k), from.elementWords * sizeof(uint64_t));
     return 1;
 }
 

@@ -46,7 +46,7 @@ struct ArrayValue {
 // A checked look at an array: its length and where its elements are.
 struct ArrayView {
     uint64_t length = 0;
-    uint64_t element_words = 1;
+    uint64_t elementWords = 1;
     bool ascending = true;
     uint64_t* words = nullptr;
 };
@@ -54,15 +54,15 @@ struct ArrayView {
 // False for a malformed array: null parts, not one dimension, an element
 // size that is not a positive multiple of 8, or more elements than its
 // storage holds.
-bool view_array(const ArrayValue* array, ArrayView& view);
+bool viewArray(const ArrayValue* array, ArrayView& view);
 
 // The first word of the element at position k (k from 0, ascending index
 // order); k must be below view.length.
-uint64_t* element_at(const ArrayView& view, uint64_t k);
+uint64_t* elementAt(const ArrayView& view, uint64_t k);
 
 // Makes the array at least length elements long, keeping every position's
 // value; growable arrays grow, a fixed array that is too short is refused.
-bool ensure_length(ArrayValue* array, uint64_t length);
+bool ensureLength(ArrayValue* array, uint64_t length);
 
 // Copies every position of source to the same position of destination,
 // growing it as needed; 0 when refused (element sizes differ, a malformed

@@ -1,6 +1,7 @@
 // Byte layouts of the symbol-table records a unit library hands to the
 // runtime (all words 64 bits, pointers are words), and constexpr makers that
-// keep the tables short.
+// keep the tables short. The records' fields are named as the runtime's view
+// of them names them (vhdlapi/VhdlUnitRecords.h).
 #pragma once
 
 #include <bit>
@@ -168,20 +169,20 @@ static_assert(sizeof(ArchitectureRecord) == 16 && sizeof(ArchitectureDeclaration
 static_assert(sizeof(UnitRecord) == 64 && sizeof(UnitSummary) == 13 * 8);
 static_assert(sizeof(LookupEntry) == 16 && sizeof(LookupResult) == 16);
 
-constexpr ExpressionRecord real_literal(
+constexpr ExpressionRecord realLiteral(
     const TypeRecord* type, double value, uint32_t line, uint32_t column, uint32_t serial)
 {
     return {type, nullptr, {0, kRealLiteral}, std::bit_cast<uint64_t>(value), {line, column}, 0, {0, serial}, 0};
 }
 
-constexpr ExpressionRecord integer_literal(
+constexpr ExpressionRecord integerLiteral(
     const TypeRecord* type, int64_t value, uint32_t line, uint32_t column, uint32_t serial)
 {
     return {type, nullptr, {0, kIntegerLiteral}, std::bit_cast<uint64_t>(value), {line, column}, 0, {0, serial}, 0};
 }
 
 // A range over two contiguous bound records (left, right).
-constexpr ExpressionRecord range_of(const ExpressionRecord* bounds, uint32_t serial)
+constexpr ExpressionRecord rangeOf(const ExpressionRecord* bounds, uint32_t serial)
 {
     return {nullptr, bounds, {2, kRange}, 0, {0, 0}, 0, {0, serial}, 0};
 }
@@ -192,14 +193,14 @@ constexpr ExpressionRecord conversion(
     return {type, operand, {1, kConversion}, 0, {line, column}, 0, {0, serial}, 0};
 }
 
-extern const QuantityInfo quantity_info;
+extern const QuantityInfo kQuantityInfo;
 
 // A declaration; its flags and quantity info follow from its kind and initial value.
 constexpr SymbolRecord symbol(uint64_t kind, const char* name, const TypeRecord* type, const ExpressionRecord* initial,
-    const ScopeRecord* scope, uint32_t serial, uint32_t index, uint64_t class_code)
+    const ScopeRecord* scope, uint32_t serial, uint32_t index, uint64_t classCode)
 {
-    return {kind, name, type, initial, kind == kQuantity ? &quantity_info : nullptr, initial ? kHasDefault : 0, scope,
-        0, {serial, index}, class_code};
+    return {kind, name, type, initial, kind == kQuantity ? &kQuantityInfo : nullptr, initial ? kHasDefault : 0, scope,
+        0, {serial, index}, classCode};
 }
 
 }  // namespace vhdlunit

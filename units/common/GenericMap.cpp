@@ -5,7 +5,7 @@
 
 namespace vhdlunit {
 
-bool build_generic_map(GenericMap& map, int count, const char* const* names, const int* sizes, const void* data)
+bool buildGenericMap(GenericMap& map, int count, const char* const* names, const int* sizes, const void* data)
 {
     map.clear();
     if (count < 0)
@@ -38,21 +38,21 @@ bool build_generic_map(GenericMap& map, int count, const char* const* names, con
     return true;
 }
 
-const void* generic_lookup_sized(const GenericMap* map, const char* name, const void* default_value, int* size)
+const void* generic_lookup_sized(const GenericMap* map, const char* name, const void* defaultValue, int* size)
 {
     if (size)
         *size = 0;
     if (!map || !name)
-        return default_value;
+        return defaultValue;
     const auto found = map->find(name);
     if (found == map->end())
-        return default_value;
+        return defaultValue;
     if (size)
         *size = found->second.size;
     return found->second.buffer.data();
 }
 
-double generic_real(const GenericMap& map, const char* name, double fallback)
+double genericReal(const GenericMap& map, const char* name, double fallback)
 {
     int size = 0;
     const void* buffer = generic_lookup_sized(&map, name, nullptr, &size);

@@ -28,12 +28,12 @@ using GenericMap = std::map<const char*, GenericValue, NameLess>;
 // value. Refuses (false, map left empty) a negative count, null arrays or
 // names, and sizes that are negative or above kMaxGenericBytes, before it
 // reads any value. May throw std::bad_alloc.
-bool build_generic_map(GenericMap& map, int count, const char* const* names, const int* sizes, const void* data);
+bool buildGenericMap(GenericMap& map, int count, const char* const* names, const int* sizes, const void* data);
 
-// The value buffer stored under name and its size, or default_value and size 0.
-const void* generic_lookup_sized(const GenericMap* map, const char* name, const void* default_value, int* size);
+// The value buffer stored under name and its size, or defaultValue and size 0.
+const void* generic_lookup_sized(const GenericMap* map, const char* name, const void* defaultValue, int* size);
 
 // A real generic: the first 8 bytes of its buffer, or fallback when absent.
-double generic_real(const GenericMap& map, const char* name, double fallback);
+double genericReal(const GenericMap& map, const char* name, double fallback);
 
 }  // namespace vhdlunit

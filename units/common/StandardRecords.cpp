@@ -4,26 +4,26 @@
 
 namespace vhdlunit {
 
-constinit const QuantityInfo quantity_info = {{1, 0, 0, 0, 0, 0}};
+constinit const QuantityInfo kQuantityInfo = {{1, 0, 0, 0, 0, 0}};
 
-constinit const PackageReference standard_package = {{3, 1}, "standard", "std", 0};
+constinit const PackageReference kStandardPackage = {{3, 1}, "standard", "std", 0};
 
 namespace {
-constinit const ExpressionRecord real_bounds[2] = {
-    real_literal(&real_type, -1.7e308, 0, 0, 303),
-    real_literal(&real_type, 1.7e308, 0, 0, 305),
+constinit const ExpressionRecord kRealBounds[2] = {
+    realLiteral(&kRealType, -1.7e308, 0, 0, 303),
+    realLiteral(&kRealType, 1.7e308, 0, 0, 305),
 };
-constinit const ExpressionRecord real_range = range_of(real_bounds, 307);
-constinit const RangeDefinition real_definition = {&real_range, 0};
+constinit const ExpressionRecord kRealRange = rangeOf(kRealBounds, 307);
+constinit const RangeDefinition kRealDefinition = {&kRealRange, 0};
 }  // namespace
 
-constinit const TypeRecord real_type
-    = {"real", 0, {kFloatingClass, 1}, &real_definition, &standard_package, 0, {309, 119}, 0};
+constinit const TypeRecord kRealType
+    = {"real", 0, {kFloatingClass, 1}, &kRealDefinition, &kStandardPackage, 0, {309, 119}, 0};
 
-constinit const ScopeRecord entity_scope = {1, "", "", 0};
-constinit const ScopeRecord architecture_scope = {2, "", "", 0};
+constinit const ScopeRecord kEntityScope = {1, "", "", 0};
+constinit const ScopeRecord kArchitectureScope = {2, "", "", 0};
 
-constinit const PackageReference* const dependencies[] = {&standard_package, nullptr};
-constinit const ScopeRecord* const local_scopes[] = {&entity_scope, &architecture_scope, nullptr};
+constinit const PackageReference* const kDependencies[] = {&kStandardPackage, nullptr};
+constinit const ScopeRecord* const kLocalScopes[] = {&kEntityScope, &kArchitectureScope, nullptr};
 
 }  // namespace vhdlunit

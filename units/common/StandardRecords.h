@@ -6,14 +6,14 @@
 
 namespace vhdlunit {
 
-extern const PackageReference standard_package;
-extern const TypeRecord real_type;
-extern const ScopeRecord entity_scope;        // generic and ports
-extern const ScopeRecord architecture_scope;  // declarations of the architecture
+extern const PackageReference kStandardPackage;
+extern const TypeRecord kRealType;
+extern const ScopeRecord kEntityScope;        // generic and ports
+extern const ScopeRecord kArchitectureScope;  // declarations of the architecture
 
 // Null-terminated lists handed out by pkg_dllif_get_dependencies and
 // pkg_dllif_get_local_scopes.
-extern const PackageReference* const dependencies[];
-extern const ScopeRecord* const local_scopes[];
+extern const PackageReference* const kDependencies[];
+extern const ScopeRecord* const kLocalScopes[];
 
 }  // namespace vhdlunit

@@ -19,74 +19,74 @@ struct TextBuffer {
     std::size_t size = 0;
     ~TextBuffer() { std::free(bytes); }
 };
-TextBuffer text_buffer;
+TextBuffer textBuffer;
 
-bool reserve_text(std::size_t size)
+bool reserveText(std::size_t size)
 {
-    if (size <= text_buffer.size)
+    if (size <= textBuffer.size)
         return true;
-    char* grown = static_cast<char*>(std::realloc(text_buffer.bytes, size));
+    char* grown = static_cast<char*>(std::realloc(textBuffer.bytes, size));
     if (!grown)
         return false;
-    text_buffer.bytes = grown;
-    text_buffer.size = size;
+    textBuffer.bytes = grown;
+    textBuffer.size = size;
     return true;
 }
 
-char character_at(const ArrayView& view, uint64_t k) { return static_cast<char>(*element_at(view, k) & 0xff); }
+char characterAt(const ArrayView& view, uint64_t k) { return static_cast<char>(*elementAt(view, k) & 0xff); }
 
 // Positions before the line's first zero element.
-uint64_t content_length(const ArrayView& line)
+uint64_t contentLength(const ArrayView& line)
 {
     uint64_t k = 0;
-    while (k < line.length && character_at(line, k) != '\0')
+    while (k < line.length && characterAt(line, k) != '\0')
         ++k;
     return k;
 }
 
-// Appends count characters, char_at(i) giving the i-th, padded to width.
+// Appends count characters, charAt(i) giving the i-th, padded to width.
 template <typename CharAt>
-void write_padded(ArrayValue* line, uint64_t count, CharAt char_at, uint64_t justified, int64_t width)
+void writePadded(ArrayValue* line, uint64_t count, CharAt charAt, uint64_t justified, int64_t width)
 {
     ArrayView view;
-    if (!view_array(line, view))
+    if (!viewArray(line, view))
         return;
-    const uint64_t start = content_length(view);
+    const uint64_t start = contentLength(view);
     const uint64_t padding
         = width > 0 && static_cast<uint64_t>(width) > count ? static_cast<uint64_t>(width) - count : 0;
     if (count > kMaxArrayWords || padding > kMaxArrayWords)
         return;
     const uint64_t end = start + padding + count;  // the zero element goes here
-    if (!ensure_length(line, end + 1) || !view_array(line, view))
+    if (!ensureLength(line, end + 1) || !viewArray(line, view))
         return;
     uint64_t k = start;
     if (justified)
         for (uint64_t i = 0; i < padding; ++i)
-            *element_at(view, k++) = ' ';
+            *elementAt(view, k++) = ' ';
     for (uint64_t i = 0; i < count; ++i)
-        *element_at(view, k++) = static_cast<unsigned char>(char_at(i));
+        *elementAt(view, k++) = static_cast<unsigned char>(charAt(i));
     if (!justified)
         for (uint64_t i = 0; i < padding; ++i)
-            *element_at(view, k++) = ' ';
-    *element_at(view, k) = 0;
+            *elementAt(view, k++) = ' ';
+    *elementAt(view, k) = 0;
 }
 
 // Removes the first count characters of the line's content.
-void remove_front(ArrayValue* line, uint64_t count)
+void removeFront(ArrayValue* line, uint64_t count)
 {
     ArrayView view;
-    if (!view_array(line, view))
+    if (!viewArray(line, view))
         return;
-    const uint64_t length = content_length(view);
+    const uint64_t length = contentLength(view);
     if (count > length)
         count = length;
     for (uint64_t k = count; k < length; ++k)
-        *element_at(view, k - count) = *element_at(view, k);
+        *elementAt(view, k - count) = *elementAt(view, k);
     if (length - count < view.length)
-        *element_at(view, length - count) = 0;
+        *elementAt(view, length - count) = 0;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 struct TimeUnit {
     const char* name;
@@ -108,7 +108,7 @@ struct ReadUnit {
 constexpr ReadUnit kReadUnits[] = {{"fs", 2, 1e-15}, {"ps", 2, 1e-12}, {"ns", 2, 1e-9}, {"us", 2, 1e-6},
     {"ms", 2, 0.001}, {"sec", 3, 1.0}, {"min", 3, 60.0}, {"hr", 2, 3600.0}};
 
-ReadUnit read_unit(const char* text)
+ReadUnit readUnit(const char* text)
 {
     for (const ReadUnit& unit : kReadUnits)
         if (strncasecmp(text, unit.name, unit.length) == 0)
@@ -121,15 +121,15 @@ ReadUnit read_unit(const char* text)
 const char* array_to_text(const ArrayValue* array, int count)
 {
     ArrayView view;
-    if (!view_array(array, view))
+    if (!viewArray(array, view))
         return "";
     const uint64_t n
         = count > 0 && static_cast<uint64_t>(count) <= view.length ? static_cast<uint64_t>(count) + 1 : view.length + 1;
-    if (!reserve_text(n))
+    if (!reserveText(n))
         return "";
-    char* out = text_buffer.bytes;
+    char* out = textBuffer.bytes;
     for (uint64_t k = 0; k + 1 < n; ++k) {
-        out[k] = character_at(view, k);
+        out[k] = characterAt(view, k);
         if (out[k] == '\0')
             break;
     }
@@ -140,7 +140,7 @@ const char* array_to_text(const ArrayValue* array, int count)
 void line_write_text(ArrayValue* line, const char* text, uint64_t justified, int64_t width)
 {
     const uint64_t count = text ? std::strlen(text) : 0;
-    write_padded(
+    writePadded(
         line, count, [text](uint64_t i) { return text[i]; }, justified, width);
 }
 
@@ -152,13 +152,13 @@ void line_write_string(ArrayValue* line, const ArrayValue* characters, uint64_t 
 void line_write_bits(ArrayValue* line, const ArrayValue* bits, uint64_t justified, int64_t width)
 {
     ArrayView view;
-    if (!view_array(bits, view))
+    if (!viewArray(bits, view))
         return;
     // Bits that live in the line's own storage would move while the line grows.
     if (bits->storage && line && bits->storage == line->storage)
         return;
-    write_padded(
-        line, view.length, [&view](uint64_t i) { return *element_at(view, i) ? '1' : '0'; }, justified, width);
+    writePadded(
+        line, view.length, [&view](uint64_t i) { return *elementAt(view, i) ? '1' : '0'; }, justified, width);
 }
 
 void line_write_time(ArrayValue* line, double value, uint64_t justified, int64_t width, double unit)
@@ -180,11 +180,11 @@ void line_write_time(ArrayValue* line, double value, uint64_t justified, int64_t
 int line_read_bits(ArrayValue* line, ArrayValue* bits)
 {
     ArrayView view;
-    if (!view_array(line, view) || !view_array(bits, view))
+    if (!viewArray(line, view) || !viewArray(bits, view))
         return 0;
     const char* text = array_to_text(line, -1);
     std::size_t i = 0;
-    while (is_blank(text[i]))
+    while (isBlank(text[i]))
         ++i;
     std::size_t count = 0;
     while (text[i + count] == '0' || text[i + count] == '1')
@@ -193,18 +193,18 @@ int line_read_bits(ArrayValue* line, ArrayValue* bits)
         return 0;
     if (bits->storage && bits->storage == line->storage)
         return 0;
-    if (!ensure_length(bits, count) || !view_array(bits, view))
+    if (!ensureLength(bits, count) || !viewArray(bits, view))
         return 0;
     for (std::size_t k = 0; k < count; ++k)
-        *element_at(view, k) = text[i + k] == '1' ? 1 : 0;
-    remove_front(line, i + count);
+        *elementAt(view, k) = text[i + k] == '1' ? 1 : 0;
+    removeFront(line, i + count);
     return 1;
 }
 
 int line_read_time(ArrayValue* line, double* value)
 {
     ArrayView view;
-    if (!value || !view_array(line, view))
+    if (!value || !viewArray(line, view))
         return 0;
     const char* text = array_to_text(line, -1);
     char* end = nullptr;
@@ -212,11 +212,11 @@ int line_read_time(ArrayValue* line, double* value)
     if (end == text)
         return 0;
     std::size_t i = static_cast<std::size_t>(end - text);
-    while (is_blank(text[i]))
+    while (isBlank(text[i]))
         ++i;
-    const ReadUnit unit = read_unit(text + i);
+    const ReadUnit unit = readUnit(text + i);
     *value = unit.seconds * number;
-    remove_front(line, i + unit.length);
+    removeFront(line, i + unit.length);
     return 1;
 }
 

@@ -1,5 +1,5 @@
 // What the common frame needs to know of the one unit a library holds; each
-// unit defines this_unit.
+// unit defines kThisUnit.
 #pragma once
 
 #include <cstdint>
@@ -19,17 +19,17 @@ struct InstanceRequest {
 
 struct UnitDescription {
     const char* name;
-    uint64_t compilation_time;  // FILETIME: 100-ns intervals since 1601-01-01 UTC
+    uint64_t compilationTime;  // FILETIME: 100-ns intervals since 1601-01-01 UTC
     const UnitRecord* unit;
     const SymbolRecord* const* visible;  // sorted by name, null-terminated
-    uint64_t visible_count;
-    const LookupEntry* declaration_order;  // two entries
-    int port_count;
-    const int* port_codes;
-    const char* const* port_names;  // null-terminated
+    uint64_t visibleCount;
+    const LookupEntry* declarationOrder;  // two entries
+    int portCount;
+    const int* portCodes;
+    const char* const* portNames;  // null-terminated
     bool (*build)(const InstanceRequest& request);
 };
 
-extern const UnitDescription this_unit;
+extern const UnitDescription kThisUnit;
 
 }  // namespace vhdlunit

@@ -24,7 +24,7 @@ VHDL_UNIT_EXPORT const vhdlunit::LookupEntry* pkg_dllif_get_symbols_in_decl_orde
 VHDL_UNIT_EXPORT void pkg_dllif_lookup_identifier(const char* name, vhdlunit::LookupResult* result) noexcept;
 
 // Builds one instance of the unit; 1 when built, 0 otherwise.
-VHDL_UNIT_EXPORT int elaborate(vhdl_scope* parent, const char* architecture, vhdl_node* const* port_nodes,
-    int port_count, const int* port_codes, const char* const** port_names, int generic_count,
-    const char* const* generic_names, const int* generic_sizes, const void* generic_data) noexcept;
+VHDL_UNIT_EXPORT int elaborate(vhdl_scope* parent, const char* architecture, vhdl_node* const* portNodes, int portCount,
+    const int* portCodes, const char* const** portNames, int genericCount, const char* const* genericNames,
+    const int* genericSizes, const void* genericData) noexcept;
 }

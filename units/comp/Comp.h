@@ -9,9 +9,9 @@
 
 namespace comp {
 
-extern const vhdlunit::UnitRecord unit_record;
-extern const vhdlunit::SymbolRecord* const visible[];  // sorted, null-terminated
-extern const vhdlunit::LookupEntry declaration_order[2];
+extern const vhdlunit::UnitRecord kUnitRecord;
+extern const vhdlunit::SymbolRecord* const kVisible[];  // sorted, null-terminated
+extern const vhdlunit::LookupEntry kDeclarationOrder[2];
 
 // Node array of the analog instance.
 enum Node { kInput, kTempVal, kHold, kThres, kVal, kVal1, kVal2, kNodeCount };
@@ -38,12 +38,12 @@ static_assert(sizeof(Data) == 24 && sizeof(State) == 24);
 void setup(vhdl_analog_instance* instance, unsigned char mode);
 void evaluate(vhdl_analog_instance* instance, int flags);
 void ac(vhdl_analog_instance* instance);
-int step_check(vhdl_analog_instance* instance, double step, double tolerance, double* proposed_step);
+int stepCheck(vhdl_analog_instance* instance, double step, double tolerance, double* proposedStep);
 void accepted(vhdl_analog_instance* instance);
 
 // P1: crossing <= not above, on each event of above.
-int assign_crossing(vhdl_process* process, int64_t time);
+int assignCrossing(vhdl_process* process, int64_t time);
 // P2: break, on each event of crossing.
-int break_on_crossing(vhdl_process* process, int64_t time);
+int breakOnCrossing(vhdl_process* process, int64_t time);
 
 }  // namespace comp

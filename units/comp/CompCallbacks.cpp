@@ -10,19 +10,16 @@ namespace comp {
 
 namespace {
 
-Data& data_of(const vhdl_analog_instance* instance) { return *static_cast<Data*>(instance->data); }
-State& state_of(const vhdl_analog_instance* instance) { return *static_cast<State*>(instance->state); }
-const State& saved_of(const vhdl_analog_instance* instance)
-{
-    return *static_cast<const State*>(instance->saved_state);
-}
+Data& dataOf(const vhdl_analog_instance* instance) { return *static_cast<Data*>(instance->data); }
+State& stateOf(const vhdl_analog_instance* instance) { return *static_cast<State*>(instance->state); }
+const State& savedOf(const vhdl_analog_instance* instance) { return *static_cast<const State*>(instance->saved_state); }
 
 double value(const vhdl_analog_instance* instance, Node node)
 {
     return vhdl_get_analog_node_value(instance->nodes[node]);
 }
 
-double dc_value(const vhdl_analog_instance* instance, Node node)
+double dcValue(const vhdl_analog_instance* instance, Node node)
 {
     return vhdl_get_analog_node_DC_value(instance->nodes[node]);
 }
@@ -32,7 +29,7 @@ double dc_value(const vhdl_analog_instance* instance, Node node)
 template <typename Read>
 bool condition(const vhdl_analog_instance* instance, Read read)
 {
-    const int64_t crossing = vhdl_get_signal_value_for_analog(data_of(instance).crossing);
+    const int64_t crossing = vhdl_get_signal_value_for_analog(dataOf(instance).crossing);
     if (crossing == 1)
         return read(instance, kThres) > read(instance, kInput);
     return crossing != 0;
@@ -58,15 +55,14 @@ void setup(vhdl_analog_instance* instance, unsigned char mode)
 
 void evaluate(vhdl_analog_instance* instance, int flags)
 {
-    const bool chooses_val1 = condition(instance, value);
-    state_of(instance).condition = chooses_val1 ? 1 : 0;
+    const bool choosesVal1 = condition(instance, value);
+    stateOf(instance).condition = choosesVal1 ? 1 : 0;
     const bool fill = (flags & VHDL_EVAL_FILL_RHS) && instance->rhs;
     if (fill)
-        vhdl_fill_rhs_entry(
-            instance->rhs[0], value(instance, kTempVal) - value(instance, chooses_val1 ? kVal1 : kVal2));
+        vhdl_fill_rhs_entry(instance->rhs[0], value(instance, kTempVal) - value(instance, choosesVal1 ? kVal1 : kVal2));
     if (flags & VHDL_EVAL_UPDATE_JACOBIAN) {
-        vhdl_update_jacobian_entry(chooses_val1 ? -1.0 : 0.0);  // d/d val1
-        vhdl_update_jacobian_entry(chooses_val1 ? 0.0 : -1.0);  // d/d val2
+        vhdl_update_jacobian_entry(choosesVal1 ? -1.0 : 0.0);  // d/d val1
+        vhdl_update_jacobian_entry(choosesVal1 ? 0.0 : -1.0);  // d/d val2
     }
     if (fill)
         vhdl_fill_rhs_entry(instance->rhs[1], value(instance, kVal) - value(instance, kHold));
@@ -75,18 +71,18 @@ void evaluate(vhdl_analog_instance* instance, int flags)
 // Small-signal entries follow the condition at the DC operating point.
 void ac(vhdl_analog_instance* instance)
 {
-    const bool chooses_val1 = condition(instance, dc_value);
-    vhdl_update_jacobian_entry_complex(chooses_val1 ? -1.0 : 0.0, 0.0);
-    vhdl_update_jacobian_entry_complex(chooses_val1 ? 0.0 : -1.0, 0.0);
+    const bool choosesVal1 = condition(instance, dcValue);
+    vhdl_update_jacobian_entry_complex(choosesVal1 ? -1.0 : 0.0, 0.0);
+    vhdl_update_jacobian_entry_complex(choosesVal1 ? 0.0 : -1.0, 0.0);
 }
 
 // Accepts a step without a sign change of input - thres, or whose linearly
 // interpolated crossing lies within tolerance of its end; otherwise proposes
 // the step that ends at the crossing (a rising one a little before it).
-int step_check(vhdl_analog_instance* instance, double step, double tolerance, double* proposed_step)
+int stepCheck(vhdl_analog_instance* instance, double step, double tolerance, double* proposedStep)
 {
-    State& state = state_of(instance);
-    const double saved = saved_of(instance).difference;
+    State& state = stateOf(instance);
+    const double saved = savedOf(instance).difference;
     const double difference = value(instance, kInput) - value(instance, kThres);
     state.difference = difference;
     state.flags = static_cast<uint8_t>(state.flags & ~kPending);
@@ -94,24 +90,24 @@ int step_check(vhdl_analog_instance* instance, double step, double tolerance, do
         return 1;
 
     state.flags = static_cast<uint8_t>(state.flags | kPending);
-    double to_end = difference / (difference - saved) * step;  // from the crossing to the step's end
+    double toEnd = difference / (difference - saved) * step;  // from the crossing to the step's end
     if (difference > 0.0) {
         // A rising crossing is approached to within a margin before it. When
         // the step that ends there would be shorter than the margin (or
         // negative), the crossing counts as at the step's start, and the
         // proposal passes it by less than the tolerance instead.
         const double margin = tolerance * 1e-4;
-        to_end += margin;
-        if (step - to_end < margin)
-            to_end -= tolerance;
+        toEnd += margin;
+        if (step - toEnd < margin)
+            toEnd -= tolerance;
     }
-    if (to_end <= tolerance)
+    if (toEnd <= tolerance)
         return 1;
-    double proposal = step - to_end;
+    double proposal = step - toEnd;
     if (!(proposal < DBL_MAX))
         proposal = DBL_MAX;
-    if (proposed_step)
-        *proposed_step = proposal;
+    if (proposedStep)
+        *proposedStep = proposal;
     return 0;
 }
 
@@ -120,17 +116,17 @@ int step_check(vhdl_analog_instance* instance, double step, double tolerance, do
 void accepted(vhdl_analog_instance* instance)
 {
     const int64_t now = vhdl_double_to_dig_time(vhdl_get_analog_time());
-    State& state = state_of(instance);
+    State& state = stateOf(instance);
     if (state.flags & kPending) {
-        const bool is_above = !(state.flags & kAbove);
-        state.flags = static_cast<uint8_t>((state.flags & ~(kAbove | kPending)) | (is_above ? kAbove : 0));
-        vhdl_signal* above = data_of(instance).above;
+        const bool isAbove = !(state.flags & kAbove);
+        state.flags = static_cast<uint8_t>((state.flags & ~(kAbove | kPending)) | (isAbove ? kAbove : 0));
+        vhdl_signal* above = dataOf(instance).above;
         if (above && above->driver) {
-            const vhdl_transaction transaction{now, is_above ? 1 : 0};
+            const vhdl_transaction transaction{now, isAbove ? 1 : 0};
             vhdl_merge_transaction_list(above->driver, &transaction, 1, now, nullptr);
         }
     }
-    if (saved_of(instance).condition != state.condition)
+    if (savedOf(instance).condition != state.condition)
         vhdl_set_analog_if_condition_changed();
 }
 

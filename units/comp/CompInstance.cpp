@@ -12,10 +12,10 @@ using namespace vhdlunit;
 namespace {
 
 constexpr int kPortCodes[] = {1, 1, 1, 1, 3};
-constinit const char* const port_names[] = {"input", "val1", "val2", "thres", "val", nullptr};
+constinit const char* const kPortNames[] = {"input", "val1", "val2", "thres", "val", nullptr};
 
 // A boolean signal starting false.
-vhdl_signal* new_boolean_signal(const char* name, vhdl_scope* parent)
+vhdl_signal* newBooleanSignal(const char* name, vhdl_scope* parent)
 {
     vhdl_signal* signal = vhdl_new_signal(1, name, parent);
     if (!signal)
@@ -32,27 +32,27 @@ enum Port { kPortInput, kPortVal1, kPortVal2, kPortThres, kPortVal };
 bool build(const InstanceRequest& request)
 {
     vhdl_scope* parent = request.parent;
-    const double ts = generic_real(*request.generics, "ts", 0.0);
+    const double ts = genericReal(*request.generics, "ts", 0.0);
 
-    vhdl_node* temp_val = vhdl_new_node(0, "temp_val", parent, 1);
-    if (!temp_val)
+    vhdl_node* tempVal = vhdl_new_node(0, "temp_val", parent, 1);
+    if (!tempVal)
         return false;
-    vhdl_set_analog_node_value(temp_val, 0.0);
-    vhdl_signal* crossing = new_boolean_signal("crossing", parent);
+    vhdl_set_analog_node_value(tempVal, 0.0);
+    vhdl_signal* crossing = newBooleanSignal("crossing", parent);
     if (!crossing)
         return false;
-    vhdl_signal* above = new_boolean_signal("input_attr_above1", parent);
+    vhdl_signal* above = newBooleanSignal("input_attr_above1", parent);
     if (!above)
         return false;
     vhdl_add_new_driver_to_signal(above);
-    vhdl_node* hold = vhdl_create_quantity_zoh(temp_val, parent, ts, 0.0);
+    vhdl_node* hold = vhdl_create_quantity_zoh(tempVal, parent, ts, 0.0);
     if (!hold)
         return false;
 
     vhdl_process* p1 = vhdl_new_process_instance(1, 1, 0, 0);
     if (!p1 || !p1->signals || !p1->drivers)
         return false;
-    p1->body = assign_crossing;
+    p1->body = assignCrossing;
     p1->signals[0] = above;
     vhdl_add_new_driver_to_signal(crossing);
     p1->drivers[0] = crossing->driver;
@@ -60,7 +60,7 @@ bool build(const InstanceRequest& request)
     vhdl_process* p2 = vhdl_new_process_instance(0, 0, 0, 0);
     if (!p2)
         return false;
-    p2->body = break_on_crossing;
+    p2->body = breakOnCrossing;
     vhdl_add_instance_to_signal(crossing, p2);
 
     vhdl_analog_instance* instance = vhdl_new_analog_instance(kNodeCount, sizeof(Data), sizeof(State), parent, 0);
@@ -69,13 +69,13 @@ bool build(const InstanceRequest& request)
     instance->setup = setup;
     instance->evaluate = evaluate;
     instance->ac = ac;
-    instance->step_check = step_check;
+    instance->step_check = stepCheck;
     instance->accepted = accepted;
 
     vhdl_node* const* ports = request.ports;
     vhdl_node** nodes = instance->nodes;
     nodes[kInput] = ports[kPortInput];
-    nodes[kTempVal] = temp_val;
+    nodes[kTempVal] = tempVal;
     nodes[kHold] = hold;
     nodes[kThres] = ports[kPortThres];
     nodes[kVal] = ports[kPortVal];
@@ -88,9 +88,9 @@ bool build(const InstanceRequest& request)
     auto* saved = static_cast<State*>(instance->saved_state);
     state->difference = difference;
     saved->difference = difference;
-    const bool is_above = difference > 0.0;
-    above->value = is_above ? 1 : 0;
-    state->flags = static_cast<uint8_t>((state->flags & ~(kAbove | kPending)) | (is_above ? kAbove : 0));
+    const bool isAbove = difference > 0.0;
+    above->value = isAbove ? 1 : 0;
+    state->flags = static_cast<uint8_t>((state->flags & ~(kAbove | kPending)) | (isAbove ? kAbove : 0));
     return true;
 }
 
@@ -101,7 +101,7 @@ bool build(const InstanceRequest& request)
 namespace vhdlunit {
 
 // Compiled 2013-08-15 19:00:28.1572687 UTC.
-constinit const UnitDescription this_unit = {"comp", 0x01CE99E9B4E3AD4FULL, &comp::unit_record, comp::visible, 6,
-    comp::declaration_order, 5, comp::kPortCodes, comp::port_names, comp::build};
+constinit const UnitDescription kThisUnit = {"comp", 0x01CE99E9B4E3AD4FULL, &comp::kUnitRecord, comp::kVisible, 6,
+    comp::kDeclarationOrder, 5, comp::kPortCodes, comp::kPortNames, comp::build};
 
 }  // namespace vhdlunit

@@ -5,7 +5,7 @@
 
 namespace comp {
 
-int assign_crossing(vhdl_process* process, int64_t time)
+int assignCrossing(vhdl_process* process, int64_t time)
 {
     if (!process || !process->signals || !process->drivers || !process->signals[0])
         return 0;
@@ -15,7 +15,7 @@ int assign_crossing(vhdl_process* process, int64_t time)
     return 1;
 }
 
-int break_on_crossing(vhdl_process* process, int64_t time)
+int breakOnCrossing(vhdl_process* process, int64_t time)
 {
     vhdl_set_break(process, time);
     return 1;

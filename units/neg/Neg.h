@@ -7,9 +7,9 @@
 
 namespace neg {
 
-extern const vhdlunit::UnitRecord unit_record;
-extern const vhdlunit::SymbolRecord* const visible[];  // sorted, null-terminated
-extern const vhdlunit::LookupEntry declaration_order[2];
+extern const vhdlunit::UnitRecord kUnitRecord;
+extern const vhdlunit::SymbolRecord* const kVisible[];  // sorted, null-terminated
+extern const vhdlunit::LookupEntry kDeclarationOrder[2];
 
 // Node array of the analog instance.
 enum Node { kInput, kTempVal, kHold, kVal, kNodeCount };

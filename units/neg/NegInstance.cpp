@@ -11,7 +11,7 @@ using namespace vhdlunit;
 namespace {
 
 constexpr int kPortCodes[] = {1, 3};
-constinit const char* const port_names[] = {"input", "val", nullptr};
+constinit const char* const kPortNames[] = {"input", "val", nullptr};
 
 // Port k of elaborate is input, val.
 enum Port { kPortInput, kPortVal };
@@ -19,13 +19,13 @@ enum Port { kPortInput, kPortVal };
 bool build(const InstanceRequest& request)
 {
     vhdl_scope* parent = request.parent;
-    const double ts = generic_real(*request.generics, "ts", 0.0);
+    const double ts = genericReal(*request.generics, "ts", 0.0);
 
-    vhdl_node* temp_val = vhdl_new_node(0, "temp_val", parent, 1);
-    if (!temp_val)
+    vhdl_node* tempVal = vhdl_new_node(0, "temp_val", parent, 1);
+    if (!tempVal)
         return false;
-    vhdl_set_analog_node_value(temp_val, 0.0);
-    vhdl_node* hold = vhdl_create_quantity_zoh(temp_val, parent, ts, 0.0);
+    vhdl_set_analog_node_value(tempVal, 0.0);
+    vhdl_node* hold = vhdl_create_quantity_zoh(tempVal, parent, ts, 0.0);
     if (!hold)
         return false;
 
@@ -38,7 +38,7 @@ bool build(const InstanceRequest& request)
 
     vhdl_node** nodes = instance->nodes;
     nodes[kInput] = request.ports[kPortInput];
-    nodes[kTempVal] = temp_val;
+    nodes[kTempVal] = tempVal;
     nodes[kHold] = hold;
     nodes[kVal] = request.ports[kPortVal];
     *static_cast<Data*>(instance->data) = {ts};
@@ -52,7 +52,7 @@ bool build(const InstanceRequest& request)
 namespace vhdlunit {
 
 // Compiled 2013-08-15 19:00:25.9990529 UTC.
-constinit const UnitDescription this_unit = {"neg", 0x01CE99E9B39A5C01ULL, &neg::unit_record, neg::visible, 3,
-    neg::declaration_order, 2, neg::kPortCodes, neg::port_names, neg::build};
+constinit const UnitDescription kThisUnit = {"neg", 0x01CE99E9B39A5C01ULL, &neg::kUnitRecord, neg::kVisible, 3,
+    neg::kDeclarationOrder, 2, neg::kPortCodes, neg::kPortNames, neg::build};
 
 }  // namespace vhdlunit

@@ -37,12 +37,6 @@ Error FrequencySweep::run(const std::function<void(double, const CComplex*)>& re
     return Error{};
 }
 
-// The first frequency, factored with pivoting. When the law holds, the
-// others are solved two at a time in lanes: this solver's, and on a
-// second thread a second solver's (see kLaneSolvers); the factorisation
-// then keeps only its pivot order, and the first frequency is solved in
-// the lanes with the second (their numbers are a refactorisation's, bit
-// for bit).
 Error FrequencySweep::solveFirst()
 {
     AcSolver& s = solvers_.first();
@@ -77,9 +71,6 @@ Error FrequencySweep::prepare(AcSolver& s, size_t k)
     return system_.write(s, freqs_[k]);
 }
 
-// Under the lock, in frequency order: the outputs at the solution x (the
-// models once more), checked against the law when it wrote the matrix,
-// and the row.
 Error FrequencySweep::finish(AcSolver& s, size_t k, const CComplex* x, bool fromLaw)
 {
     const double f = freqs_[k];
@@ -103,8 +94,6 @@ Error FrequencySweep::finish(AcSolver& s, size_t k, const CComplex* x, bool from
     return Error{};
 }
 
-// Under the lock: waits for frequency k's turn and records it (unless
-// an earlier frequency failed); e is what solving it gave.
 void FrequencySweep::record(
     std::unique_lock<std::mutex>& lock, AcSolver& s, size_t k, Error e, const CComplex* x, bool fromLaw)
 {
@@ -126,8 +115,6 @@ void FrequencySweep::record(
     turn_.notify_all();
 }
 
-// A batch of frequencies from the law's system on this thread (under
-// the lock on entry and return).
 void FrequencySweep::solveBatch(std::unique_lock<std::mutex>& lock, AcSolver& s)
 {
     const size_t first = next_;
@@ -158,10 +145,6 @@ void FrequencySweep::solveBatch(std::unique_lock<std::mutex>& lock, AcSolver& s)
     }
 }
 
-// One frequency on this thread, or a batch of them from the law's
-// system: take, prepare (locked, or on its own from the law's system),
-// solve, wait for the turn, finish (locked). A failure stops later
-// frequencies from being taken; those before it are still recorded.
 void FrequencySweep::solveNext()
 {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -34,14 +34,6 @@ void SweepSolvers::startLanes(size_t batches, size_t threads)
     addLaneSolvers(s, batches, threads);
 }
 
-// Solvers beside the first one that solve from the law's system in
-// lanes of their own, one per thread up to kLaneSolvers, when there are
-// batches enough to share and the lanes' numbers are small (see
-// kSharedLanesBytes): each takes the first one's pivot order, so that
-// every lane's numbers are those it would have in the first solver's.
-// Made here, on this thread, so that they take the memory the first
-// factorisation gave back (a worker thread would take fresh memory of
-// its own).
 void SweepSolvers::addLaneSolvers(const AcSolver& first, size_t batches, size_t threads)
 {
     if (first.lanes.bytes() > kSharedLanesBytes)

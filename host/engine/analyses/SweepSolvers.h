@@ -83,6 +83,14 @@ private:
 
     // The lanes' numbers over the kept order, and the vectors of every lane.
     void makeLanes(AcSolver& s);
+    // Solvers beside the first one that solve from the law's system in
+    // lanes of their own, one per thread up to kLaneSolvers, when there are
+    // batches enough to share and the lanes' numbers are small (see
+    // kSharedLanesBytes): each takes the first one's pivot order, so that
+    // every lane's numbers are those it would have in the first solver's.
+    // Made on the sweep's own thread, so that they take the memory the
+    // first factorisation gave back (a worker thread would take fresh
+    // memory of its own).
     void addLaneSolvers(const AcSolver& first, size_t batches, size_t threads);
 
     Equations& eq_;

@@ -11,8 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint64_t kMaxTotalBytes = uint64_t{1} << 30;
-constexpr long kMaxFilesRead = 10000;
 // Bounds on analyses: the times of .tran, and the points of a sweep or a
 // transient (at least TSTOP/TMAX), beyond which a run would not end or
 // would fill the disk.

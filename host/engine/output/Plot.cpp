@@ -97,6 +97,7 @@ std::vector<std::vector<const PlotItem*>> panelsOf(const std::vector<PlotItem>& 
 
 struct Line {
     std::string csv, every, using_, title;
+    bool steps = false;
 };
 
 // One panel: its lines, or a note when none can be drawn.
@@ -116,7 +117,8 @@ std::string panelScript(const std::vector<Line>& lines, const std::string& ylabe
     s += "plot ";
     for (size_t i = 0; i < lines.size(); ++i)
         s += (i ? ", \\\n     " : "") + quoted(lines[i].csv)
-            + (lines[i].every.empty() ? "" : " every " + lines[i].every) + " using " + lines[i].using_ + style
+            + (lines[i].every.empty() ? "" : " every " + lines[i].every) + " using " + lines[i].using_
+            + (lines[i].steps ? " with steps linewidth 2" : style)
             + (legend ? " title " + quoted(lines[i].title) : " notitle");
     return s + "\n";
 }
@@ -165,7 +167,7 @@ std::string plotScript(const PlotSpec& spec)
                         const int y = columnOf(facts[c], item->name);
                         if (x > 0 && y > 0)
                             lines.push_back({spec.curves[c].csv, spec.curves[c].every,
-                                std::to_string(x) + ":" + std::to_string(y), title});
+                                std::to_string(x) + ":" + std::to_string(y), title, item->steps});
                         continue;
                     }
                     const int re = columnOf(facts[c], item->name + ".re"), im = columnOf(facts[c], item->name + ".im");
@@ -182,7 +184,8 @@ std::string plotScript(const PlotSpec& spec)
                     const std::string m = "sqrt(" + r + "**2+" + i + "**2)";
                     const std::string y = part == 0 ? "(" + m + ">0 ? 20*log10(" + m + ") : NaN)"
                                                     : "(atan2(" + i + "," + r + ")*180/pi)";
-                    lines.push_back({spec.curves[c].csv, spec.curves[c].every, std::to_string(x) + ":" + y, title});
+                    lines.push_back(
+                        {spec.curves[c].csv, spec.curves[c].every, std::to_string(x) + ":" + y, title, false});
                 }
             }
             std::string label = axisLabel(*panel[0]);

@@ -17,6 +17,7 @@ struct PlotItem {
     std::string name;
     std::string quantity;  // quantity type, e.g. "TEMPERATURE"
     std::string unit;      // as the library writes it
+    bool steps = false;    // values that jump and hold (a digital signal): drawn as steps
 };
 
 // One CSV file drawn as one curve per item; `label` names it in a family.

@@ -293,8 +293,9 @@ template <class Clear, class Ratio>
 bool KluSolver::pivotsPass(const Clear& clearOf, const Ratio& ratio) const
 {
     // The smallest pivot against the largest, as against the last
-    // factorisation with pivoting: far smaller means a tiny pivot.
-    const double least = 1e-6 * rcondFull_;
+    // factorisation with pivoting: far smaller means a tiny pivot (or
+    // below the fixed floor, when there is one).
+    const double least = orderFloor_ > 0.0 ? orderFloor_ : 1e-6 * rcondFull_;
     const Pivots clear = clearOf(least);
     if (clear == Pivots::Tiny)
         return false;

@@ -97,6 +97,11 @@ public:
     // Makes the lanes' numbers over the kept order (refactorLanes() does
     // when they are empty), in place of this solver's own.
     void makeLanes(LuLanes& lanes);
+    // A refactorisation in the kept order passes while its least pivot over
+    // its largest stays above `ratio`, instead of while it stays near the
+    // ratio of the last factorisation with pivoting (0, the default). The
+    // VHDL-AMS runtime keeps its order by a fixed floor (1e-12).
+    void keepOrderAbove(double ratio) { orderFloor_ = ratio; }
     int singularColumn() const { return singularCol_; }
     long factorCount() const { return factors_; }
     long refactorCount() const { return refactors_; }
@@ -128,7 +133,8 @@ private:
     std::vector<double> rowFloor_;
     const std::vector<int32_t>* floorFor_ = nullptr;
     int singularCol_ = -1;
-    double rcondFull_ = 0.0;  // estimate after the last factorisation with pivoting
+    double rcondFull_ = 0.0;   // estimate after the last factorisation with pivoting
+    double orderFloor_ = 0.0;  // fixed floor of the pivot ratio in the kept order; 0: from rcondFull_
     long factors_ = 0, refactors_ = 0;
 };
 

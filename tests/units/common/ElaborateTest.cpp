@@ -27,9 +27,9 @@ TEST_P(CompPortCheck, RefusesWithoutTouchingAnything)
     Design design;
     std::vector<vhdl_node*> nodes;
     for (std::size_t k = 0; k < GetParam().codes.size(); ++k)
-        nodes.push_back(design.new_node("p", 0.0));
+        nodes.push_back(design.newNode("p", 0.0));
     const char* const* names = kUntouched;
-    EXPECT_EQ(comp_library().elaborate()(design.new_scope("u1"), "behav", nodes.data(), static_cast<int>(nodes.size()),
+    EXPECT_EQ(compLibrary().elaborate()(design.newScope("u1"), "behav", nodes.data(), static_cast<int>(nodes.size()),
                   GetParam().codes.data(), &names, 0, nullptr, nullptr, nullptr),
         0);
     EXPECT_EQ(names, kUntouched);
@@ -56,10 +56,10 @@ TEST_P(ArchitectureChoice, BuildsBehavOrReports)
     Design design;
     std::vector<vhdl_node*> nodes;
     for (int k = 0; k < (c.comp ? 5 : 2); ++k)
-        nodes.push_back(design.new_node("p", 0.0));
+        nodes.push_back(design.newNode("p", 0.0));
     const char* const* names = kUntouched;
-    const UnitLibrary& library = c.comp ? comp_library() : neg_library();
-    EXPECT_EQ(library.elaborate()(design.new_scope("u1"), c.architecture, nodes.data(), static_cast<int>(nodes.size()),
+    const UnitLibrary& library = c.comp ? compLibrary() : negLibrary();
+    EXPECT_EQ(library.elaborate()(design.newScope("u1"), c.architecture, nodes.data(), static_cast<int>(nodes.size()),
                   c.comp ? kCompCodes : kNegCodes, &names, 0, nullptr, nullptr, nullptr),
         c.result);
 
@@ -99,32 +99,32 @@ TEST(CompElaboration, CreatesObjectsInOrder)
 {
     Design design;
     CompPorts ports(design);
-    ASSERT_EQ(elaborate_comp(design, ports, Generics().real("ts", 1e-6)), 1);
+    ASSERT_EQ(elaborateComp(design, ports, Generics().real("ts", 1e-6)), 1);
     const std::vector<std::string> expected = {"vhdl_new_node", "vhdl_set_analog_node_value", "vhdl_new_signal",
         "vhdl_new_signal", "vhdl_add_new_driver_to_signal", "vhdl_create_quantity_zoh", "vhdl_new_process_instance",
         "vhdl_add_new_driver_to_signal", "vhdl_add_instance_to_signal", "vhdl_new_process_instance",
         "vhdl_add_instance_to_signal", "vhdl_new_analog_instance", "vhdl_get_analog_node_value",
         "vhdl_get_analog_node_value"};
     EXPECT_EQ(design.calls, expected);
-    EXPECT_EQ(design.refused_calls, 0);
+    EXPECT_EQ(design.refusedCalls, 0);
 }
 
 TEST(CompElaboration, ObjectsAndRecords)
 {
     Design design;
     CompPorts ports(design);
-    ASSERT_EQ(elaborate_comp(design, ports, Generics().real("ts", 1e-6)), 1);
+    ASSERT_EQ(elaborateComp(design, ports, Generics().real("ts", 1e-6)), 1);
     vhdl_scope* scope = design.scopes.back().get();
 
-    vhdl_node* temp_val = design.node("temp_val");
-    ASSERT_NE(temp_val, nullptr);
-    EXPECT_EQ(temp_val->kind, 0);
-    EXPECT_EQ(temp_val->flags, 1);
-    EXPECT_EQ(temp_val->parent, scope);
-    EXPECT_TRUE(temp_val->initialised);
-    EXPECT_EQ(temp_val->value, 0.0);
+    vhdl_node* tempVal = design.node("temp_val");
+    ASSERT_NE(tempVal, nullptr);
+    EXPECT_EQ(tempVal->kind, 0);
+    EXPECT_EQ(tempVal->flags, 1);
+    EXPECT_EQ(tempVal->parent, scope);
+    EXPECT_TRUE(tempVal->initialised);
+    EXPECT_EQ(tempVal->value, 0.0);
     vhdl_node* hold = design.nodes.back().get();
-    EXPECT_EQ(hold->hold_of, temp_val);
+    EXPECT_EQ(hold->holdOf, tempVal);
     EXPECT_EQ(hold->period, 1e-6);
     EXPECT_EQ(hold->delay, 0.0);
     EXPECT_EQ(hold->parent, scope);
@@ -163,31 +163,31 @@ TEST(CompElaboration, ObjectsAndRecords)
     const std::vector<vhdl_node*> nodes(record.nodes, record.nodes + 7);
     EXPECT_EQ(nodes,
         (std::vector<vhdl_node*>{
-            ports.input(), temp_val, hold, ports.thres(), ports.val(), ports.val1(), ports.val2()}));
+            ports.input(), tempVal, hold, ports.thres(), ports.val(), ports.val1(), ports.val2()}));
     double ts;
     std::memcpy(&ts, record.data, sizeof ts);
     EXPECT_EQ(ts, 1e-6);
-    EXPECT_EQ(design.instances[0]->data_pointer(8), &crossing->record);
-    EXPECT_EQ(design.instances[0]->data_pointer(16), &above->record);
+    EXPECT_EQ(design.instances[0]->dataPointer(8), &crossing->record);
+    EXPECT_EQ(design.instances[0]->dataPointer(16), &above->record);
 }
 
 TEST(NegElaboration, ObjectsAndRecords)
 {
     Design design;
-    vhdl_node* ports[2] = {design.new_node("in", 2.5), design.new_node("out", 0.0)};
+    vhdl_node* ports[2] = {design.newNode("in", 2.5), design.newNode("out", 0.0)};
     const char* const* names = nullptr;
-    vhdl_scope* scope = design.new_scope("n1");
-    ASSERT_EQ(neg_library().elaborate()(scope, "behav", ports, 2, kNegCodes, &names, 0, nullptr, nullptr, nullptr), 1);
+    vhdl_scope* scope = design.newScope("n1");
+    ASSERT_EQ(negLibrary().elaborate()(scope, "behav", ports, 2, kNegCodes, &names, 0, nullptr, nullptr, nullptr), 1);
     const std::vector<std::string> expected
         = {"vhdl_new_node", "vhdl_set_analog_node_value", "vhdl_create_quantity_zoh", "vhdl_new_analog_instance"};
     EXPECT_EQ(design.calls, expected);
     EXPECT_TRUE(design.signals.empty());
     EXPECT_TRUE(design.processes.empty());
 
-    vhdl_node* temp_val = design.node("temp_val");
+    vhdl_node* tempVal = design.node("temp_val");
     vhdl_node* hold = design.nodes.back().get();
-    ASSERT_NE(temp_val, nullptr);
-    EXPECT_EQ(hold->hold_of, temp_val);
+    ASSERT_NE(tempVal, nullptr);
+    EXPECT_EQ(hold->holdOf, tempVal);
     EXPECT_EQ(hold->period, 0.0);  // no generic ts
     ASSERT_EQ(design.instances.size(), 1u);
     const vhdl_analog_instance& record = design.instances[0]->record;
@@ -199,10 +199,10 @@ TEST(NegElaboration, ObjectsAndRecords)
     EXPECT_EQ(record.step_check, nullptr);
     EXPECT_EQ(record.accepted, nullptr);
     EXPECT_EQ(std::vector<vhdl_node*>(record.nodes, record.nodes + 4),
-        (std::vector<vhdl_node*>{ports[0], temp_val, hold, ports[1]}));
+        (std::vector<vhdl_node*>{ports[0], tempVal, hold, ports[1]}));
 }
 
-double bits_as_double(uint64_t bits)
+double bitsAsDouble(uint64_t bits)
 {
     double value;
     std::memcpy(&value, &bits, sizeof value);
@@ -222,7 +222,7 @@ TEST_P(GenericTs, GivesThePeriod)
 {
     Design design;
     CompPorts ports(design);
-    ASSERT_EQ(elaborate_comp(design, ports, GetParam().generics), 1);
+    ASSERT_EQ(elaborateComp(design, ports, GetParam().generics), 1);
     EXPECT_EQ(design.nodes.back()->period, GetParam().period);
     double ts;
     std::memcpy(&ts, design.instances.at(0)->record.data, sizeof ts);
@@ -236,7 +236,7 @@ const int64_t kWidth = 12;
 INSTANTIATE_TEST_SUITE_P(Values, GenericTs,
     ::testing::Values(GenericCase{"Missing", Generics(), 0.0}, GenericCase{"Given", Generics().real("ts", 2e-6), 2e-6},
         GenericCase{"RepeatedKeepsLast", Generics().real("ts", 2e-6).real("ts", 1e-6), 1e-6},
-        GenericCase{"ShortReadsZeroExtended", Generics().add("ts", kFourBytes, 4), bits_as_double(0x04030201u)},
+        GenericCase{"ShortReadsZeroExtended", Generics().add("ts", kFourBytes, 4), bitsAsDouble(0x04030201u)},
         GenericCase{"LongReadsFirstEightBytes", Generics().add("ts", kSixteenBytes, 16), 3e-3},
         GenericCase{"OthersIgnored", Generics().add("width", &kWidth, 8).real("ts", 5e-6), 5e-6},
         GenericCase{"EmptyValue", Generics().add("ts", nullptr, 0), 0.0},
@@ -256,13 +256,13 @@ TEST_P(InitialAbove, FollowsInputMinusThres)
     const AboveCase& c = GetParam();
     Design design;
     CompPorts ports(design, c.input, c.thres);
-    ASSERT_EQ(elaborate_comp(design, ports), 1);
+    ASSERT_EQ(elaborateComp(design, ports), 1);
     const vhdlrun::AnalogInstance& instance = *design.instances.at(0);
     EXPECT_EQ(design.signal("input_attr_above1")->record.value, c.above);
     EXPECT_EQ(design.signal("crossing")->record.value, 0);
-    EXPECT_EQ(instance.state_real(0), c.input - c.thres);
-    EXPECT_EQ(instance.saved_real(0), c.input - c.thres);
-    EXPECT_EQ(instance.state_word(8), 0);
+    EXPECT_EQ(instance.stateReal(0), c.input - c.thres);
+    EXPECT_EQ(instance.savedReal(0), c.input - c.thres);
+    EXPECT_EQ(instance.stateWord(8), 0);
     EXPECT_EQ(instance.state[16], c.above ? 0x80 : 0x00);
 }
 

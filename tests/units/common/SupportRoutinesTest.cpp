@@ -284,7 +284,7 @@ TEST(GenericLookup, ValueOrDefault)
     std::memcpy(data, &ts, 8);
     data[8] = 0x34;
     data[9] = 0x12;
-    ASSERT_TRUE(build_generic_map(map, 2, names, sizes, data));
+    ASSERT_TRUE(buildGenericMap(map, 2, names, sizes, data));
 
     int size = -1;
     const int fallback = 77;

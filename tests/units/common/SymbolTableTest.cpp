@@ -50,7 +50,7 @@ double real(const void* record, std::size_t offset)
 const void* at(const void* array, std::size_t i) { return pointer(array, 8 * i); }
 
 // The names of the defined global symbols in the ELF file's dynamic symbol table.
-std::set<std::string> dynamic_exports(const std::string& path)
+std::set<std::string> dynamicExports(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<char> image{std::istreambuf_iterator<char>(file), {}};
@@ -86,27 +86,27 @@ struct Declaration {
     const char* name;
     uint64_t kind;
     const char* type;
-    bool has_default;
-    double default_value;
-    uint32_t line, column, default_serial;
+    bool hasDefault;
+    double defaultValue;
+    uint32_t line, column, defaultSerial;
     uint64_t scope;
     uint32_t serial, index;
-    uint64_t class_code;
+    uint64_t classCode;
 };
 
 struct UnitExpectation {
     const char* unit;
     std::string path;
-    uint64_t compilation_time;
-    uint32_t unit_serial;
-    uint32_t last_serial;
+    uint64_t compilationTime;
+    uint32_t unitSerial;
+    uint32_t lastSerial;
     std::vector<std::pair<const char*, uint64_t>> ports;  // name, mode
-    std::vector<const char*> architecture_declarations;
+    std::vector<const char*> architectureDeclarations;
     std::vector<const char*> visible;
     std::vector<Declaration> declarations;
 };
 
-const UnitExpectation kComp = {"comp", unittest::comp_path(), 0x01CE99E9B4E3AD4FULL, 345, 353,
+const UnitExpectation kComp = {"comp", unittest::compPath(), 0x01CE99E9B4E3AD4FULL, 345, 353,
     {{"input", 1}, {"val1", 1}, {"val2", 1}, {"thres", 1}, {"val", 2}}, {"temp_val", "crossing"},
     {"input", "thres", "ts", "val", "val1", "val2"},
     {
@@ -120,7 +120,7 @@ const UnitExpectation kComp = {"comp", unittest::comp_path(), 0x01CE99E9B4E3AD4F
         {"crossing", 3, "boolean", true, 0.0, 3, 32, 341, 2, 343, 3, 10},
     }};
 
-const UnitExpectation kNeg = {"neg", unittest::neg_path(), 0x01CE99E9B39A5C01ULL, 323, 323, {{"input", 1}, {"val", 2}},
+const UnitExpectation kNeg = {"neg", unittest::negPath(), 0x01CE99E9B39A5C01ULL, 323, 323, {{"input", 1}, {"val", 2}},
     {"temp_val"}, {"input", "ts", "val"},
     {
         {"input", 2, "real", false, 0.0, 0, 0, 0, 1, 311, 0, 20},
@@ -147,11 +147,11 @@ protected:
     void serial(uint32_t value) { EXPECT_TRUE(serials_.insert(value).second) << "serial " << value << " twice"; }
 
     // An expression record; literals also checked for value and type name.
-    void check_literal(const void* expression, uint32_t kind, double value, const char* type_name, uint32_t line,
-        uint32_t column, uint32_t serial_number)
+    void checkLiteral(const void* expression, uint32_t kind, double value, const char* typeName, uint32_t line,
+        uint32_t column, uint32_t serialNumber)
     {
         ASSERT_NE(expression, nullptr);
-        EXPECT_EQ(text(pointer(expression, 0), 0), type_name);
+        EXPECT_EQ(text(pointer(expression, 0), 0), typeName);
         EXPECT_EQ(pointer(expression, 8), nullptr);
         EXPECT_EQ(u32(expression, 16), 0u);
         EXPECT_EQ(u32(expression, 20), kind);
@@ -163,19 +163,19 @@ protected:
         EXPECT_EQ(u32(expression, 36), column);
         EXPECT_EQ(word(expression, 40), 0u);
         EXPECT_EQ(u32(expression, 48), 0u);
-        EXPECT_EQ(u32(expression, 52), serial_number);
+        EXPECT_EQ(u32(expression, 52), serialNumber);
         EXPECT_EQ(word(expression, 56), 0u);
-        serial(serial_number);
+        serial(serialNumber);
     }
 
     // A type record with its definition, package reference and serials.
-    void check_type(const void* type)
+    void checkType(const void* type)
     {
         if (!types_.insert(type).second)
             return;
         const std::string name = text(type, 0);
         struct Known {
-            uint32_t type_class, serial, code, range_serial, low_serial, high_serial;
+            uint32_t typeClass, serial, code, rangeSerial, lowSerial, highSerial;
             double low, high;
         };
         static const std::map<std::string, Known> known = {
@@ -186,11 +186,11 @@ protected:
         ASSERT_TRUE(known.count(name)) << name;
         const Known& expected = known.at(name);
         EXPECT_EQ(word(type, 8), 0u);
-        EXPECT_EQ(u32(type, 16), expected.type_class);
+        EXPECT_EQ(u32(type, 16), expected.typeClass);
         EXPECT_EQ(u32(type, 20), 1u);
         const void* definition = pointer(type, 24);
         ASSERT_NE(definition, nullptr);
-        if (expected.type_class == 2) {
+        if (expected.typeClass == 2) {
             EXPECT_EQ(u32(definition, 0), 1u);
             EXPECT_EQ(u32(definition, 4), 2u);
             const auto* literals = static_cast<const char*>(pointer(definition, 8));
@@ -209,12 +209,12 @@ protected:
             EXPECT_EQ(pointer(range, 0), nullptr);
             EXPECT_EQ(u32(range, 16), 2u);
             EXPECT_EQ(u32(range, 20), 14u);
-            EXPECT_EQ(u32(range, 52), expected.range_serial);
-            serial(expected.range_serial);
+            EXPECT_EQ(u32(range, 52), expected.rangeSerial);
+            serial(expected.rangeSerial);
             const auto* bounds = static_cast<const char*>(pointer(range, 8));
-            const uint32_t literal_kind = expected.type_class == 3 ? 110 : 109;
-            check_literal(bounds, literal_kind, expected.low, name.c_str(), 0, 0, expected.low_serial);
-            check_literal(bounds + 64, literal_kind, expected.high, name.c_str(), 0, 0, expected.high_serial);
+            const uint32_t literalKind = expected.typeClass == 3 ? 110 : 109;
+            checkLiteral(bounds, literalKind, expected.low, name.c_str(), 0, 0, expected.lowSerial);
+            checkLiteral(bounds + 64, literalKind, expected.high, name.c_str(), 0, 0, expected.highSerial);
         }
         const void* package = pointer(type, 32);
         ASSERT_NE(package, nullptr);
@@ -231,7 +231,7 @@ protected:
     }
 
     // A symbol record against its row of the table.
-    void check_symbol(const void* symbol)
+    void checkSymbol(const void* symbol)
     {
         ASSERT_NE(symbol, nullptr);
         if (!symbols_.insert(symbol).second)
@@ -245,9 +245,9 @@ protected:
         const void* type = pointer(symbol, 16);
         ASSERT_NE(type, nullptr);
         EXPECT_EQ(text(type, 0), row->type);
-        check_type(type);
+        checkType(type);
         const void* initial = pointer(symbol, 24);
-        if (!row->has_default) {
+        if (!row->hasDefault) {
             EXPECT_EQ(initial, nullptr);
         } else if (row->kind == 3) {
             // crossing: a conversion to boolean over the integer literal 0.
@@ -258,12 +258,12 @@ protected:
             EXPECT_EQ(word(initial, 24), 0u);
             EXPECT_EQ(u32(initial, 32), row->line);
             EXPECT_EQ(u32(initial, 36), row->column);
-            EXPECT_EQ(u32(initial, 52), row->default_serial);
-            serial(row->default_serial);
-            check_literal(pointer(initial, 8), 109, 0, "integer", 3, 32, 339);
-            check_type(pointer(pointer(initial, 8), 0));  // integer
+            EXPECT_EQ(u32(initial, 52), row->defaultSerial);
+            serial(row->defaultSerial);
+            checkLiteral(pointer(initial, 8), 109, 0, "integer", 3, 32, 339);
+            checkType(pointer(pointer(initial, 8), 0));  // integer
         } else {
-            check_literal(initial, 110, row->default_value, "real", row->line, row->column, row->default_serial);
+            checkLiteral(initial, 110, row->defaultValue, "real", row->line, row->column, row->defaultSerial);
         }
         const void* quantity = pointer(symbol, 32);
         if (row->kind == 2) {
@@ -273,14 +273,14 @@ protected:
         } else {
             EXPECT_EQ(quantity, nullptr);
         }
-        EXPECT_EQ(word(symbol, 40), row->has_default ? 0x100u : 0u);
+        EXPECT_EQ(word(symbol, 40), row->hasDefault ? 0x100u : 0u);
         const void* scope = pointer(symbol, 48);
         ASSERT_NE(scope, nullptr);
         EXPECT_EQ(word(scope, 0), row->scope);
         EXPECT_EQ(word(symbol, 56), 0u);
         EXPECT_EQ(u32(symbol, 64), row->serial);
         EXPECT_EQ(u32(symbol, 68), row->index);
-        EXPECT_EQ(word(symbol, 72), row->class_code);
+        EXPECT_EQ(word(symbol, 72), row->classCode);
         serial(row->serial);
     }
 
@@ -291,7 +291,7 @@ protected:
 
 TEST_P(SymbolTable, ExportsExactlyTheInterfaceFunctions)
 {
-    EXPECT_EQ(dynamic_exports(GetParam()->path), kExports);
+    EXPECT_EQ(dynamicExports(GetParam()->path), kExports);
     // Internal routines stay out of reach of the loader.
     for (const char* hidden : {"array_to_text", "reals_close", "generic_lookup_sized", "this_unit"})
         EXPECT_EQ(library_->symbol(hidden), nullptr) << hidden;
@@ -303,7 +303,7 @@ TEST_P(SymbolTable, IdentifiesTheUnit)
     EXPECT_STREQ(get<const char* (*)()>("pkg_dllif_get_package_name")(), unit.unit);
     EXPECT_STREQ(get<const char* (*)()>("pkg_dllif_get_entity_name")(), unit.unit);
     EXPECT_STREQ(get<const char* (*)()>("pkg_dllif_get_library_name")(), "");
-    EXPECT_EQ(get<uint64_t (*)()>("pkg_dllif_get_compilation_time")(), unit.compilation_time);
+    EXPECT_EQ(get<uint64_t (*)()>("pkg_dllif_get_compilation_time")(), unit.compilationTime);
     EXPECT_EQ(get<int (*)()>("pkg_dllif_get_major_version")(), 1);
     EXPECT_EQ(get<int (*)()>("pkg_dllif_get_minor_version")(), 9);
 
@@ -353,7 +353,7 @@ TEST_P(SymbolTable, SummaryAndAllRecords)
     std::vector<std::string> names;
     for (std::size_t i = 0; at(visible, i); ++i) {
         names.push_back(text(at(visible, i), 8));
-        check_symbol(at(visible, i));
+        checkSymbol(at(visible, i));
     }
     EXPECT_EQ(names, std::vector<std::string>(unit.visible.begin(), unit.visible.end()));
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
@@ -366,10 +366,10 @@ TEST_P(SymbolTable, SummaryAndAllRecords)
     EXPECT_EQ(word(record, 24), 0u);
     EXPECT_EQ(word(record, 32), 1u);
     EXPECT_EQ(pointer(record, 40), pointer(summary, 96));
-    EXPECT_EQ(u32(record, 48), unit.unit_serial);
+    EXPECT_EQ(u32(record, 48), unit.unitSerial);
     EXPECT_EQ(u32(record, 52), 0u);
     EXPECT_EQ(word(record, 56), 0u);
-    serial(unit.unit_serial);
+    serial(unit.unitSerial);
 
     const void* lists = pointer(record, 16);
     ASSERT_NE(lists, nullptr);
@@ -378,7 +378,7 @@ TEST_P(SymbolTable, SummaryAndAllRecords)
         const void* port = at(pointer(lists, 8), k);
         EXPECT_EQ(text(pointer(port, 0), 8), unit.ports[k].first);
         EXPECT_EQ(word(port, 8), unit.ports[k].second);
-        check_symbol(pointer(port, 0));
+        checkSymbol(pointer(port, 0));
     }
     ASSERT_EQ(word(lists, 16), 1u);
     EXPECT_EQ(text(at(pointer(lists, 24), 0), 8), "ts");
@@ -388,17 +388,17 @@ TEST_P(SymbolTable, SummaryAndAllRecords)
     EXPECT_EQ(text(architecture, 0), "behav");
     const void* region = pointer(architecture, 8);
     EXPECT_EQ(word(region, 0), 0u);
-    ASSERT_EQ(word(region, 8), unit.architecture_declarations.size());
-    for (std::size_t i = 0; i < unit.architecture_declarations.size(); ++i) {
-        EXPECT_EQ(text(at(pointer(region, 16), i), 8), unit.architecture_declarations[i]);
-        check_symbol(at(pointer(region, 16), i));
+    ASSERT_EQ(word(region, 8), unit.architectureDeclarations.size());
+    for (std::size_t i = 0; i < unit.architectureDeclarations.size(); ++i) {
+        EXPECT_EQ(text(at(pointer(region, 16), i), 8), unit.architectureDeclarations[i]);
+        checkSymbol(at(pointer(region, 16), i));
     }
     for (std::size_t w = 3; w < 16; ++w)
         EXPECT_EQ(word(region, 8 * w), 0u);
 
     EXPECT_EQ(symbols_.size(), unit.declarations.size());
     std::set<uint32_t> run;
-    for (uint32_t s = 303; s <= unit.last_serial; s += 2)
+    for (uint32_t s = 303; s <= unit.lastSerial; s += 2)
         run.insert(s);
     EXPECT_EQ(serials_, run);
 }
@@ -432,7 +432,7 @@ class Lookup : public ::testing::TestWithParam<LookupCase> { };
 TEST_P(Lookup, FindsExactNames)
 {
     const LookupCase& c = GetParam();
-    const UnitLibrary& library = c.comp ? unittest::comp_library() : unittest::neg_library();
+    const UnitLibrary& library = c.comp ? unittest::compLibrary() : unittest::negLibrary();
     auto lookup = library.function<void (*)(const char*, void*)>("pkg_dllif_lookup_identifier");
     ASSERT_NE(lookup, nullptr);
     unsigned char result[16];
@@ -457,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(Names, Lookup,
 
 TEST(Lookup, EachLookupOverwritesTheOneBuffer)
 {
-    auto lookup = unittest::comp_library().function<void (*)(const char*, void*)>("pkg_dllif_lookup_identifier");
+    auto lookup = unittest::compLibrary().function<void (*)(const char*, void*)>("pkg_dllif_lookup_identifier");
     unsigned char first[16], second[16];
     lookup("val1", first);
     lookup("comp", second);

@@ -29,7 +29,7 @@ struct GenericAbuse {
     int count;
     bool names, sizes, data;  // whether each array is given
     int size;                 // of the one value
-    bool null_name;
+    bool nullName;
 };
 
 class UntrustedGenerics : public ::testing::TestWithParam<GenericAbuse> { };
@@ -40,12 +40,12 @@ TEST_P(UntrustedGenerics, RefusedCleanly)
     const GenericAbuse& c = GetParam();
     Design design;
     CompPorts ports(design);
-    auto names = exact<const char*>({c.null_name ? nullptr : "ts"});
+    auto names = exact<const char*>({c.nullName ? nullptr : "ts"});
     auto sizes = exact<int>({c.size});
     auto data = std::make_unique<unsigned char[]>(8);
     const char* const* table = nullptr;
     EXPECT_EQ(
-        comp_library().elaborate()(design.new_scope("u"), "behav", ports.nodes.data(), 5, kCompCodes, &table, c.count,
+        compLibrary().elaborate()(design.newScope("u"), "behav", ports.nodes.data(), 5, kCompCodes, &table, c.count,
             c.names ? names.get() : nullptr, c.sizes ? sizes.get() : nullptr, c.data ? data.get() : nullptr),
         0);
     EXPECT_TRUE(design.calls.empty());
@@ -67,7 +67,7 @@ TEST(UntrustedGenerics, EmptyListNeedsNoArrays)
     Design design;
     CompPorts ports(design);
     const char* const* table = nullptr;
-    EXPECT_EQ(comp_library().elaborate()(design.new_scope("u"), "behav", ports.nodes.data(), 5, kCompCodes, &table, 0,
+    EXPECT_EQ(compLibrary().elaborate()(design.newScope("u"), "behav", ports.nodes.data(), 5, kCompCodes, &table, 0,
                   nullptr, nullptr, nullptr),
         1);
 }
@@ -76,8 +76,8 @@ struct PortAbuse {
     const char* label;
     int count;          // passed as the port count; the arrays hold exactly this many
     bool nodes, codes;  // whether each array is given
-    bool null_node;     // the first node handle is null
-    bool names_out;     // whether argument 6 is given
+    bool nullNode;      // the first node handle is null
+    bool namesOut;      // whether argument 6 is given
 };
 
 class UntrustedPorts : public ::testing::TestWithParam<PortAbuse> { };
@@ -90,12 +90,12 @@ TEST_P(UntrustedPorts, RefusedCleanly)
     auto nodes = std::make_unique<vhdl_node*[]>(n ? n : 1);
     auto codes = std::make_unique<int[]>(n ? n : 1);
     for (std::size_t k = 0; k < n; ++k) {
-        nodes[k] = (k == 0 && c.null_node) ? nullptr : design.new_node("p", 0.0);
+        nodes[k] = (k == 0 && c.nullNode) ? nullptr : design.newNode("p", 0.0);
         codes[k] = k < 5 ? kCompCodes[k] : 1;
     }
     const char* const* table = nullptr;
-    EXPECT_EQ(comp_library().elaborate()(design.new_scope("u"), "behav", c.nodes ? nodes.get() : nullptr, c.count,
-                  c.codes ? codes.get() : nullptr, c.names_out ? &table : nullptr, 0, nullptr, nullptr, nullptr),
+    EXPECT_EQ(compLibrary().elaborate()(design.newScope("u"), "behav", c.nodes ? nodes.get() : nullptr, c.count,
+                  c.codes ? codes.get() : nullptr, c.namesOut ? &table : nullptr, 0, nullptr, nullptr, nullptr),
         0);
     EXPECT_EQ(table, nullptr);
     EXPECT_TRUE(design.calls.empty());
@@ -114,23 +114,23 @@ TEST(UntrustedRuntime, FailedCreationGivesZero)
     vhdl_node* nodes[2] = {};
     {
         Design design;
-        nodes[0] = design.new_node("in", 0.0);
-        nodes[1] = design.new_node("out", 0.0);
+        nodes[0] = design.newNode("in", 0.0);
+        nodes[1] = design.newNode("out", 0.0);
         const char* const* table = nullptr;
         // The nodes belong to this design; elaboration would succeed here.
         ASSERT_EQ(
-            neg_library().elaborate()(nullptr, "behav", nodes, 2, kNegCodes, &table, 0, nullptr, nullptr, nullptr), 1);
+            negLibrary().elaborate()(nullptr, "behav", nodes, 2, kNegCodes, &table, 0, nullptr, nullptr, nullptr), 1);
     }
     const char* const* table = nullptr;
     auto dangling = exact<vhdl_node*>({reinterpret_cast<vhdl_node*>(8), reinterpret_cast<vhdl_node*>(16)});
     EXPECT_EQ(
-        neg_library().elaborate()(nullptr, "behav", dangling.get(), 2, kNegCodes, &table, 0, nullptr, nullptr, nullptr),
+        negLibrary().elaborate()(nullptr, "behav", dangling.get(), 2, kNegCodes, &table, 0, nullptr, nullptr, nullptr),
         0);
 }
 
 TEST(UntrustedLookups, NullArgumentsAreIgnored)
 {
-    const UnitLibrary& library = comp_library();
+    const UnitLibrary& library = compLibrary();
     auto lookup = library.function<void (*)(const char*, void*)>("pkg_dllif_lookup_identifier");
     auto all = library.function<void (*)(void*)>("pkg_dllif_get_all_declared");
     auto order = library.function<const void* (*)(int*)>("pkg_dllif_get_symbols_in_decl_order");
@@ -149,14 +149,14 @@ TEST(UntrustedRecords, MalformedProcessAndMissingProposal)
 {
     Design design;
     CompPorts ports(design, -1.0, 0.0);
-    ASSERT_EQ(elaborate_comp(design, ports), 1);
+    ASSERT_EQ(elaborateComp(design, ports), 1);
     vhdlrun::Process& p1 = *design.processes.at(0);
     p1.signals[0] = nullptr;
-    EXPECT_EQ(design.run_process(p1, 0), 0);
+    EXPECT_EQ(design.runProcess(p1, 0), 0);
 
     vhdlrun::AnalogInstance& instance = *design.instances.at(0);
     ports.input()->value = 1.0;
-    EXPECT_EQ(design.step_check(instance, 1e-3, 1e-6, nullptr), 0);  // rejected, nowhere to propose
+    EXPECT_EQ(design.stepCheck(instance, 1e-3, 1e-6, nullptr), 0);  // rejected, nowhere to propose
 }
 
 }  // namespace

@@ -23,20 +23,20 @@ class CompInstance : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(elaborate_comp(design, ports, Generics().real("ts", 1e-6)), 1);
+        ASSERT_EQ(elaborateComp(design, ports, Generics().real("ts", 1e-6)), 1);
         instance = design.instances.at(0).get();
         crossing = design.signal("crossing");
         above = design.signal("input_attr_above1");
-        temp_val = design.node("temp_val");
+        tempVal = design.node("temp_val");
         hold = instance->record.nodes[2];
         design.setup(*instance, kMode);
     }
 
-    void set_real(std::vector<unsigned char>& block, std::size_t offset, double value)
+    void setReal(std::vector<unsigned char>& block, std::size_t offset, double value)
     {
         std::memcpy(block.data() + offset, &value, sizeof value);
     }
-    void set_word(std::vector<unsigned char>& block, std::size_t offset, int64_t value)
+    void setWord(std::vector<unsigned char>& block, std::size_t offset, int64_t value)
     {
         std::memcpy(block.data() + offset, &value, sizeof value);
     }
@@ -47,7 +47,7 @@ protected:
     vhdlrun::AnalogInstance* instance = nullptr;
     vhdlrun::Signal* crossing = nullptr;
     vhdlrun::Signal* above = nullptr;
-    vhdl_node* temp_val = nullptr;
+    vhdl_node* tempVal = nullptr;
     vhdl_node* hold = nullptr;
 };
 
@@ -62,7 +62,7 @@ TEST_F(CompInstance, SetupDeclaresTwoEquations)
         bool constant;
         double value;
     };
-    const Entry expected[] = {{0, temp_val, true, 1.0}, {0, ports.val1(), false, 0.0}, {0, ports.val2(), false, 0.0},
+    const Entry expected[] = {{0, tempVal, true, 1.0}, {0, ports.val1(), false, 0.0}, {0, ports.val2(), false, 0.0},
         {1, ports.val(), true, 1.0}, {1, hold, true, -1.0}};
     ASSERT_EQ(instance->entries.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -81,7 +81,7 @@ struct EvaluationCase {
     int64_t crossing;
     double input, thres;
     int flags;
-    bool chooses_val1;
+    bool choosesVal1;
 };
 
 class CompEvaluation : public CompInstance, public ::testing::WithParamInterface<EvaluationCase> { };
@@ -94,30 +94,30 @@ TEST_P(CompEvaluation, FillsTheChosenEquation)
     crossing->record.value = c.crossing;
     ports.input()->value = c.input;
     ports.thres()->value = c.thres;
-    temp_val->value = 0.25;
+    tempVal->value = 0.25;
     ports.val1()->value = 1.5;
     ports.val2()->value = -0.5;
     ports.val()->value = 0.7;
     hold->value = 0.2;
     design.evaluate(*instance, c.flags);
 
-    EXPECT_EQ(instance->state_word(kCondition), c.chooses_val1 ? 1 : 0);
+    EXPECT_EQ(instance->stateWord(kCondition), c.choosesVal1 ? 1 : 0);
     const bool fill = c.flags & 1, update = c.flags & 2;
     EXPECT_EQ(equation(0).fills, fill ? 1 : 0);
     EXPECT_EQ(equation(1).fills, fill ? 1 : 0);
     if (fill) {
-        EXPECT_DOUBLE_EQ(equation(0).rhs, c.chooses_val1 ? 0.25 - 1.5 : 0.25 + 0.5);
+        EXPECT_DOUBLE_EQ(equation(0).rhs, c.choosesVal1 ? 0.25 - 1.5 : 0.25 + 0.5);
         EXPECT_DOUBLE_EQ(equation(1).rhs, 0.5);
     }
-    const auto updated = instance->updated_entries();
+    const auto updated = instance->updatedEntries();
     ASSERT_EQ(updated.size(), 2u);
     EXPECT_EQ(updated[0]->updates, update ? 1 : 0);
     EXPECT_EQ(updated[1]->updates, update ? 1 : 0);
     if (update) {
-        EXPECT_EQ(updated[0]->value, c.chooses_val1 ? -1.0 : 0.0);
-        EXPECT_EQ(updated[1]->value, c.chooses_val1 ? 0.0 : -1.0);
+        EXPECT_EQ(updated[0]->value, c.choosesVal1 ? -1.0 : 0.0);
+        EXPECT_EQ(updated[1]->value, c.choosesVal1 ? 0.0 : -1.0);
     }
-    EXPECT_EQ(instance->stray_updates, 0);
+    EXPECT_EQ(instance->strayUpdates, 0);
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -139,21 +139,21 @@ TEST_F(CompInstance, AcFollowsTheDcOperatingPoint)
 {
     struct Case {
         int64_t crossing;
-        double dc_input;
+        double dcInput;
         std::complex<double> val1, val2;
     };
     for (const Case& c : {Case{1, -1.0, {-1.0, 0.0}, {0.0, 0.0}}, Case{1, 1.0, {0.0, 0.0}, {-1.0, 0.0}},
              Case{0, -1.0, {0.0, 0.0}, {-1.0, 0.0}}}) {
         crossing->record.value = c.crossing;
-        ports.input()->dc_value = c.dc_input;
-        ports.input()->value = -c.dc_input;  // the opposite side at the present iterate
-        ports.thres()->dc_value = 0.0;
-        set_word(instance->state, kCondition, 5);
+        ports.input()->dcValue = c.dcInput;
+        ports.input()->value = -c.dcInput;  // the opposite side at the present iterate
+        ports.thres()->dcValue = 0.0;
+        setWord(instance->state, kCondition, 5);
         design.ac(*instance);
-        const auto updated = instance->updated_entries();
+        const auto updated = instance->updatedEntries();
         EXPECT_EQ(updated[0]->ac, c.val1);
         EXPECT_EQ(updated[1]->ac, c.val2);
-        EXPECT_EQ(instance->state_word(kCondition), 5);
+        EXPECT_EQ(instance->stateWord(kCondition), 5);
         EXPECT_EQ(equation(0).fills + equation(1).fills, 0);
     }
 }
@@ -171,13 +171,13 @@ class CompStepCheck : public CompInstance, public ::testing::WithParamInterface<
 TEST_P(CompStepCheck, LocatesTheCrossing)
 {
     const StepCase& c = GetParam();
-    set_real(instance->saved_state, kDifference, c.saved);
+    setReal(instance->savedState, kDifference, c.saved);
     instance->state[kFlags] = 0x40 | 0x15;  // a pending bit from a rejected step, and others' bits
     ports.thres()->value = 0.25;
     ports.input()->value = c.present + 0.25;
     double proposed = -7.0;
-    EXPECT_EQ(design.step_check(*instance, c.step, c.tolerance, &proposed), c.result);
-    EXPECT_DOUBLE_EQ(instance->state_real(kDifference), c.present);
+    EXPECT_EQ(design.stepCheck(*instance, c.step, c.tolerance, &proposed), c.result);
+    EXPECT_DOUBLE_EQ(instance->stateReal(kDifference), c.present);
     EXPECT_EQ(instance->state[kFlags], (c.pending ? 0x40 : 0) | 0x15);
     if (c.result) {
         EXPECT_EQ(proposed, -7.0);
@@ -204,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, CompStepCheck,
 
 TEST_F(CompInstance, StepCheckCapsTheProposalAtTheLargestDouble)
 {
-    set_real(instance->saved_state, kDifference, -1.0);
+    setReal(instance->savedState, kDifference, -1.0);
     ports.input()->value = 1.0;
     double proposed = 0.0;
-    EXPECT_EQ(design.step_check(*instance, std::numeric_limits<double>::infinity(), 1e-6, &proposed), 0);
+    EXPECT_EQ(design.stepCheck(*instance, std::numeric_limits<double>::infinity(), 1e-6, &proposed), 0);
     EXPECT_EQ(proposed, DBL_MAX);
 }
 
@@ -215,20 +215,20 @@ TEST_F(CompInstance, AcceptedStepCommitsAPendingCrossing)
 {
     struct Case {
         uint8_t flags;
-        uint8_t flags_after;
+        uint8_t flagsAfter;
         int merges;
         int64_t posted;
     };
     for (const Case& c : {Case{0x40 | 0x15, 0x80 | 0x15, 1, 1}, Case{0xc0 | 0x2a, 0x2a, 1, 0},
              Case{0x80 | 0x01, 0x80 | 0x01, 0, 0}, Case{0x00, 0x00, 0, 0}}) {
         Design fresh;
-        CompPorts fresh_ports(fresh);
-        ASSERT_EQ(elaborate_comp(fresh, fresh_ports), 1);
+        CompPorts freshPorts(fresh);
+        ASSERT_EQ(elaborateComp(fresh, freshPorts), 1);
         vhdlrun::AnalogInstance& i = *fresh.instances[0];
         i.state[kFlags] = c.flags;
-        fresh.analog_time = 2.5e-6;
+        fresh.analogTime = 2.5e-6;
         fresh.accept(i);
-        EXPECT_EQ(i.state[kFlags], c.flags_after);
+        EXPECT_EQ(i.state[kFlags], c.flagsAfter);
         const vhdl_driver& driver = *fresh.signal("input_attr_above1")->record.driver;
         ASSERT_EQ(static_cast<int>(driver.merges.size()), c.merges);
         if (c.merges) {
@@ -237,20 +237,20 @@ TEST_F(CompInstance, AcceptedStepCommitsAPendingCrossing)
             EXPECT_EQ(merge.transactions[0].time, 2'500'000'000);  // 2.5 us in fs
             EXPECT_EQ(merge.transactions[0].value, c.posted);
             EXPECT_EQ(merge.time, 2'500'000'000);
-            EXPECT_FALSE(merge.has_value);
+            EXPECT_FALSE(merge.hasValue);
         }
-        EXPECT_EQ(fresh.condition_changes, 0);
+        EXPECT_EQ(fresh.conditionChanges, 0);
     }
 }
 
 TEST_F(CompInstance, AcceptedStepReportsAChangedCondition)
 {
-    set_word(instance->saved_state, kCondition, 0);
-    set_word(instance->state, kCondition, 1);
+    setWord(instance->savedState, kCondition, 0);
+    setWord(instance->state, kCondition, 1);
     design.accept(*instance);
-    EXPECT_EQ(design.condition_changes, 1);
+    EXPECT_EQ(design.conditionChanges, 1);
     design.accept(*instance);  // the runtime saved the state: no change now
-    EXPECT_EQ(design.condition_changes, 1);
+    EXPECT_EQ(design.conditionChanges, 1);
 }
 
 TEST_F(CompInstance, ProcessOneAssignsNotAbove)
@@ -258,13 +258,13 @@ TEST_F(CompInstance, ProcessOneAssignsNotAbove)
     vhdlrun::Process& p1 = *design.processes.at(0);
     for (int64_t value : {0, 1}) {
         above->record.value = value;
-        EXPECT_EQ(design.run_process(p1, 42), 1);
+        EXPECT_EQ(design.runProcess(p1, 42), 1);
         const vhdlrun::Merge& merge = crossing->record.driver->merges.back();
         ASSERT_EQ(merge.transactions.size(), 1u);
         EXPECT_EQ(merge.transactions[0].time, 42);
         EXPECT_EQ(merge.transactions[0].value, value ? 0 : 1);
         EXPECT_EQ(merge.time, 42);
-        ASSERT_TRUE(merge.has_value);
+        ASSERT_TRUE(merge.hasValue);
         EXPECT_EQ(merge.value, value ? 0 : 1);
     }
     EXPECT_TRUE(above->record.driver->merges.empty());
@@ -273,7 +273,7 @@ TEST_F(CompInstance, ProcessOneAssignsNotAbove)
 TEST_F(CompInstance, ProcessTwoBreaks)
 {
     vhdlrun::Process& p2 = *design.processes.at(1);
-    EXPECT_EQ(design.run_process(p2, 99), 1);
+    EXPECT_EQ(design.runProcess(p2, 99), 1);
     ASSERT_EQ(design.breaks.size(), 1u);
     EXPECT_EQ(design.breaks[0].process, &p2.record);
     EXPECT_EQ(design.breaks[0].time, 99);
@@ -285,28 +285,28 @@ TEST_F(CompInstance, ProcessTwoBreaks)
 TEST_F(CompInstance, ThresholdCrossingSequence)
 {
     const double slope = 2000.0, tolerance = 1e-6;
-    auto input_at = [&](double t) { return -1.0 + slope * t; };
-    auto evaluate_and_accept = [&](double t) {
-        design.analog_time = t;
-        ports.input()->value = input_at(t);
+    auto inputAt = [&](double t) { return -1.0 + slope * t; };
+    auto evaluateAndAccept = [&](double t) {
+        design.analogTime = t;
+        ports.input()->value = inputAt(t);
         design.evaluate(*instance, 3);
         design.accept(*instance);
     };
 
     // Initialisation: every process runs once; crossing becomes not above.
     for (auto& process : design.processes)
-        design.run_process(*process, 0);
-    design.advance_digital(0);
+        design.runProcess(*process, 0);
+    design.advanceDigital(0);
     EXPECT_EQ(crossing->record.value, 1);
-    evaluate_and_accept(0.0);
-    EXPECT_EQ(instance->state_word(kCondition), 1);  // thres > input: temp_val = val1
+    evaluateAndAccept(0.0);
+    EXPECT_EQ(instance->stateWord(kCondition), 1);  // thres > input: temp_val = val1
 
     double t = 0.0, step = 1e-3;
     int rejections = 0, points = 0;
     while (!(instance->state[kFlags] & 0x80) && points + rejections < 100) {
-        ports.input()->value = input_at(t + step);
+        ports.input()->value = inputAt(t + step);
         double proposed = step;
-        if (!design.step_check(*instance, step, tolerance, &proposed)) {
+        if (!design.stepCheck(*instance, step, tolerance, &proposed)) {
             ASSERT_GT(proposed, 0.0);
             ASSERT_LT(proposed, step);
             step = proposed;
@@ -315,7 +315,7 @@ TEST_F(CompInstance, ThresholdCrossingSequence)
         }
         t += step;
         ++points;
-        design.analog_time = t;
+        design.analogTime = t;
         design.accept(*instance);
         step = 1e-4;  // the runtime's next try after an accepted point
     }
@@ -324,17 +324,17 @@ TEST_F(CompInstance, ThresholdCrossingSequence)
     EXPECT_NEAR(t, 5e-4, tolerance);  // input crosses 0 at 0.5 ms
 
     const int64_t now = vhdl_double_to_dig_time(t);
-    const std::size_t breaks_before = design.breaks.size();
-    EXPECT_EQ(design.advance_digital(now), 2);  // above, then crossing
+    const std::size_t breaksBefore = design.breaks.size();
+    EXPECT_EQ(design.advanceDigital(now), 2);  // above, then crossing
     EXPECT_EQ(above->record.value, 1);
     EXPECT_EQ(crossing->record.value, 0);
-    ASSERT_EQ(design.breaks.size(), breaks_before + 1);
+    ASSERT_EQ(design.breaks.size(), breaksBefore + 1);
     EXPECT_EQ(design.breaks.back().time, now);
 
-    const int changes = design.condition_changes;
-    evaluate_and_accept(t);
-    EXPECT_EQ(instance->state_word(kCondition), 0);  // temp_val = val2 from now on
-    EXPECT_EQ(design.condition_changes, changes + 1);
+    const int changes = design.conditionChanges;
+    evaluateAndAccept(t);
+    EXPECT_EQ(instance->stateWord(kCondition), 0);  // temp_val = val2 from now on
+    EXPECT_EQ(design.conditionChanges, changes + 1);
 }
 
 }  // namespace

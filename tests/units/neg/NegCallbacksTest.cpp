@@ -13,18 +13,18 @@ class NegInstance : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(neg_library().elaborate()(
-                      design.new_scope("n1"), "behav", ports, 2, kNegCodes, &names, 1, ts_name, ts_size, &ts),
+        ASSERT_EQ(negLibrary().elaborate()(
+                      design.newScope("n1"), "behav", ports, 2, kNegCodes, &names, 1, tsName, tsSize, &ts),
             1);
         instance = design.instances.at(0).get();
-        temp_val = design.node("temp_val");
+        tempVal = design.node("temp_val");
         hold = instance->record.nodes[2];
         design.setup(*instance, 3);
     }
 
     // One Newton step for the unknown each equation states (its first
     // entry's node), using only the declared entries and filled residuals.
-    void newton_step()
+    void newtonStep()
     {
         design.evaluate(*instance, 1);
         for (const auto& equation : instance->equations) {
@@ -38,13 +38,13 @@ protected:
     }
 
     Design design;
-    vhdl_node* ports[2] = {design.new_node("in", 2.5), design.new_node("out", 0.0)};
+    vhdl_node* ports[2] = {design.newNode("in", 2.5), design.newNode("out", 0.0)};
     const char* const* names = nullptr;
-    const char* ts_name[1] = {"ts"};
-    int ts_size[1] = {8};
+    const char* tsName[1] = {"ts"};
+    int tsSize[1] = {8};
     double ts = 1e-3;
     vhdlrun::AnalogInstance* instance = nullptr;
-    vhdl_node* temp_val = nullptr;
+    vhdl_node* tempVal = nullptr;
     vhdl_node* hold = nullptr;
 };
 
@@ -53,7 +53,7 @@ TEST_F(NegInstance, SetupDeclaresConstantEntries)
     ASSERT_EQ(instance->equations.size(), 2u);
     EXPECT_EQ(instance->record.rhs[0], instance->equations[0].get());
     EXPECT_EQ(instance->record.rhs[1], instance->equations[1].get());
-    const vhdl_node* nodes[] = {temp_val, ports[0], ports[1], hold};
+    const vhdl_node* nodes[] = {tempVal, ports[0], ports[1], hold};
     const double values[] = {1.0, 1.0, 1.0, -1.0};
     ASSERT_EQ(instance->entries.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -68,13 +68,13 @@ TEST_F(NegInstance, SetupDeclaresConstantEntries)
 
 TEST_F(NegInstance, EvaluationFillsResiduals)
 {
-    temp_val->value = -1.0;
+    tempVal->value = -1.0;
     hold->value = 0.75;
     ports[1]->value = 2.0;
     design.evaluate(*instance, 3);
     EXPECT_DOUBLE_EQ(instance->equations[0]->rhs, -1.0 + 2.5);
     EXPECT_DOUBLE_EQ(instance->equations[1]->rhs, 2.0 - 0.75);
-    EXPECT_EQ(instance->stray_updates, 0);
+    EXPECT_EQ(instance->strayUpdates, 0);
 }
 
 TEST_F(NegInstance, EvaluationWithoutBitZeroWritesNothing)
@@ -96,12 +96,12 @@ TEST_F(NegInstance, AcChangesNothing)
 // hold samples temp_val.
 TEST_F(NegInstance, InvertsAndHolds)
 {
-    newton_step();
-    EXPECT_DOUBLE_EQ(temp_val->value, -2.5);
+    newtonStep();
+    EXPECT_DOUBLE_EQ(tempVal->value, -2.5);
     EXPECT_DOUBLE_EQ(ports[1]->value, 0.0);  // the hold has not sampled yet
-    hold->value = temp_val->value;           // the runtime's sample at the next period
-    newton_step();
-    EXPECT_DOUBLE_EQ(temp_val->value, -2.5);
+    hold->value = tempVal->value;            // the runtime's sample at the next period
+    newtonStep();
+    EXPECT_DOUBLE_EQ(tempVal->value, -2.5);
     EXPECT_DOUBLE_EQ(ports[1]->value, -2.5);
     design.evaluate(*instance, 1);
     EXPECT_DOUBLE_EQ(instance->equations[0]->rhs, 0.0);

@@ -124,3 +124,20 @@ TEST_F(PlotTest, ReadableQuantities)
 }
 
 }  // namespace
+
+// amsrun's signals jump and hold: drawn as steps, each item without a
+// quantity type in a panel of its own, the quantities as lines.
+TEST_F(PlotTest, ItemsThatHoldTheirValuesAreDrawnAsSteps)
+{
+    engine::PlotSpec spec;
+    spec.png = (dir_ / "tran.png").string();
+    spec.xColumn = "time";
+    spec.xLabel = "time (s)";
+    spec.curves = {{write("tran.csv", "time,U1.val,U1.crossing\n0,1,0\n1,-1,1\n"), "", ""}};
+    spec.items = {{"U1.val", "", "", false}, {"U1.crossing", "", "", true}};
+    const std::string s = engine::plotScript(spec);
+    EXPECT_NE(s.find("set multiplot layout 2,1"), std::string::npos) << s;
+    EXPECT_NE(s.find("using 1:2 with lines linewidth 2 title 'U1.val'"), std::string::npos) << s;
+    EXPECT_NE(s.find("using 1:3 with steps linewidth 2 title 'U1.crossing'"), std::string::npos) << s;
+    EXPECT_EQ(count(s, "with steps"), 1u) << s;
+}

@@ -222,3 +222,52 @@ TEST(KluSolver, ComplexRefactorRefusesByTheMagnitudeOfTheSmallestPivot)
         }
     }
 }
+
+// With a fixed floor (the VHDL-AMS runtime's 1e-12), the kept order
+// passes while the least pivot over the largest stays above the floor,
+// where by default it must stay within 1e-6 of the last factorisation with
+// pivoting; below the floor factor() pivots afresh.
+TEST(KluSolver, KeptOrderByAFixedFloor)
+{
+    // [1 0; 1 d]: the pivots are 1 and d.
+    Pattern p(2);
+    p.add(1, 0);
+    p.finish();
+    auto matrix = [&](double d) {
+        std::vector<double> A(static_cast<size_t>(p.nnz()) + 1, 0.0);
+        A[static_cast<size_t>(p.slot(0, 0))] = 1.0;
+        A[static_cast<size_t>(p.slot(1, 0))] = 1.0;
+        A[static_cast<size_t>(p.slot(1, 1))] = d;
+        return A;
+    };
+    struct Case {
+        double d;
+        bool keptByDefault, keptByFloor;
+    };
+    const Case cases[] = {
+        {0.5, true, true}, {1e-9, false, true}, {2e-12, false, true}, {5e-13, false, false},
+        {0.0, false, false},  // a zero pivot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        for (const bool floor : {false, true}) {
+            KluSolver klu(false);
+            if (floor)
+                klu.keepOrderAbove(1e-12);
+            ASSERT_TRUE(klu.analyze(p));
+            ASSERT_EQ(klu.factor(matrix(1.0).data()), Factor::Ok);
+            const bool kept = floor ? c.keptByFloor : c.keptByDefault;
+            EXPECT_EQ(klu.refactor(matrix(c.d).data()), kept);
+            if (c.d == 0.0)
+                continue;
+            // factor() keeps the order where refactor() passes, else pivots afresh.
+            const long factors = klu.factorCount();
+            ASSERT_EQ(klu.factor(matrix(c.d).data()), Factor::Ok);
+            EXPECT_EQ(klu.factorCount(), factors + (kept ? 0 : 1));
+            double b[2] = {1.0, 1.0 + c.d * 2.0};  // x = (1, 2)
+            ASSERT_TRUE(klu.solve(b));
+            EXPECT_DOUBLE_EQ(b[0], 1.0);
+            EXPECT_NEAR(b[1], 2.0, 1e-12 / c.d);
+        }
+    }
+}
