@@ -26,16 +26,39 @@ bool Capacity(CModUser* u, double& C)
     return UsableValue(u, C, "capacity VOL/B");
 }
 
+// The extra capacity Cx and its offset Qx = -1E5*Cx below the limit; both
+// 0 above it and at it.
+struct LowPressureTerms {
+    double Cx = 0.0;
+    double Qx = 0.0;
+};
+
+LowPressureTerms LowPressureTermsAt(double C, double p)
+{
+    LowPressureTerms x;
+    if (p < kLowPressure) {
+        x.Cx = kLowPressureGain * C;
+        x.Qx = kLowPressure * x.Cx;
+    }
+    return x;
+}
+
+// The stored volume at pressure p by the volume's own law, on p's side of
+// the limit: C*p above it, C*p + 1E9*C*(p + 1E5) below it (p + 1E5 is exact
+// near the limit, where the two terms of Cx*p - Qx would cancel).
+double StoredVolume(double C, double p)
+{
+    const double q = C * p;
+    return p < kLowPressure ? q + LowPressureTermsAt(C, p).Cx * (p - kLowPressure) : q;
+}
+
 // The relation between pressure p and stored volume q: q = C*p above the
 // limit, q = C*p + 1E9*C*(p + 1E5) below it. Writes the row's Jacobian
 // (1,1) and returns the residual p - (q + Qx)/(C + Cx).
 double StorageResidual(CModUser* u, double C, double p, double q)
 {
-    double Cx = 0.0, Qx = 0.0;
-    if (p < kLowPressure) {
-        Cx = kLowPressureGain * C;
-        Qx = kLowPressure * Cx;
-    }
+    const LowPressureTerms x = LowPressureTermsAt(C, p);
+    const double Cx = x.Cx, Qx = x.Qx;
     if (C == 0.0)
         C = kSmallestCapacity;
     // The slope of the residual in q is -1/(C + Cx) in either region.
@@ -65,7 +88,10 @@ bool WiderThanMinimum(CModUser* u)
 DOMAINS_EXPORT long Prepare_CHYD(CModUser* u) { return PrepareShape(u, kShapeCHYD); }
 
 // Row 0: the flow out of the pin is dq/dt; row 1: the storage relation. Both
-// are written as residuals with their Jacobian.
+// are written as residuals with their Jacobian. The volume starts at the one
+// its law gives for "P0" on P0's side of the limit, so that a run continued
+// from a pressure below -1E5 Pa (a final.net of a drained volume) starts
+// where the last one ended.
 DOMAINS_EXPORT long Initialize_CHYD(CModUser* u)
 {
     double C = 0.0;
@@ -75,7 +101,7 @@ DOMAINS_EXPORT long Initialize_CHYD(CModUser* u)
     u->SetSymbolicGSEntry(1, 0, 0, GS_ENTRY_JACOBIAN_ONLY);
     u->SetSymbolicGSEntry(1, 1, 0, GS_ENTRY_JACOBIAN_ONLY);
     u->SetRealGSEntry(1, 0, 1.0);
-    u->SetSVVal(1, C * u->GetValNode_nc("P0"));
+    u->SetSVVal(1, StoredVolume(C, u->GetValNode_nc("P0")));
     return 1;
 }
 

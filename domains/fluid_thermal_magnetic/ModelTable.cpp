@@ -23,7 +23,8 @@ MODEL(RHYD, Hydraulics, Elements,
       Initialize_BASIC_R_DC,  Simulate_RHYD_DC,  Validate_BASIC, Close_RHYD_DC,
       Initialize_RHYD_AC,     Simulate_RHYD_AC,  Validate_BASIC, Close_BASIC)
 MODEL(CHYD, Hydraulics, Elements,
-      "Compressible fluid volume `VOL` with bulk modulus `B` on one pin, starting at `P0`; warns below -1E5 Pa.",
+      "Compressible fluid volume `VOL` with bulk modulus `B` on one pin, starting at `P0` (by its law on that side of "
+      "-1E5 Pa); warns below -1E5 Pa.",
       Prepare_CHYD,
       Initialize_CHYD,        Simulate_CHYD,     Validate_CHYD,  Close_BASIC,      SaveInitVal_CHYD,
       Initialize_CHYD_DC,     Simulate_CHYD_DC,  Validate_BASIC, Close_CHYD_DC,

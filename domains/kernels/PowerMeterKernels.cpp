@@ -122,12 +122,16 @@ DOMAINS_EXPORT long Initialize_BASIC_DWM2(CModUser* u) { return InitializePath(u
 
 DOMAINS_EXPORT long Initialize_BASIC_DWM2_AC(CModUser* u) { return InitializePathAC(u); }
 
-// Transient and DC (where the host reports no derivative).
+// Transient and DC (where the host reports no derivative). At time 0 the
+// flux is the one the operating point established, not one that changes:
+// the host's derivative there is the jump from the initial values over the
+// operating point's tiny step, and the meter reads 0, as the other
+// differentiating meters do.
 long domains::Simulate_BASIC_DWM2(CModUser* u)
 {
     ClearRightHandSide(u);
     const double a = AcrossOf(u);
-    const double df = u->GetDSVVal(4);
+    const double df = getISIM_BASE(u) != 0.0 ? u->GetDSVVal(4) : 0.0;
     u->SetValNode_State("ACROSS", a);
     u->SetValNode_State("DTHROUGH", df);
     u->SetValNode_State("POWER", df * a);

@@ -1,6 +1,7 @@
 // Waveform generator: time base, activity window and the six shapes.
 #include "Waveform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ModelChoices.h"
@@ -35,6 +36,26 @@ bool Active(const Window& w, double tdelay, double windowLength)
     if (w.repeats)
         return w.t >= tdelay;
     return w.t >= tdelay && w.t < tdelay + windowLength;
+}
+
+// The trapezoid's next corner after phase time tau in a period q: the end of
+// the rise, of the flat top or of the fall, or the period's end, where the
+// next rise starts (segments longer than the period end with it). At the
+// period's end itself (tau = q, where the phase time of a new period is 0),
+// the first corner of the new period. A period of 0 does not repeat: after
+// the fall no corner follows.
+double NextTrapezoidCorner(double tau, double q, double trise, double flatEnd, double end)
+{
+    const bool periodic = std::isfinite(q) && q > 0.0;
+    double base = 0.0;
+    if (periodic && tau >= q) {
+        base = q;
+        tau -= q;
+    }
+    for (const double corner : {trise, flatEnd, end})
+        if (tau < corner)
+            return base + (periodic ? std::min(corner, q) : corner);
+    return periodic ? base + q : INFINITY;
 }
 
 }  // namespace
@@ -93,24 +114,26 @@ double Waveform_TRAPEZ(CModUser* u, double tau, double& h, double ampl, double o
     double trise, double pwidth)
 {
     const Window w = ReadWindow(u);
-    if (!Active(w, tdelay, u->GetValNode_nc("TPERIO")))
+    const double tperio = u->GetValNode_nc("TPERIO");
+    if (!Active(w, tdelay, tperio)) {
+        // Before the delay the next corner is the delay itself, where the
+        // first rise starts.
+        if (w.t < tdelay && h > tdelay - w.t)
+            h = tdelay - w.t;
         return Idle(w.t, tdelay, off, false);
+    }
     const double flatEnd = trise + pwidth;
     const double end = flatEnd + tfall;
     double value;
-    double corner;
-    if (tau < trise) {
+    if (tau < trise)
         value = off + ampl * tau / trise;
-        corner = trise;
-    } else if (tau < flatEnd) {
+    else if (tau < flatEnd)
         value = off + ampl;
-        corner = flatEnd;
-    } else if (tau < end) {
+    else if (tau < end)
         value = off + ampl * (end - tau) / tfall;
-        corner = end;
-    } else {
-        return off;
-    }
+    else
+        value = off;
+    const double corner = NextTrapezoidCorner(tau, tperio, trise, flatEnd, end);
     if (h > corner - tau)
         h = corner - tau;
     return value;

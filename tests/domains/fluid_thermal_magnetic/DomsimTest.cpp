@@ -237,6 +237,82 @@ TEST_F(Network, VolumeDrainedThroughTheLowPressureLimit)
     EXPECT_GT(retriedAtMinimum, 0);
 }
 
+// A volume of C = 1e-13 m^3/Pa drained at 1e-9 m^3/s for 15 s, then by a
+// flow falling linearly to -1e-9 m^3/s over 2 s (0 at 16 s), then refilled
+// at 1e-9 m^3/s. At 16 s it stores -15.5e-9 m^3, below the limit
+// (p = -1E5 - 5.5e-9/(C (1E9 + 1)), about -100000.000055 Pa); it is back at
+// C*(-1E5) = -1e-8 m^3, leaving the limit, at 22 s, and at 0 Pa at 32 s. A
+// run of the first 16 s continued from its final.net, whose P0 lies below
+// the limit, with the waveform shifted by those 16 s, gives the results of
+// one run of the whole 32 s.
+TEST_F(Network, VolumeContinuedFromBelowItsLimitRunsAsOneRun)
+{
+    const double C = 1e-13, Q = 1e-9;
+    // The stored volume and the pressure of the one run at time t.
+    auto volume = [&](double t) {
+        if (t < 15.0)
+            return -Q * t;
+        if (t < 17.0)
+            return -15e-9 - Q * (16.0 * (t - 15.0) - (t * t - 225.0) / 2.0);
+        return -15e-9 + Q * (t - 17.0);
+    };
+    auto pressure = [&](double t) {
+        const double q = volume(t);
+        return q >= -C * 1e5 ? q / C : (q - 1e9 * C * 1e5) / (C * (1e9 + 1.0));
+    };
+    // The moment the pressure last rose to -1E5 Pa or above.
+    auto leftTheLimit = [](const Csv& tran) {
+        double t = NAN;
+        for (size_t r = 1; r < tran.rows.size(); ++r)
+            if (tran.at(r - 1, "V1.P") < -1e5 && tran.at(r, "V1.P") >= -1e5)
+                t = tran.at(r, "time");
+        return t;
+    };
+    const std::string flow = "Q1 QTRAPEZ h 0 OFF=-1e-9 AMPL=2e-9 TRISE=0 PWIDTH=15 TFALL=2 TPERIO=64";
+    const std::string record = ".print tran V1.P V1.CHARGE\n";
+
+    ASSERT_EQ(runInto("whole", "V1 CHYD h\n" + flow + "\n.tran 10m 32 50m\n" + record, "whole.net"), 0) << err_;
+    ASSERT_EQ(runInto("first", "V1 CHYD h\n" + flow + "\n.tran 10m 16 50m\n" + record, "first.net"), 0) << err_;
+    const fs::path finalNet = dir_ / "first" / "final.net";
+    ASSERT_TRUE(fs::exists(finalNet));
+    ASSERT_EQ(runInto("continued",
+                  "V1 CHYD h\n" + flow + " PHASE=90\n.include " + finalNet.string() + "\n.tran 10m 16 50m\n" + record,
+                  "continued.net"),
+        0)
+        << err_;
+    const Csv whole = resultOf("whole", "tran"), first = resultOf("first", "tran");
+    const Csv continued = resultOf("continued", "tran");
+    ASSERT_FALSE(whole.rows.empty() || first.rows.empty() || continued.rows.empty());
+    EXPECT_NEAR(first.last("V1.CHARGE"), -15.5e-9, 1e-13);
+    EXPECT_NEAR(first.last("V1.P"), pressure(16.0), 1e-6);
+
+    // Both follow the law on either side of the limit; the continued run
+    // starts where the first ended, below the limit.
+    EXPECT_NEAR(continued.at(0, "V1.CHARGE"), -15.5e-9, 1e-13);
+    EXPECT_NEAR(continued.at(0, "V1.P"), pressure(16.0), 1e-6);
+    const struct {
+        const Csv& tran;
+        double start;
+    } runs[] = {{whole, 0.0}, {continued, 16.0}};
+    for (const auto& run : runs) {
+        for (size_t r = 0; r < run.tran.rows.size(); ++r) {
+            const double t = run.start + run.tran.at(r, "time");
+            EXPECT_NEAR(run.tran.at(r, "V1.CHARGE"), volume(t), 1e-13) << "t = " << t;
+            // Below the limit the pressure moves 1E9 + 1 times less with the
+            // volume; above it 1e-13 m^3 is 1 Pa.
+            // (Near the crossings at 10 s and 22 s neither holds.)
+            if (std::fabs(t - 10.0) > 0.1 && std::fabs(t - 22.0) > 0.1) {
+                const bool below = t > 10.0 && t < 22.0;
+                EXPECT_NEAR(run.tran.at(r, "V1.P"), pressure(t), below ? 1e-6 : 1.0) << "t = " << t;
+            }
+        }
+    }
+    EXPECT_NEAR(leftTheLimit(whole), 22.0, 0.06);
+    EXPECT_NEAR(leftTheLimit(continued), 6.0, 0.06);
+    EXPECT_NEAR(continued.last("V1.P"), whole.last("V1.P"), 1.0);
+    EXPECT_NEAR(continued.last("V1.CHARGE"), whole.last("V1.CHARGE"), 1e-13);
+}
+
 TEST_F(Network, LowPressureAtTheEndOfDcIsALevelOneMessage)
 {
     const std::string net = "P1 P h 0 VALUE=-2e5\n"
@@ -314,6 +390,55 @@ TEST_F(Network, MagneticPowerMeterInDcAndAc)
         EXPECT_NEAR(std::abs(ac.phasor(r, "W1.MV") - cplx(1.0)), 0.0, 1e-12);
         EXPECT_NEAR(std::abs(ac.phasor(r, "W1.dFLUX") - dflux), 0.0, 1e-12);
         EXPECT_NEAR(std::abs(ac.phasor(r, "W1.POWER") - 2.0 * dflux), 0.0, 1e-12);
+    }
+}
+
+// A magnetic power meter on a network at rest reads no rate of change of
+// flux and no power from the first row on: the operating point sets up the
+// flux of 2 A over 4 A/Wb = 0.5 Vs, which is not a change. After it the
+// meter reads the rate of change: for a magnetomotive force
+// 2 sin(2 pi 50 t) A over 4 A/Wb, 0.5*2*pi*50 cos(2 pi 50 t) V.
+TEST_F(Network, MagneticPowerMeterStartsAtRest)
+{
+    ASSERT_EQ(runInto("rest",
+                  "M1 MMF m 0 VALUE=2\n"
+                  "W1 WM_MAG m 0 m m2\n"
+                  "R1 RMAG m2 0 K=4\n"
+                  ".tran 1m 10m\n"
+                  ".print tran W1.MV W1.dFLUX W1.POWER R1.FLUX\n"),
+        0)
+        << err_;
+    const Csv rest = resultOf("rest", "tran");
+    ASSERT_GT(rest.rows.size(), 5u);
+    EXPECT_EQ(rest.at(0, "time"), 0.0);
+    for (size_t r = 0; r < rest.rows.size(); ++r) {
+        SCOPED_TRACE("t = " + std::to_string(rest.at(r, "time")));
+        EXPECT_NEAR(rest.at(r, "R1.FLUX"), 0.5, 1e-12);
+        EXPECT_NEAR(rest.at(r, "W1.MV"), 2.0, 1e-12);
+        EXPECT_NEAR(rest.at(r, "W1.dFLUX"), 0.0, 1e-9);
+        EXPECT_NEAR(rest.at(r, "W1.POWER"), 0.0, 1e-9);
+    }
+
+    ASSERT_EQ(runInto("sine",
+                  "M1 MMFSINE m 0 AMPL=2 FREQ=50\n"
+                  "W1 WM_MAG m 0 m m2\n"
+                  "R1 RMAG m2 0 K=4\n"
+                  ".options reltol=1e-6\n"
+                  ".tran 0.1m 20m 0.1m\n"
+                  ".print tran W1.MV W1.dFLUX W1.POWER\n"),
+        0)
+        << err_;
+    const Csv sine = resultOf("sine", "tran");
+    ASSERT_GT(sine.rows.size(), 100u);
+    EXPECT_EQ(sine.at(0, "W1.dFLUX"), 0.0);
+    EXPECT_EQ(sine.at(0, "W1.POWER"), 0.0);
+    const double w = 2 * kPi * 50;
+    for (size_t r = 1; r < sine.rows.size(); ++r) {
+        const double t = sine.at(r, "time");
+        SCOPED_TRACE("t = " + std::to_string(t));
+        const double dflux = 0.5 * w * std::cos(w * t);
+        EXPECT_NEAR(sine.at(r, "W1.dFLUX"), dflux, 1e-3 * 0.5 * w);
+        EXPECT_NEAR(sine.at(r, "W1.POWER"), sine.at(r, "W1.MV") * sine.at(r, "W1.dFLUX"), 1e-9);
     }
 }
 

@@ -166,17 +166,25 @@ TEST(PowerMeter, DifferentiatedAcrossPowerIsZeroAtTimeZeroAndInDc)
     EXPECT_EQ(dc.stateC("POWER"), CComplex(0.0, 8.0)) << "P*(X0 - X1)*F0";
 }
 
-TEST(PowerMeter, MagneticPowerUsesTheRateOfChangeOfFluxEvenAtTimeZero)
+// The rate of change of the flux the host reports, except at time 0: there
+// the flux is the one the operating point set up, and what the host reports
+// is the jump from the initial values over the operating point's step.
+TEST(PowerMeter, MagneticPowerUsesTheRateOfChangeOfFluxAfterTheOperatingPoint)
 {
     ModelHarness h("WM_MAG");
     ASSERT_EQ(h.initialize(), 1);
     h.x = {3.0, 1.0, 0.0, 0.0, 0.5};
     h.hist = {0.0, 0.0, 0.0, 0.0, 1.0};  // d(x4)/dt = 10*0.5 + 1 = 6
-    h.at(0.0, 0.1, 10.0);
+    h.at(0.1, 0.1, 10.0);
     ASSERT_EQ(h.simulate(), 1);
     EXPECT_EQ(h.out("MV"), 2.0);
     EXPECT_EQ(h.out("dFLUX"), 6.0);
     EXPECT_EQ(h.out("POWER"), 12.0);
+    h.at(0.0, 0.1, 10.0);
+    ASSERT_EQ(h.simulate(), 1);
+    EXPECT_EQ(h.out("MV"), 2.0);
+    EXPECT_EQ(h.out("dFLUX"), 0.0);
+    EXPECT_EQ(h.out("POWER"), 0.0);
 
     // DC runs the same function: the host reports no derivative.
     ModelHarness dc("WM_MAG", ANLS_DC);

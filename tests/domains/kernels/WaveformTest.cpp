@@ -193,6 +193,65 @@ TEST(Waveform, TrapezoidRequestsItsNextCornerOnlyWhenTheStepWouldPassIt)
     EXPECT_NEAR(sync, 0.008, 1e-12) << "end of the fall at 20 ms";
 }
 
+// Every corner is asked for: the ends of the rise, the flat top and the
+// fall, the period's end where the next rise starts, and before the delay
+// the delay itself, where the first rise starts. Rise 5 ms, width 5 ms,
+// fall 10 ms; a period of 30 ms leaves 10 ms at OFF after the fall.
+TEST(Waveform, TrapezoidRequestsEveryCorner)
+{
+    struct CornerCase {
+        const char* what;
+        double tdelay, perio, t, step;
+        double sync;  // infinity: no request
+    };
+    const CornerCase cases[] = {
+        {"after the fall: the next rise", 0.0, 1, 0.022, 0.01, 0.008},
+        {"after the fall, a short step", 0.0, 1, 0.022, 0.001, INFINITY},
+        {"on the next rise: its end", 0.0, 1, 0.03, 0.01, 0.005},
+        {"a later period", 0.0, 1, 0.085, 0.05, 0.005},
+        {"before the delay: the delay", 0.1, 1, 0.07, 0.05, 0.03},
+        {"before the delay, a short step", 0.1, 1, 0.07, 0.01, INFINITY},
+        {"on the delay: the end of the first rise", 0.1, 1, 0.1, 0.05, 0.005},
+        {"one period: after the fall, the window's end", 0.0, 0, 0.022, 0.05, 0.008},
+        {"one period: after the window, nothing", 0.0, 0, 0.035, 0.05, INFINITY},
+    };
+    for (const CornerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelHarness h("QTRAPEZ");
+        h.set("TPERIO", 0.03);
+        h.set("TDELAY", c.tdelay);
+        h.set("PERIO", c.perio);
+        ASSERT_EQ(h.initialize(), 1);
+        double sync = 0;
+        ValueAt(h, Waveform::Trapez, c.t, c.step, &sync);
+        if (std::isinf(c.sync)) {
+            EXPECT_TRUE(std::isinf(sync)) << sync;
+        } else {
+            EXPECT_NEAR(sync, c.sync, 1e-12);
+        }
+    }
+}
+
+// Segments longer than the period end with it, where the waveform restarts;
+// a period of 0 never restarts, and nothing follows the fall.
+TEST(Waveform, TrapezoidCornersWithinThePeriod)
+{
+    ModelHarness shortPeriod("PTRAPEZ");
+    shortPeriod.set("TPERIO", 0.012);
+    ASSERT_EQ(shortPeriod.initialize(), 1);
+    double sync = 0;
+    ValueAt(shortPeriod, Waveform::Trapez, 0.011, 0.01, &sync);
+    EXPECT_NEAR(sync, 0.001, 1e-12) << "the fall is cut at the period's end";
+
+    ModelHarness noPeriod("PTRAPEZ");
+    noPeriod.set("TPERIO", 0);
+    ASSERT_EQ(noPeriod.initialize(), 1);
+    ValueAt(noPeriod, Waveform::Trapez, 0.012, 0.01, &sync);
+    EXPECT_NEAR(sync, 0.008, 1e-12);
+    ValueAt(noPeriod, Waveform::Trapez, 0.03, 0.01, &sync);
+    EXPECT_TRUE(std::isinf(sync));
+}
+
 TEST(Waveform, SineRequestsHalfPeriodsEvenWhenInactive)
 {
     ModelHarness h("PSINE");
