@@ -7,6 +7,7 @@
 // time on, one with an internal variable left without an equation, a
 // connector whose pin natures are text parameters, and a message writer.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -328,7 +329,9 @@ long Simulate_CRASH(CModUser* u)
         return 1;
     if (u->GetValNode_nc("MODE") == 2.0)
         std::abort();
-    volatile int* volatile nowhere = nullptr;
+    // An address no process maps (and not null, which the undefined
+    // behaviour sanitizer would catch before the fault).
+    volatile int* volatile nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
     *nowhere = 1;
     return 1;
 }
