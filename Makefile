@@ -45,6 +45,10 @@ fuzz: setup $(FUZZ)/build.ninja
 	  -artifact_prefix=$(FUZZ)/artifacts/ $(FUZZ)/corpus/number
 	$(FUZZ)/fuzz/test_bench_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -dict=fuzz/testbench.dict -artifact_prefix=$(FUZZ)/artifacts/ $(FUZZ)/corpus/bench
+	# The bench corpus through the sanitized amsrun, with its unit libraries
+	# (after make test-sanitize), for at most FUZZ_SECONDS.
+	if [ -x $(ASAN)/runtime/amsrun ]; then python3 fuzz/replay_corpus.py $(ASAN)/runtime/amsrun \
+	  $(FUZZ)/corpus/bench --amsrun --timeout 20 --budget $(FUZZ_SECONDS) --out $(FUZZ)/replay-findings; fi
 
 # Side by side with ngspice: each takes minutes (several runs of each
 # simulator, alternating); `make bench` runs them all.
