@@ -11,6 +11,7 @@
 #include <string>
 
 #include "output/CsvWriter.h"
+#include "run/CrashReport.h"
 #include "run/Simulator.h"
 
 namespace {
@@ -70,7 +71,7 @@ std::string defaultLibrary()
 extern "C" void onStopSignal(int signal)
 {
     if (engine::stopRequested() != 0) {
-        engine::removeTemporariesNow();
+        engine::endRunNow(signal);  // the manifest says so, temporaries and the lock go
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;

@@ -520,4 +520,31 @@ TEST_F(Reliability, ASweepGoesOnPastAPointThatCrashes)
     EXPECT_NE(summary.find("step-0002,ok,"), std::string::npos) << summary;
 }
 
+// A model that hangs: the first signal cannot stop the run between points,
+// a second one ends it at once; the manifest then says the run was
+// interrupted, and no temporary or lock stays.
+TEST_F(Reliability, ASecondSignalEndsAHungRunWithoutAStaleClaim)
+{
+    const fs::path net = write("net.net", std::string(kRc) + "X1 CRASH a T=0.5m MODE=3\n.op\n.tran 1u 1m\n");
+    Process p({"--lib", TOY_LIBRARY, "-o", out_.string(), net.string()}, dir_ / "stderr.txt");
+    bool hung = false;  // the transient's rows up to 0.5 ms are written out, then nothing
+    for (int i = 0; i < 6000 && !hung; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        hung = fs::exists(out_ / "op.csv") && !temporaries(out_).empty();
+    }
+    ASSERT_TRUE(hung);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(p.pid(), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(p.pid(), SIGTERM);
+    const Outcome o = p.wait();
+    EXPECT_EQ(o.signal, SIGTERM) << o.err;
+    EXPECT_TRUE(temporaries(out_).empty());
+    EXPECT_FALSE(fs::exists(out_ / ".run.lock"));
+    const std::string manifest = readFile(out_ / "manifest.txt");
+    EXPECT_NE(manifest.find("status: interrupted by SIGTERM\n"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(":5): interrupted by SIGTERM\n"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(":4): done; op.csv\n"), std::string::npos) << manifest;
+}
+
 }  // namespace

@@ -24,6 +24,8 @@ namespace {
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kPath = 4096;
 constexpr size_t kText = 1 << 16;
+constexpr char kStatusMark = '\x01';
+constexpr char kOutcomeMark = '\x02';
 
 // The prepared manifest, published by `ready` (set while no half-written
 // text can be seen).
@@ -35,6 +37,7 @@ struct CrashManifest {
     char text[kText] = {};
     size_t length = 0;
     char running[512] = {};
+    char partial[32] = {};  // the running analysis's partial file
 };
 CrashManifest crashManifest;
 
@@ -81,9 +84,10 @@ void writeAll(int fd, const char* text, size_t length)
     }
 }
 
-// The manifest as prepared, with the crash's line; where it cannot be
+// The manifest as prepared, with the run's status, the running analysis's
+// outcome and the crash's line (when `what` is given); where it cannot be
 // written the one that says `running` goes.
-void writeCrashManifest(const Line& what)
+void writeEndManifest(const char* status, const char* outcome, const Line* what)
 {
     CrashManifest& m = crashManifest;
     if (!m.ready.load())
@@ -91,10 +95,22 @@ void writeCrashManifest(const Line& what)
     const int fd = ::open(m.temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     bool written = fd >= 0;
     if (written) {
-        writeAll(fd, m.text, m.length);
-        writeAll(fd, "crash: ", 7);
-        writeAll(fd, what.text, what.length);
-        writeAll(fd, "\n", 1);
+        // The status and the running analysis's outcome stand as marks.
+        size_t from = 0;
+        for (size_t i = 0; i < m.length; ++i) {
+            if (m.text[i] != kStatusMark && m.text[i] != kOutcomeMark)
+                continue;
+            writeAll(fd, m.text + from, i - from);
+            const char* words = m.text[i] == kStatusMark ? status : outcome;
+            writeAll(fd, words, std::strlen(words));
+            from = i + 1;
+        }
+        writeAll(fd, m.text + from, m.length - from);
+        if (what != nullptr) {
+            writeAll(fd, "crash: ", 7);
+            writeAll(fd, what->text, what->length);
+            writeAll(fd, "\n", 1);
+        }
         written = ::fsync(fd) == 0 || errno == EINVAL;
         written = ::close(fd) == 0 && written;
     }
@@ -118,7 +134,9 @@ extern "C" void onCrash(int signal)
     if (crashManifest.running[0] != '\0')
         what << " during the " << crashManifest.running;
     keepPartialsNow();
-    writeCrashManifest(what);
+    char outcome[64] = "crashed; ";
+    std::strncat(outcome, crashManifest.partial, sizeof outcome - std::strlen(outcome) - 1);
+    writeEndManifest("crashed", outcome, &what);
     Line message;
     message << "domsim: error: " << what.text;
     if (crashManifest.dir[0] != '\0')
@@ -155,7 +173,7 @@ void catchCrashes(const std::string& dir)
         sigaction(signal, &action, nullptr);
 }
 
-void prepareCrashManifest(const std::string& text, const std::string& running)
+void prepareCrashManifest(const std::string& text, const std::string& running, const std::string& partial)
 {
     CrashManifest& m = crashManifest;
     m.ready.store(false);
@@ -164,7 +182,20 @@ void prepareCrashManifest(const std::string& text, const std::string& running)
     std::memcpy(m.text, text.data(), text.size());
     m.length = text.size();
     copyText(m.running, sizeof m.running, running);
+    copyText(m.partial, sizeof m.partial, partial);
     m.ready.store(true);
+}
+
+void endRunNow(int signal) noexcept
+{
+    const char* name = signal == SIGINT ? "SIGINT"
+        : signal == SIGTERM             ? "SIGTERM"
+        : signal == SIGHUP              ? "SIGHUP"
+                                        : "a signal";
+    char status[64] = "interrupted by ";
+    std::strncat(status, name, sizeof status - std::strlen(status) - 1);
+    writeEndManifest(status, status, nullptr);
+    removeTemporariesNow();
 }
 
 }  // namespace engine

@@ -12,9 +12,19 @@ namespace engine {
 // a run writing into `dir`.
 void catchCrashes(const std::string& dir);
 
-// The manifest a crash would leave, prepared while the run goes on (the
-// handler only writes it): its text, to which the crash adds its line, and
-// what was running ("tran analysis (net.net:4)").
-void prepareCrashManifest(const std::string& text, const std::string& running);
+// The manifest a crash or an immediate stop would leave, prepared while the
+// run goes on (the handler only writes it): its text, with kStatusMark for
+// the run's status and kOutcomeMark for the running analysis's outcome, what
+// was running ("tran analysis (net.net:4)") and the partial file a crash
+// keeps of it ("tran.partial.csv"; empty for none).
+void prepareCrashManifest(const std::string& text, const std::string& running, const std::string& partial);
+inline constexpr const char* kStatusMarkText = "\x01";
+inline constexpr const char* kOutcomeMarkText = "\x02";
+
+// For a signal that ends the run at once (a second SIGINT, say): the
+// prepared manifest with the run and its running analysis interrupted by
+// that signal, then the temporary files and the lock removed
+// (async-signal-safe).
+void endRunNow(int signal) noexcept;
 
 }  // namespace engine

@@ -253,15 +253,16 @@ public:
     void prepareCrash(size_t running)
     {
         if (running >= entries_.size()) {
-            prepareCrashManifest(render("crashed"), "run");
+            prepareCrashManifest(render(kStatusMarkText), "run", "");
             return;
         }
         const AnalysisLine& line = netlist_.analyses[running];
         const Entry kept = entries_[running];
-        entries_[running] = {"crashed", ""};
-        prepareCrashManifest(render("crashed"),
+        entries_[running] = {kOutcomeMarkText, ""};
+        prepareCrashManifest(render(kStatusMarkText),
             std::string(analysisName(line.kind)) + " analysis (" + line.loc.file + ":" + std::to_string(line.loc.line)
-                + ")");
+                + ")",
+            std::string(analysisName(line.kind)) + ".partial.csv");
         entries_[running] = kept;
     }
 
@@ -280,8 +281,8 @@ public:
                     && (name.rfind(k + ".", 0) == 0 || (k == "tran" && name == "final.net"))
                     && std::filesystem::exists(std::filesystem::path(dir_) / name))
                     files += " " + name;
-            if (entries_[i].outcome == "crashed")
-                files += " " + k + ".partial.csv";  // kept by the crash handler
+            if (entries_[i].outcome == kOutcomeMarkText)
+                files.clear();  // the handler says what it kept
             if (!files.empty())
                 text += ";" + files;
             if (!entries_[i].error.empty())

@@ -6,6 +6,8 @@
 // one whose simulate fails, one whose Newton iterations never settle from a
 // time on, one with an internal variable left without an equation, a
 // connector whose pin natures are text parameters, and a message writer.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -315,7 +317,7 @@ long Simulate_BAD(CModUser* u) { return getISIM_BASE(u) >= u->GetValNode_nc("T")
 
 // A faulty model for the crash tests: its simulate function crashes from
 // time T on (DC: always when T <= 0), by a segmentation fault (MODE=1) or an
-// abort (MODE=2); before that it writes nothing.
+// abort (MODE=2), or hangs there (MODE=3); before that it writes nothing.
 long Prepare_CRASH(CModUser* u)
 {
     u->AddNode__c("P", "ELECTRICAL");
@@ -329,6 +331,8 @@ long Simulate_CRASH(CModUser* u)
         return 1;
     if (u->GetValNode_nc("MODE") == 2.0)
         std::abort();
+    while (u->GetValNode_nc("MODE") == 3.0)  // hangs: only a signal that ends the process stops it
+        ::pause();
     // An address no process maps (and not null, which the undefined
     // behaviour sanitizer would catch before the fault).
     volatile int* volatile nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
