@@ -71,17 +71,18 @@ const char* signalName(int signal)
     return "a signal";
 }
 
-void writeAll(int fd, const char* text, size_t length)
+bool writeAll(int fd, const char* text, size_t length)
 {
     while (length > 0) {
         const ssize_t n = ::write(fd, text, length);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return;
+            return false;
         text += n;
         length -= static_cast<size_t>(n);
     }
+    return true;
 }
 
 // The manifest as prepared, with the run's status, the running analysis's
@@ -100,18 +101,15 @@ void writeEndManifest(const char* status, const char* outcome, const Line* what)
         for (size_t i = 0; i < m.length; ++i) {
             if (m.text[i] != kStatusMark && m.text[i] != kOutcomeMark)
                 continue;
-            writeAll(fd, m.text + from, i - from);
             const char* words = m.text[i] == kStatusMark ? status : outcome;
-            writeAll(fd, words, std::strlen(words));
+            written = writeAll(fd, m.text + from, i - from) && writeAll(fd, words, std::strlen(words)) && written;
             from = i + 1;
         }
-        writeAll(fd, m.text + from, m.length - from);
-        if (what != nullptr) {
-            writeAll(fd, "crash: ", 7);
-            writeAll(fd, what->text, what->length);
-            writeAll(fd, "\n", 1);
-        }
-        written = ::fsync(fd) == 0 || errno == EINVAL;
+        written = writeAll(fd, m.text + from, m.length - from) && written;
+        if (what != nullptr)
+            written = writeAll(fd, "crash: ", 7) && writeAll(fd, what->text, what->length) && writeAll(fd, "\n", 1)
+                && written;
+        written = (::fsync(fd) == 0 || errno == EINVAL) && written;
         written = ::close(fd) == 0 && written;
     }
     if (written && ::rename(m.temp, m.target) == 0)
@@ -142,7 +140,7 @@ extern "C" void onCrash(int signal)
     if (crashManifest.dir[0] != '\0')
         message << "; what was computed is kept in " << crashManifest.dir << " (<analysis>.partial.csv)";
     message << "\n";
-    writeAll(2, message.text, message.length);
+    (void)writeAll(2, message.text, message.length);
     removeTemporariesNow();  // the lock among them
     std::signal(signal, SIG_DFL);
     std::raise(signal);
