@@ -43,7 +43,7 @@ Error planSweep(const Netlist& netlist, const Circuit& circuit, std::vector<Swee
         const hostlink::Instance& in = circuit.instance(static_cast<size_t>(i));
         const int d = in.schema().findDecl(s.param);
         if (d < 0)
-            return errorAt(s.loc, ".step: " + s.element + ": model " + in.defName() + " has no parameter " + s.param);
+            return errorAt(s.loc, ".step: " + s.element + ": " + noSuchParameter(in.schema(), in.defName(), s.param));
         if (in.schema().decls[static_cast<size_t>(d)].kind != hostlink::DeclKind::Parameter)
             return errorAt(s.loc, ".step: " + s.element + "." + s.param + " is not a number parameter");
         count *= static_cast<double>(s.values.size());
