@@ -19,8 +19,7 @@ using testing_support::shellQuoted;
 // A heat flow of 10 W into a thermal RC tied to 293 K: the node t settles at
 // 293 + 10 W * 2 K/W = 313 K. The resistor and the temperature source meet
 // at the node named on each one's line; `more` ends the netlist.
-std::string thermalRc(
-    const std::string& resistorSide, const std::string& sourceSide, const std::string& more = ".op\n")
+std::string thermalRc(const std::string& resistorSide, const std::string& sourceSide, const std::string& more = ".op\n")
 {
     return "H1 H   0 t   VALUE=10\n"
            "C1 CTH t     C_TH=1e-3 T0=293\n"
@@ -39,11 +38,11 @@ TEST(Spelling, NearestNamesIgnoreCaseAndCountASwapAsOneEdit)
         const char* word;
         std::vector<std::string> expected;
     } cases[] = {
-        {"CHT", {"CTH"}},                          // a swap: one edit, nearer than CHYD's two
-        {"cth", {"CTH"}},                          // the case alone differs
-        {"SPRNG_TR", {"SPRING_TR"}},               // one letter left out
+        {"CHT", {"CTH"}},                             // a swap: one edit, nearer than CHYD's two
+        {"cth", {"CTH"}},                             // the case alone differs
+        {"SPRNG_TR", {"SPRING_TR"}},                  // one letter left out
         {"spring_trx", {"SPRING_TR", "SPRING_TRB"}},  // as near as each other: both
-        {"XYZ", {}},                               // nothing near
+        {"XYZ", {}},                                  // nothing near
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -68,10 +67,8 @@ TEST_F(Mistakes, NodeWithOneConnectionIsNamedAtItsLine)
     // In a transient the capacitance keeps the mistake from being singular:
     // only the warning tells.
     ASSERT_EQ(run(thermalRc("amb", "abm", ".tran 10u 10m 0.1m\n"), "typo.net"), 0) << err_;
-    EXPECT_NE(err_.find("typo.net:3: node amb has only one connection (pin TH2 of R1)"), std::string::npos)
-        << err_;
-    EXPECT_NE(err_.find("typo.net:4: node abm has only one connection (pin TH1 of T1)"), std::string::npos)
-        << err_;
+    EXPECT_NE(err_.find("typo.net:3: node amb has only one connection (pin TH2 of R1)"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("typo.net:4: node abm has only one connection (pin TH1 of T1)"), std::string::npos) << err_;
 
     EXPECT_EQ(run(thermalRc("amb", "abm", ".options dangling=error\n.op\n"), "strict.net"), 2) << err_;
     EXPECT_NE(err_.find("strict.net:3: node amb has only one connection"), std::string::npos) << err_;
@@ -103,8 +100,7 @@ TEST_F(Mistakes, MisspeltNamesGetTheNearestSuggested)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(run("H1 H 0 t VALUE=10\nR1 RTH t 0 K=2\n" + std::string(c.line) + "\n.op\n", "typo.net"), 2)
-            << err_;
+        EXPECT_EQ(run("H1 H 0 t VALUE=10\nR1 RTH t 0 K=2\n" + std::string(c.line) + "\n.op\n", "typo.net"), 2) << err_;
         EXPECT_NE(err_.find("typo.net:3: "), std::string::npos) << err_;
         EXPECT_NE(err_.find(c.says), std::string::npos) << err_;
     }
@@ -120,8 +116,7 @@ TEST_F(Mistakes, ModelWarningsNameTheElementLine)
                   "sine.net"),
         0)
         << err_;
-    EXPECT_NE(err_.find("sine.net:3: H1: TPERIO = 0.02 s is not a whole number of periods"), std::string::npos)
-        << err_;
+    EXPECT_NE(err_.find("sine.net:3: H1: TPERIO = 0.02 s is not a whole number of periods"), std::string::npos) << err_;
 }
 
 TEST_F(Mistakes, NothingToRunIsAnError)

@@ -16,8 +16,7 @@ size_t spellingDistance(std::string_view a, std::string_view b);
 // The names of `known` nearest to `word`: those at the least distance, when
 // it is small against the word's length (a third of it, at least one edit),
 // at most `limit` of them, in the order of `known`.
-std::vector<std::string> closestNames(
-    std::string_view word, const std::vector<std::string>& known, size_t limit = 3);
+std::vector<std::string> closestNames(std::string_view word, const std::vector<std::string>& known, size_t limit = 3);
 
 // "A", "A or B", "A, B or C".
 std::string alternatives(const std::vector<std::string>& names);

@@ -565,6 +565,11 @@ int sweep(const RunRequest& request, const Netlist& netlist, const Circuit& circ
     const StepLine& last = netlist.steps.back();
     const hostlink::Instance& in = circuit.instance(static_cast<size_t>(circuit.findInstance(last.element)));
     const hostlink::Decl& param = in.schema().decls[static_cast<size_t>(in.schema().findDecl(last.param))];
+    for (const StepLine& step : netlist.steps) {
+        const hostlink::Instance& stepped = circuit.instance(static_cast<size_t>(circuit.findInstance(step.element)));
+        const hostlink::Decl& d = stepped.schema().decls[static_cast<size_t>(stepped.schema().findDecl(step.param))];
+        s.stepUnits.push_back(d.hasUnit ? readableUnit(d.unit) : "");
+    }
     s.lastStepLabel = last.element + "." + last.param;
     if (param.hasUnit && !param.unit.empty())
         s.lastStepLabel += " (" + readableUnit(param.unit) + ")";
