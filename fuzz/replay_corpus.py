@@ -77,6 +77,13 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = parser.parse_args()
     args.domsim = os.path.abspath(args.domsim)
+    # A command-line mistake is not a finding: exit 2 with a message.
+    if not os.path.isdir(args.corpus):
+        print(f"replay_corpus: no corpus folder {args.corpus}", file=sys.stderr)
+        return 2
+    if not os.access(args.domsim, os.X_OK):
+        print(f"replay_corpus: {args.domsim} is not a program to run", file=sys.stderr)
+        return 2
     inputs = sorted(os.path.join(args.corpus, n) for n in os.listdir(args.corpus)
                     if os.path.isfile(os.path.join(args.corpus, n)))
     counts = {}
