@@ -255,7 +255,7 @@ DOMAINS_EXPORT long Validate_BASIC_LIMIT2(CModUser* u)
 }
 
 // Row 2: x0 - x1 = 0, one velocity on both pins, as for a spring in DC;
-// the relative position x2 carries the force that holds them together.
+// in contact the relative position x2 carries the force.
 DOMAINS_EXPORT long Initialize_BASIC_LIMIT2_DC(CModUser* u)
 {
     DeclareJacobian(u, 0, 2);
@@ -268,11 +268,11 @@ DOMAINS_EXPORT long Initialize_BASIC_LIMIT2_DC(CModUser* u)
 }
 
 // The lower stop is tested last and prevails when the limits are reversed.
-// Between the limits the stop carries no force, so it cannot hold its pins
-// to one velocity either: a tie without a force to hold it would make the
-// network singular (or over-determined) whenever anything else on its pins
-// carries a force or imposes a velocity. There its row 2 is written empty,
-// and the host keeps the relative position at its value.
+// Row 2 keeps x0 - x1 = 0 at every iteration: in DC nothing moves, so both
+// pins have one velocity whether the stop touches or not. Between the limits
+// column 2 is empty: no equation fixes the relative position, and the host
+// keeps it at its value (0 at the start); beyond a limit the force balance
+// of the pin rows fixes it.
 long domains::Simulate_BASIC_LIMIT2_DC(CModUser* u, double C)
 {
     const double s = u->GetSVVal(2);
@@ -287,9 +287,6 @@ long domains::Simulate_BASIC_LIMIT2_DC(CModUser* u, double C)
         k = C;
     }
     StampPinPair(u, 2, k);
-    const double tie = k != 0.0 ? 1.0 : 0.0;
-    u->SetRealGSEntry(2, 0, tie);
-    u->SetRealGSEntry(2, 1, -tie);
     u->SetRealRSEntry(0, -f);
     u->SetRealRSEntry(1, f);
     u->SetRealRSEntry(2, 0.0);

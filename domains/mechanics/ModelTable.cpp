@@ -23,7 +23,8 @@ MODEL(DAMP_TR, TranslationVelocity, Elements,
       Initialize_BASIC_R_DC,        Simulate_DAMP_TR_DC,    Validate_BASIC, Close_DAMP_TR_DC,
       Initialize_DAMP_TR_AC,        Simulate_DAMP_TR_AC,    Validate_BASIC, Close_BASIC)
 MODEL(MASS_TR, TranslationVelocity, Elements,
-      "Mass on one pin, starting at `V0` when given; keeps its position from `S0`.",
+      "Mass on one pin, starting at `V0` when given (at rest where the network holds it, as a spring without `S0`); "
+      "keeps its position from `S0`.",
       Prepare_MASS_TR,
       Initialize_MASS_TR,           Simulate_MASS_TR,       Validate_BASIC, Close_BASIC,        SaveInitVal_MASS_TR,
       Initialize_MASS_TR_DC,        Simulate_MASS_TR_DC,    Validate_BASIC, Close_MASS_TR_DC,
@@ -41,7 +42,8 @@ MODEL(DAMP_ROT, RotationVelocity, Elements,
       Initialize_BASIC_R_DC,        Simulate_DAMP_ROT_DC,   Validate_BASIC, Close_DAMP_ROT_DC,
       Initialize_DAMP_ROT_AC,       Simulate_DAMP_ROT_AC,   Validate_BASIC, Close_BASIC)
 MODEL(MASS_ROT, RotationVelocity, Elements,
-      "Inertia on one pin, starting at `OMEGA0` when given; keeps its angle from `PHI0`.",
+      "Inertia on one pin, starting at `OMEGA0` when given (at rest where the network holds it, as a torsion spring "
+      "without `PHI0`); keeps its angle from `PHI0`.",
       Prepare_MASS_ROT,
       Initialize_MASS_ROT,          Simulate_MASS_ROT,      Validate_BASIC, Close_BASIC,        SaveInitVal_MASS_ROT,
       Initialize_MASS_ROT_DC,       Simulate_MASS_ROT_DC,   Validate_BASIC, Close_MASS_ROT_DC,
@@ -77,7 +79,8 @@ MODEL(DAMP_TRB, TranslationPosition, Elements,
       Initialize_BASIC_C_DC, Simulate_DAMP_TRB_DC, Validate_BASIC, Close_DAMP_TRB_DC,
       Initialize_DAMP_TRB_AC, Simulate_DAMP_TRB_AC, Validate_BASIC, Close_BASIC)
 MODEL(MASS_TRB, TranslationPosition, Elements,
-      "Mass on one pin (its other side is the inertial reference), starting at `S0` and, when given, `V0`.",
+      "Mass on one pin (its other side is the inertial reference), starting at `S0` when given, else at rest at 0; "
+      "`V0` counts only together with `S0`.",
       Prepare_MASS_TRB,
       Initialize_MASS_TRB, Simulate_MASS_TRB, Validate_BASIC, Close_BASIC, SaveInitVal_MASS_TRB,
       Initialize_MASS_TRB_DC, Simulate_MASS_TRB_DC, Validate_BASIC, Close_MASS_TRB_DC,
@@ -108,7 +111,8 @@ MODEL(DAMP_ROTB, RotationPosition, Elements,
       Initialize_BASIC_C_DC, Simulate_DAMP_ROTB_DC, Validate_BASIC, Close_DAMP_ROTB_DC,
       Initialize_DAMP_ROTB_AC, Simulate_DAMP_ROTB_AC, Validate_BASIC, Close_BASIC)
 MODEL(MASS_ROTB, RotationPosition, Elements,
-      "Inertia on one pin, starting at `PHI0` and, when given, `OMEGA0`.",
+      "Inertia on one pin, starting at `PHI0` when given, else at rest at 0; `OMEGA0` counts only together with "
+      "`PHI0`.",
       Prepare_MASS_ROTB,
       Initialize_MASS_ROTB, Simulate_MASS_ROTB, Validate_BASIC, Close_BASIC, SaveInitVal_MASS_ROTB,
       Initialize_MASS_ROTB_DC, Simulate_MASS_ROTB_DC, Validate_BASIC, Close_MASS_ROTB_DC,

@@ -3,6 +3,8 @@
 // velocity at "V0"/"OMEGA0" at the operating point before time stepping; in
 // DC its force variable has no row of its own (the host keeps it at 0); the
 // DC run hands the mass over to AC.
+#include <cstdio>
+
 #include "Functions.h"
 #include "MassHandOver.h"
 #include "TwinShapes.h"
@@ -19,9 +21,17 @@ bool PositionGiven(CModUser* u)
     return u->IsParamSetFlag(N.initialPosition.name) != 0;
 }
 
+// "V0" counts only together with "S0": without a position the mass starts
+// at rest at 0. Said once, at the start of the transient run.
 template <const MechanicalNames& N>
 long Initialize(CModUser* u)
 {
+    if (!PositionGiven<N>(u) && u->IsParamSetFlag(N.initialVelocity.name) != 0) {
+        char message[512];
+        std::snprintf(message, sizeof message, "%s: %s counts only with %s: it starts at rest at 0 (give %s as well)",
+            u->GetUseName(), N.initialVelocity.name, N.initialPosition.name, N.initialPosition.name);
+        Report2Sim(u, 2, message);
+    }
     return Initialize_BASIC_MASS_S(u, u->GetValNode_nc(N.initialPosition.name),
         u->GetValNode_nc(N.initialVelocity.name), PositionGiven<N>(u), u->IsParamSetFlag(N.initialVelocity.name));
 }

@@ -656,10 +656,7 @@ const char* CModUser::GetValNode_ncStrg(const char* name)
     return in.cold_.extra_->text[s].c_str();
 }
 
-namespace {
-
-// The initial-value parameters that `uic` sets for every element.
-bool IsInitialValueName(const char* name)
+bool hostlink::isInitialValueName(const char* name)
 {
     for (const char* n : {"S0", "V0", "PHI0", "OMEGA0", "T0", "P0", "Q0", "FLUX0"})
         if (std::strcmp(n, name) == 0)
@@ -667,15 +664,13 @@ bool IsInitialValueName(const char* name)
     return false;
 }
 
-}  // namespace
-
 int CModUser::IsParamSetFlagSlow(const char* name)
 {
     Instance& in = self(this);
     const int s = in.nodeSlot(name, "asks whether the user set");
     if (s < 0)
         return 0;
-    return in.isSet(s) || (in.context().uic && IsInitialValueName(name)) ? 1 : 0;
+    return in.isSet(s) || (in.context().uic && hostlink::isInitialValueName(name)) ? 1 : 0;
 }
 
 void* CModUser::AllocateUserDataMemory(long bytes)

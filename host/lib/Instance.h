@@ -216,4 +216,8 @@ private:
 inline Instance& self(CModUser* user) { return static_cast<Instance&>(*user); }
 inline const Instance& self(const CModUser* user) { return static_cast<const Instance&>(*user); }
 
+// The initial-value parameters that `uic` counts as given for every element
+// ("S0", "V0", "PHI0", "OMEGA0", "T0", "P0", "Q0", "FLUX0").
+bool isInitialValueName(const char* name);
+
 }  // namespace hostlink

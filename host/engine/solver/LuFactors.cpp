@@ -1,5 +1,8 @@
-// KLU's refactorisation and solve on a kept pivot order, in flat arrays:
-// the same operations in the same order as KLU, so the same numbers.
+// KLU's refactorisation and solve on a kept pivot order, in flat arrays, in
+// real and complex numbers: the pivot order and the pattern taken from KLU,
+// and the arithmetic of a real and of a complex number for LuKernel.h's
+// walk, so the same operations in the same order as KLU, so the same
+// numbers.
 #include "solver/LuFactors.h"
 
 #include <klu.h>
@@ -7,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/LuKernel.h"
 #include "solver/SparseMatrix.h"
 
 namespace engine {
@@ -62,6 +66,34 @@ inline double magnitude(const CComplex& a) { return luMagnitude(a.re, a.im); }
 inline bool isZero(double a) { return a == 0.0; }
 inline bool isZero(const CComplex& a) { return a.re == 0.0 && a.im == 0.0; }
 
+// A real or a complex number as LuKernel.h takes it: one lane, read from
+// and written to plain arrays, scaled by a double.
+template <class T>
+struct ScalarArith {
+    using Scale = double;
+    using Matrix = const T*;
+    using Rhs = T*;
+    static constexpr unsigned kAll = 1;
+    static T entry(const T* A, int p) { return A[p]; }
+    static T rhs(const T* b, int i) { return b[i]; }
+    static void solution(T* b, int i, const T& x) { b[i] = x; }
+    static void raise(double& r, const T& a)
+    {
+        const double m = magnitude(a);
+        r = r > m ? r : m;
+    }
+    static double floorScale(double f) { return f; }
+    static void unitIfZero(double& r)
+    {
+        if (r == 0.0)
+            r = 1.0;
+    }
+    static T scaleDiv(const T& a, double s) { return engine::scaleDiv(a, s); }
+    static T divide(const T& a, const T& b) { return engine::divide(a, b); }
+    static void multSub(T& c, const T& a, const T& b) { engine::multSub(c, a, b); }
+    static unsigned zeros(const T& a) { return isZero(a) ? 1u : 0u; }
+};
+
 // A column of L or U in KLU's block storage: its indices (ints), then its
 // values from the next whole entry on.
 template <class T>
@@ -76,31 +108,19 @@ size_t vectorBytes(const std::vector<int32_t>& v) { return v.capacity() * sizeof
 
 }  // namespace
 
+template <>
+struct LuArith<double> : ScalarArith<double> {
+};
+template <>
+struct LuArith<CComplex> : ScalarArith<CComplex> {
+};
+
 size_t LuShape::bytes() const
 {
     size_t total = 0;
     for (const auto* v : {&blocks, &q, &pnum, &pinv, &lp, &li, &up, &ui, &offp, &offi})
         total += vectorBytes(*v);
     return total;
-}
-
-template <class T>
-void LuNumbers<T>::allocate(const LuShape& shape)
-{
-    const auto n = static_cast<size_t>(shape.n);
-    lx.assign(shape.li.size(), T());
-    ux.assign(shape.ui.size(), T());
-    udiag.assign(n, T());
-    offx.assign(shape.offi.size(), T());
-    rs.assign(n, 0.0);
-    work.assign(n, T());
-}
-
-template <class T>
-size_t LuNumbers<T>::bytes() const
-{
-    return (lx.capacity() + ux.capacity() + udiag.capacity() + offx.capacity() + work.capacity()) * sizeof(T)
-        + rs.capacity() * sizeof(double);
 }
 
 template <class T>
@@ -182,208 +202,34 @@ std::vector<double> rowFloor(const LuShape& shape, const T* A, const std::vector
             skip[static_cast<size_t>(p)] = 1;
     std::vector<double> floor(static_cast<size_t>(shape.n), 0.0);
     for (int p = 0; p < nnz; ++p)
-        if (!skip[static_cast<size_t>(p)]) {
-            const double a = magnitude(A[p]);
-            double& r = floor[static_cast<size_t>(shape.pinv[static_cast<size_t>(shape.aRows[p])])];
-            r = r > a ? r : a;
-        }
+        if (!skip[static_cast<size_t>(p)])
+            LuArith<T>::raise(floor[static_cast<size_t>(shape.pinv[static_cast<size_t>(shape.aRows[p])])], A[p]);
     return floor;
 }
-
-namespace {
-
-// Each row's scale is its largest magnitude (rows of zeros are not scaled),
-// taken over the entries in the order of A, or over the varying entries
-// from the floor of the others.
-template <class T>
-void scaleRows(
-    const LuShape& shape, const T* A, double* rs, const std::vector<double>* floor, const std::vector<int32_t>* varying)
-{
-    const int n = shape.n;
-    const int32_t* pinv = shape.pinv.data();
-    const int32_t* aRows = shape.aRows;
-    const int nnz = shape.aPtr[n];
-    if (floor == nullptr) {
-        std::fill(rs, rs + n, 0.0);
-        for (int p = 0; p < nnz; ++p) {
-            const double a = magnitude(A[p]);
-            double& r = rs[pinv[aRows[p]]];
-            r = r > a ? r : a;
-        }
-    } else {
-        std::copy(floor->begin(), floor->end(), rs);
-        for (const int32_t p : *varying)
-            if (p >= 0 && p < nnz) {
-                const double a = magnitude(A[p]);
-                double& r = rs[pinv[aRows[p]]];
-                r = r > a ? r : a;
-            }
-    }
-    for (int k = 0; k < n; ++k)
-        if (rs[k] == 0.0)
-            rs[k] = 1.0;
-}
-
-template <class T>
-bool refactorScaled(const LuShape& shape, const T* A, LuNumbers<T>& numbers);
-
-}  // namespace
 
 template <class T>
 bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
 {
-    scaleRows(shape, A, numbers.rs.data(), static_cast<const std::vector<double>*>(nullptr),
-        static_cast<const std::vector<int32_t>*>(nullptr));
-    return refactorScaled(shape, A, numbers);
+    return lu::refactor<T>(shape, A, numbers, nullptr, nullptr) == 0;
 }
 
 template <class T>
 bool refactorLu(const LuShape& shape, const T* A, LuNumbers<T>& numbers, const std::vector<double>& floor,
     const std::vector<int32_t>& varying)
 {
-    scaleRows(shape, A, numbers.rs.data(), &floor, &varying);
-    return refactorScaled(shape, A, numbers);
+    return lu::refactor<T>(shape, A, numbers, &floor, &varying) == 0;
 }
-
-namespace {
-
-template <class T>
-bool refactorScaled(const LuShape& shape, const T* A, LuNumbers<T>& numbers)
-{
-    const int32_t* pinv = shape.pinv.data();
-    const int32_t* aRows = shape.aRows;
-    const int32_t* aPtr = shape.aPtr;
-    const int32_t* q = shape.q.data();
-    const int32_t* lp = shape.lp.data();
-    const int32_t* li = shape.li.data();
-    const int32_t* up = shape.up.data();
-    const int32_t* ui = shape.ui.data();
-    double* rs = numbers.rs.data();
-    T* lx = numbers.lx.data();
-    T* ux = numbers.ux.data();
-    T* udiag = numbers.udiag.data();
-    T* offx = numbers.offx.data();
-    T* X = numbers.work.data();
-
-    int32_t poff = 0;
-    const size_t blockCount = shape.blocks.size() - 1;
-    for (size_t b = 0; b < blockCount; ++b) {
-        const int k1 = shape.blocks[b], k2 = shape.blocks[b + 1];
-        if (k2 - k1 == 1) {
-            const int col = q[k1];
-            T s = T();
-            for (int p = aPtr[col]; p < aPtr[col + 1]; ++p) {
-                const int r = pinv[aRows[p]];
-                if (r < k1)
-                    offx[poff++] = scaleDiv(A[p], rs[r]);
-                else
-                    s = scaleDiv(A[p], rs[r]);
-            }
-            udiag[k1] = s;
-            continue;
-        }
-        for (int k = k1; k < k2; ++k) {
-            // The column into X, the entries of earlier blocks aside.
-            const int col = q[k];
-            for (int p = aPtr[col]; p < aPtr[col + 1]; ++p) {
-                const int r = pinv[aRows[p]];
-                if (r < k1)
-                    offx[poff++] = scaleDiv(A[p], rs[r]);
-                else
-                    X[r - k1] = scaleDiv(A[p], rs[r]);
-            }
-            // U's column, updating X by the columns of L it reaches.
-            for (int p = up[k]; p < up[k + 1]; ++p) {
-                const int j = ui[p];
-                const T u = X[j];
-                X[j] = T();
-                ux[p] = u;
-                const int jg = j + k1;
-                for (int e = lp[jg]; e < lp[jg + 1]; ++e)
-                    multSub(X[li[e]], lx[e], u);
-            }
-            const T pivot = X[k - k1];
-            X[k - k1] = T();
-            if (isZero(pivot)) {
-                std::fill(X, X + (k2 - k1), T());
-                return false;
-            }
-            udiag[k] = pivot;
-            for (int e = lp[k]; e < lp[k + 1]; ++e) {
-                const int i = li[e];
-                lx[e] = divide(X[i], pivot);
-                X[i] = T();
-            }
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 template <class T>
 void solveLu(const LuShape& shape, LuNumbers<T>& numbers, T* b)
 {
-    const int n = shape.n;
-    const int32_t* lp = shape.lp.data();
-    const int32_t* li = shape.li.data();
-    const int32_t* up = shape.up.data();
-    const int32_t* ui = shape.ui.data();
-    const int32_t* offp = shape.offp.data();
-    const int32_t* offi = shape.offi.data();
-    const double* rs = numbers.rs.data();
-    const T* lx = numbers.lx.data();
-    const T* ux = numbers.ux.data();
-    const T* udiag = numbers.udiag.data();
-    const T* offx = numbers.offx.data();
-    T* X = numbers.work.data();
-
-    for (int k = 0; k < n; ++k)
-        X[k] = scaleDiv(b[shape.pnum[static_cast<size_t>(k)]], rs[k]);
-    for (size_t block = shape.blocks.size() - 1; block-- > 0;) {
-        const int k1 = shape.blocks[block], k2 = shape.blocks[block + 1];
-        if (k2 - k1 == 1) {
-            X[k1] = divide(X[k1], udiag[k1]);
-        } else {
-            T* Xb = X + k1;
-            for (int k = k1; k < k2; ++k) {
-                const T x = X[k];
-                for (int e = lp[k]; e < lp[k + 1]; ++e)
-                    multSub(Xb[li[e]], lx[e], x);
-            }
-            for (int k = k2 - 1; k >= k1; --k) {
-                const T x = divide(X[k], udiag[k]);
-                X[k] = x;
-                for (int e = up[k]; e < up[k + 1]; ++e)
-                    multSub(Xb[ui[e]], ux[e], x);
-            }
-        }
-        if (block > 0)
-            for (int k = k1; k < k2; ++k) {
-                const T x = X[k];
-                for (int e = offp[k]; e < offp[k + 1]; ++e)
-                    multSub(X[offi[e]], offx[e], x);
-            }
-    }
-    for (int k = 0; k < n; ++k) {
-        b[shape.q[static_cast<size_t>(k)]] = X[k];
-        X[k] = T();
-    }
+    lu::solve<T>(shape, numbers, b);
 }
 
 template <class T>
 double pivotRatio(const LuShape& shape, const LuNumbers<T>& numbers)
 {
-    double least = 0.0, most = 0.0;
-    for (int k = 0; k < shape.n; ++k) {
-        const double m = magnitude(numbers.udiag[static_cast<size_t>(k)]);
-        if (std::isnan(m) || m == 0.0)
-            return 0.0;
-        least = k == 0 ? m : std::min(least, m);
-        most = k == 0 ? m : std::max(most, m);
-    }
-    const double ratio = least / most;
-    return std::isnan(ratio) || ratio == 0.0 ? 0.0 : ratio;
+    return lu::pivotRatio(shape.n, [&](int k) { return magnitude(numbers.udiag[static_cast<size_t>(k)]); });
 }
 
 #define LU_FACTORS_INSTANTIATE(T)                                                                                      \

@@ -36,12 +36,13 @@ struct LuShape {
     size_t bytes() const;
 };
 
-// One solver's numbers over a shape (T is double or CComplex).
-template <class T>
+// One solver's numbers over a shape: T is double or CComplex, S a row's
+// scale factor (or T a pack of lanes, S one scale factor per lane: LuLanes).
+template <class T, class S = double>
 struct LuNumbers {
     std::vector<T> lx, ux, udiag, offx;
-    std::vector<double> rs;  // row scale factors in pivot order
-    std::vector<T> work;     // zero between calls
+    std::vector<S> rs;    // row scale factors in pivot order
+    std::vector<T> work;  // zero between calls
 
     void allocate(const LuShape& shape);
     size_t bytes() const;

@@ -25,16 +25,10 @@ struct LaneComplex {
     LaneVector re, im;
 };
 
-// The numbers of kLuLanes factorisations over one shape (as LuNumbers).
-struct LuLanes {
-    std::vector<LaneComplex> lx, ux, udiag, offx;
-    std::vector<LaneVector> rs;     // row scale factors in pivot order
-    std::vector<LaneComplex> work;  // zero between calls
-
-    void allocate(const LuShape& shape);
+// The numbers of kLuLanes factorisations over one shape.
+struct LuLanes : LuNumbers<LaneComplex, LaneVector> {
     void release();
     bool empty() const { return udiag.empty(); }
-    size_t bytes() const;
     CComplex pivot(int lane, int k) const;
 };
 

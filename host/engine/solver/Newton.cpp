@@ -96,9 +96,10 @@ bool Newton::residualIsRounding() const
 
 Error Newton::singular(double time)
 {
-    // Only a column of an internal variable may be undetermined; a node's
-    // column found singular is a floating node, never fixed afterwards.
-    singularHit_ = klu_.singularColumn() >= eq_.nodes() && klu_.singularColumn() < eq_.size();
+    // Whether the network is singular for a physical reason (a floating
+    // node, a contradiction) or only leaves an internal quantity free is
+    // for the least-change solve to find out.
+    singularHit_ = true;
     const std::string where = eq_.describeSingular(klu_.singularColumn());
     return failure(std::string("singular network")
         + (eq_.type() == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string()) + ": " + where);
@@ -164,7 +165,7 @@ Error Newton::assemble(const double* hist, double gmin, double time, bool compar
         return e;
     // The matrix is rebuilt only when a model wrote a new entry value or the
     // last one carried additions of the host's own.
-    const bool additions = gmin > 0.0 || eq_.hasDegenerate() || regularisation_ > 0.0;
+    const bool additions = gmin > 0.0 || eq_.hasDegenerate() || leastChange_;
     rebuild = !haveFactor_ || additions || withAdditions_ || eq_.matrixChanged();
     if (rebuild && !eq_.assembleMatrix(A_.data()))
         return nonFiniteSystem(eq_, time, x_.data(), hist);
@@ -186,41 +187,81 @@ Error Newton::assemble(const double* hist, double gmin, double time, bool compar
     if (gmin > 0.0)
         for (int u = 0; u < eq_.nodes(); ++u)
             A_[static_cast<size_t>(eq_.pattern().diag(u))] += gmin;
-    if (regularisation_ > 0.0) {
-        regularise(A_.data(), b_.data());
-        xNewIsB_ = false;
-    }
     return {};
 }
 
-void Newton::regularise(double* A, double* b) const
+// The system as assembled, solved by least change (nothing is added to A or
+// b: the residual and the convergence test are the system's own).
+Error Newton::solveLeastChange(double time)
 {
-    const int n = eq_.size(), nodes = eq_.nodes();
-    std::vector<double> rowMax(static_cast<size_t>(n), 0.0);
-    const int32_t* rows = eq_.pattern().rows();
-    for (int p = 0; p < eq_.pattern().nnz(); ++p)
-        rowMax[static_cast<size_t>(rows[p])] = std::max(rowMax[static_cast<size_t>(rows[p])], std::fabs(A[p]));
-    for (int u = nodes; u < n; ++u) {
-        const double row = rowMax[static_cast<size_t>(u)];
-        const double eps = regularisation_ * (row > 0.0 ? row : 1.0);
-        A[eq_.pattern().diag(u)] += eps;
-        b[u] += eps * x_[static_cast<size_t>(u)];
+    if (!leastChangeSolver_) {
+        leastChangeSolver_ = std::make_unique<LeastChange>();
+        if (!leastChangeSolver_->prepare(eq_.pattern(), eq_.nodes()))
+            return failure("the sparse solver could not analyse the matrix (out of memory?)");
     }
+    haveFactor_ = false;  // klu_ holds no factorisation of this system
+    const Factor f = leastChangeSolver_->solve(A_.data(), b_.data(), x_.data(), xNew_.data());
+    if (f == Factor::Singular) {
+        singularHit_ = true;
+        const int u = leastChangeSolver_->singularUnknown();
+        return failure(std::string("singular network")
+            + (eq_.type() == ANLS_TRANSIENT ? " at time " + messageNumber(time) : std::string()) + ": "
+            + eq_.describeSingular(u));
+    }
+    if (f == Factor::Failed)
+        return failure("the sparse solver failed to factor the matrix");
+    xNew_[static_cast<size_t>(eq_.size())] = 0.0;
+    std::swap(b_, bLast_);
+    xNewIsB_ = false;
+    ++stats_.solves;
+    return {};
 }
 
 Error Newton::residualWithin(const Options& opt, const double* hist, double time, bool& within)
 {
     within = false;
-    const double kept = regularisation_;
-    regularisation_ = 0.0;
     haveFactor_ = false;  // A_ no longer holds the factored matrix
     bool rebuild = false, sameRhs = false;
-    Error e = assemble(hist, 0.0, time, false, rebuild, sameRhs);
-    regularisation_ = kept;
-    if (e)
+    if (Error e = assemble(hist, 0.0, time, false, rebuild, sameRhs))
         return e;
     within = residualNorm(opt) <= 1.0;
     return {};
+}
+
+std::vector<int> Newton::conflictingRows(const Options& opt) const
+{
+    // The rows furthest from their tolerance, at most four, in the order of
+    // the unknowns.
+    constexpr size_t kNamed = 4;
+    std::vector<std::pair<double, int>> misses;
+    for (int i = 0; i < eq_.size() && !r_.empty(); ++i) {
+        const double q
+            = std::fabs(r_[static_cast<size_t>(i)]) / (opt.reltol * scale_[static_cast<size_t>(i)] + opt.abstol);
+        if (q > 1.0)
+            misses.push_back({-q, i});
+    }
+    std::sort(misses.begin(), misses.end());
+    if (misses.size() > kNamed)
+        misses.resize(kNamed);
+    std::vector<int> rows;
+    for (const auto& miss : misses)
+        rows.push_back(miss.second);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<int> Newton::emptyColumns() const
+{
+    std::vector<int> empty;
+    const int32_t* colPtr = eq_.pattern().colPtr();
+    for (int u = eq_.nodes(); u < eq_.size(); ++u) {
+        bool zero = true;
+        for (int32_t p = colPtr[u]; p < colPtr[u + 1] && zero; ++p)
+            zero = A_[static_cast<size_t>(p)] == 0.0;
+        if (zero)
+            empty.push_back(u);
+    }
+    return empty;
 }
 
 bool Newton::damp(double norm)
@@ -240,6 +281,8 @@ bool Newton::damp(double norm)
 
 Error Newton::solveLinear(bool rebuild, double time)
 {
+    if (leastChange_)
+        return solveLeastChange(time);
     // A rebuilt matrix holds a new value (the models report only changes).
     if (rebuild) {
         Factor f = klu_.factor(A_.data());

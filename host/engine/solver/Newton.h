@@ -8,9 +8,12 @@
 // updates are rounding noise however small the absolute tolerance.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "solver/Equations.h"
+#include "solver/LeastChange.h"
 #include "netlist/Options.h"
 
 namespace engine {
@@ -46,15 +49,21 @@ public:
     const KluSolver& klu() const { return klu_; }
 
     // Singular systems. wasSingular: the last solve ended on a singular
-    // factorisation whose singular column is an internal variable's. With a regularisation eps > 0, every internal
-    // variable's row gets eps times its largest entry on the diagonal and the
-    // same times its present value on the right-hand side: an undetermined
-    // variable keeps its value, and at a converged point the addition
-    // vanishes. residualWithin: whether the present point satisfies the
-    // system without any addition (models evaluated afresh).
+    // factorisation (or a solution that was not finite). With least change
+    // on, every system is solved for the point that satisfies it best and,
+    // among those, changes the internal variables least from the present
+    // point (LeastChange): an undetermined internal variable keeps its
+    // value, and a consistent system is solved exactly. residualWithin:
+    // whether the present point satisfies the system (models evaluated
+    // afresh); conflictingRows: then, the unknowns whose rows it misses
+    // most (four at most, in order).
     bool wasSingular() const { return singularHit_; }
-    void setRegularisation(double eps) { regularisation_ = eps; }
+    void setLeastChange(bool on) { leastChange_ = on; }
     Error residualWithin(const Options& opt, const double* hist, double time, bool& within);
+    std::vector<int> conflictingRows(const Options& opt) const;
+    // The internal variables whose column of the last assembled matrix holds
+    // no value but 0: no equation of the present point contains them.
+    std::vector<int> emptyColumns() const;
 
 private:
     // The steps of an iteration.
@@ -76,7 +85,7 @@ private:
     // becomes xNew by exchanging the two (an error when it is not finite).
     Error takeFirstUpdate(double time);
     Error singular(double time);
-    void regularise(double* A, double* b) const;
+    Error solveLeastChange(double time);
 
     Equations& eq_;
     KluSolver klu_;
@@ -97,9 +106,10 @@ private:
     bool haveFactor_ = false;
     bool withAdditions_ = false;  // A_ holds gmin or pinned rows besides the models' entries
     double previousNorm_ = 0.0;   // of the last point not damped, in this solve
-    int damping_ = 0;
-    double regularisation_ = 0.0;
-    bool singularHit_ = false;  // halvings since the last update taken
+    int damping_ = 0;             // halvings since the last update taken
+    bool leastChange_ = false;
+    std::unique_ptr<LeastChange> leastChangeSolver_;  // made when first needed
+    bool singularHit_ = false;
     int lastIterations_ = 0;
     int worst_ = -1;  // the unknown with the largest update against its tolerance, in the last iteration
     NewtonStats stats_;

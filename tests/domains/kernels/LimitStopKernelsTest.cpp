@@ -302,9 +302,10 @@ TEST(VelocityLimitKernel, ForceLawAndStepControlOnTheIntegratedPosition)
     EXPECT_EQ(h.state("FLAG"), 1.0);
 }
 
-// DC: in contact one velocity on both pins; with reversed limits the lower
-// stop wins; between the limits the stop is free: row 2 and column 2 are
-// empty (the host keeps x2) and the pins are not tied.
+// DC: one velocity on both pins at every iteration, in contact or not; with
+// reversed limits the lower stop wins; between the limits the stop is free:
+// column 2 is empty (no equation holds x2, the host keeps it) while row 2
+// still ties the pins.
 TEST(VelocityLimitKernel, DcContactWithTheLowerStopTestedLast)
 {
     const struct {
@@ -324,8 +325,8 @@ TEST(VelocityLimitKernel, DcContactWithTheLowerStopTestedLast)
         EXPECT_FALSE(h.declared(2, 2));
         h.x = {0.5, 0.5, c.s};
         ASSERT_EQ(h.simulate(), 1);
-        const double tie = c.k != 0 ? 1.0 : 0.0;
-        ExpectEntries(h, {{0, 2, c.k}, {1, 2, -c.k}, {2, 0, tie}, {2, 1, -tie}});
+        ExpectEntries(h, {{0, 2, c.k}, {1, 2, -c.k}, {2, 0, 1}, {2, 1, -1}});
+        EXPECT_DOUBLE_EQ(h.rhs(2), 0.0);
         EXPECT_DOUBLE_EQ(h.rhs(0), -c.f);
         EXPECT_DOUBLE_EQ(h.out("F"), c.f);
         ASSERT_EQ(h.close(), 1);

@@ -3,7 +3,7 @@
 // within the minimum step of the exact contact time (the crossing step is
 // rejected and retried); a damped stop returns the speed times the
 // restitution coefficient of the linear spring-damper contact; reversed
-// limits; DC with a stop between its limits and in contact; the
+// limits; DC with a stop dragged into contact and in contact from the start; the
 // position-force stop bounces a mass as its velocity-force twin does.
 #include <gtest/gtest.h>
 
@@ -175,6 +175,10 @@ TEST_F(LimitStops, ReversedLimitsLetTheUpperStopActBetweenThem)
 // parallel.
 TEST_F(LimitStops, DcSolvesBetweenTheLimitsAndInContact)
 {
+    // A velocity source drags a damper through the stop. In DC the stop
+    // holds both pins at one velocity, so the damper moves at 1 m/s and
+    // takes 3 N, which the stop carries only in contact: beyond its upper
+    // limit by 3/100 m.
     ASSERT_EQ(Run("V1 V_TR a 0 VALUE=1\n"
                   "L1 LIMIT_TR a b C=100 SUL=0.1 SLL=-0.1\n"
                   "B1 DAMP_TR b 0 DAMPING=3\n"
@@ -184,11 +188,11 @@ TEST_F(LimitStops, DcSolvesBetweenTheLimitsAndInContact)
         0)
         << stderr_;
     const Csv op = Out("op.csv", "between");
-    EXPECT_EQ(op.at(0, "L1.F"), 0.0);
-    EXPECT_EQ(op.at(0, "L1.V"), 1.0);
-    EXPECT_EQ(op.at(0, "L1.S"), 0.0);
-    EXPECT_EQ(op.at(0, "B1.V"), 0.0);
-    EXPECT_EQ(op.at(0, "B1.F"), 0.0);
+    EXPECT_NEAR(op.at(0, "L1.F"), 3.0, 1e-12);
+    EXPECT_EQ(op.at(0, "L1.V"), 0.0);
+    EXPECT_NEAR(op.at(0, "L1.S"), 0.13, 1e-12);
+    EXPECT_NEAR(op.at(0, "B1.V"), 1.0, 1e-12);
+    EXPECT_NEAR(op.at(0, "B1.F"), 3.0, 1e-12);
 
     // The relative position starts at 0, below "SLL": the lower stop takes
     // the 5 N the source pushes with and is compressed by 5/100 m.

@@ -402,6 +402,70 @@ LuNumbers<CComplex> laneNumbers(const LuLanes& lanes, int l)
     return n;
 }
 
+// Lanes over a random matrix `base` of case c: about half of the entries
+// vary, every diagonal among them; each lane's varying values and its
+// whole matrix. In every third case the last lane has a zero on the
+// diagonal (a zero pivot where the order takes the diagonal first), in
+// another third the last lane repeats the first.
+struct LaneCase {
+    std::vector<int32_t> varying, index;
+    std::vector<std::vector<CComplex>> values, whole;
+    LaneMatrices A;
+
+    LaneCase(Case& c, const std::vector<CComplex>& base, uint64_t seed)
+        : index(static_cast<size_t>(c.pattern.nnz()), -1), values(kLuLanes), whole(kLuLanes)
+    {
+        for (int p = 0; p < c.pattern.nnz(); ++p)
+            if (c.rng() % 2 == 0 || c.pattern.rows()[p] == p - c.pattern.colPtr()[0])
+                vary(p);
+        for (int i = 0; i < c.pattern.n(); ++i)
+            if (index[static_cast<size_t>(c.pattern.diag(i))] < 0)
+                vary(c.pattern.diag(i));
+        A.base = base.data();
+        A.index = index.data();
+        const size_t last = kLuLanes - 1;
+        for (size_t l = 0; l < kLuLanes; ++l) {
+            std::vector<CComplex> fresh;
+            c.fill(fresh);
+            for (const int32_t p : varying)
+                values[l].push_back(fresh[static_cast<size_t>(p)]);
+            if (l == last && seed % 3 == 1)
+                values[l] = values[0];
+            if (l == last && seed % 3 == 0)
+                for (auto& v : values[l])
+                    v = CComplex();
+            whole[l] = base;
+            for (size_t i = 0; i < varying.size(); ++i)
+                whole[l][static_cast<size_t>(varying[i])] = values[l][i];
+            A.values[l] = values[l].data();
+        }
+    }
+    void vary(int p)
+    {
+        index[static_cast<size_t>(p)] = static_cast<int32_t>(varying.size());
+        varying.push_back(p);
+    }
+};
+
+// The bounds of the pivots' larger parts (low, high, and whether they are
+// unclear) as one loop over the pivots of a factorisation alone takes them.
+void expectPivotBounds(const std::vector<CComplex>& pivots, bool unclear, double low, double high)
+{
+    double least = HUGE_VAL, most = 0.0;
+    bool open = false;
+    for (const CComplex& u : pivots) {
+        const double m = std::max(std::fabs(u.re), std::fabs(u.im));
+        open = open || !(m > 0.0) || !std::isfinite(m);
+        least = std::min(least, m);
+        most = std::max(most, m);
+    }
+    EXPECT_EQ(unclear, open);
+    if (!open) {
+        EXPECT_TRUE(sameBits(low, least));
+        EXPECT_TRUE(sameBits(high, most));
+    }
+}
+
 }  // namespace
 
 // Several matrices of one pattern refactored and solved at once, lane by
@@ -420,60 +484,26 @@ TEST(LuFactors, LanesAreEachMatrixRefactoredAndSolvedAlone)
             if (!klu.factor(base))
                 continue;
             const auto shape = takeShape<CComplex>(klu.symbolic, klu.numeric, c.pattern);
-            // About half of the entries vary, every diagonal among them.
-            std::vector<int32_t> varying, index(static_cast<size_t>(c.pattern.nnz()), -1);
-            for (int p = 0; p < c.pattern.nnz(); ++p)
-                if (c.rng() % 2 == 0 || c.pattern.rows()[p] == p - c.pattern.colPtr()[0]) {
-                    index[static_cast<size_t>(p)] = static_cast<int32_t>(varying.size());
-                    varying.push_back(p);
-                }
-            for (int i = 0; i < c.pattern.n(); ++i)
-                if (index[static_cast<size_t>(c.pattern.diag(i))] < 0) {
-                    index[static_cast<size_t>(c.pattern.diag(i))] = static_cast<int32_t>(varying.size());
-                    varying.push_back(c.pattern.diag(i));
-                }
-            const std::vector<double> floor = rowFloor(*shape, base.data(), varying);
-            // Each lane's varying values and whole matrix; in every third
-            // case the last lane has a zero on the diagonal (a zero pivot
-            // where the order takes the diagonal first), in another third
-            // the last lane repeats the first.
-            const int last = kLuLanes - 1;
-            std::vector<std::vector<CComplex>> values(kLuLanes), whole(kLuLanes);
-            LaneMatrices A;
-            A.base = base.data();
-            A.index = index.data();
-            for (int l = 0; l < kLuLanes; ++l) {
-                std::vector<CComplex> fresh;
-                c.fill(fresh);
-                for (const int32_t p : varying)
-                    values[static_cast<size_t>(l)].push_back(fresh[static_cast<size_t>(p)]);
-                if (l == last && seed % 3 == 1)
-                    values[static_cast<size_t>(l)] = values[0];
-                if (l == last && seed % 3 == 0)
-                    for (auto& v : values[static_cast<size_t>(l)])
-                        v = CComplex();
-                whole[static_cast<size_t>(l)] = base;
-                for (size_t i = 0; i < varying.size(); ++i)
-                    whole[static_cast<size_t>(l)][static_cast<size_t>(varying[i])] = values[static_cast<size_t>(l)][i];
-                A.values[l] = values[static_cast<size_t>(l)].data();
-            }
+            const LaneCase lc(c, base, seed);
+            const std::vector<double> floor = rowFloor(*shape, base.data(), lc.varying);
             LuLanes lanes;
             lanes.allocate(*shape);
-            const unsigned failed = refactorLanes(*shape, A, lanes, floor, varying);
+            const unsigned failed = refactorLanes(*shape, lc.A, lanes, floor, lc.varying);
             std::vector<std::vector<CComplex>> b(kLuLanes), x(kLuLanes);
             CComplex* rhs[kLuLanes];
-            for (int l = 0; l < kLuLanes; ++l) {
-                b[static_cast<size_t>(l)] = rightHandSide<CComplex>(c);
-                x[static_cast<size_t>(l)] = b[static_cast<size_t>(l)];
-                rhs[l] = x[static_cast<size_t>(l)].data();
+            for (size_t l = 0; l < kLuLanes; ++l) {
+                b[l] = rightHandSide<CComplex>(c);
+                x[l] = b[l];
+                rhs[l] = x[l].data();
             }
             solveLanes(*shape, lanes, rhs);
             double low[kLuLanes], high[kLuLanes];
             const unsigned unclear = lanePivotBounds(lanes, low, high);
             for (int l = 0; l < kLuLanes; ++l) {
+                const auto lane = static_cast<size_t>(l);
                 LuNumbers<CComplex> alone;
                 alone.allocate(*shape);
-                const bool ok = refactorLu(*shape, whole[static_cast<size_t>(l)].data(), alone, floor, varying);
+                const bool ok = refactorLu(*shape, lc.whole[lane].data(), alone, floor, lc.varying);
                 EXPECT_EQ(((failed >> l) & 1u) == 0, ok) << "lane " << l;
                 if (!ok) {
                     ++zeroLanes;
@@ -487,23 +517,9 @@ TEST(LuFactors, LanesAreEachMatrixRefactoredAndSolvedAlone)
                 EXPECT_EQ(differing(mine.offx, alone.offx), 0u);
                 EXPECT_EQ(differing(mine.rs, alone.rs), 0u);
                 EXPECT_TRUE(sameBits(lanePivotRatio(*shape, lanes, l), pivotRatio(*shape, alone)));
-                // The bounds of the pivots' larger parts, as one loop over
-                // this lane's pivots takes them.
-                double least = HUGE_VAL, most = 0.0;
-                bool open = false;
-                for (const CComplex& u : alone.udiag) {
-                    const double m = std::max(std::fabs(u.re), std::fabs(u.im));
-                    open = open || !(m > 0.0) || !std::isfinite(m);
-                    least = std::min(least, m);
-                    most = std::max(most, m);
-                }
-                EXPECT_EQ(((unclear >> l) & 1u) != 0, open);
-                if (!open) {
-                    EXPECT_TRUE(sameBits(low[l], least));
-                    EXPECT_TRUE(sameBits(high[l], most));
-                }
-                solveLu(*shape, alone, b[static_cast<size_t>(l)].data());
-                EXPECT_EQ(differing(x[static_cast<size_t>(l)], b[static_cast<size_t>(l)]), 0u);
+                expectPivotBounds(alone.udiag, ((unclear >> l) & 1u) != 0, low[l], high[l]);
+                solveLu(*shape, alone, b[lane].data());
+                EXPECT_EQ(differing(x[lane], b[lane]), 0u);
             }
             // The work vector is left at zero for the next call.
             for (const LaneComplex& w : lanes.work)
@@ -514,55 +530,122 @@ TEST(LuFactors, LanesAreEachMatrixRefactoredAndSolvedAlone)
     EXPECT_GT(goodLanes, 20 * kLuLanes);
 }
 
-// The solver's lanes pass the kept order's test for a tiny pivot as each
-// lane's matrix refactored alone would, and solve as it would.
-TEST(LuFactors, LanesPassThePivotTestAsTheirMatricesAlone)
-{
-    Pattern p(2);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            p.add(r, c);
-    p.finish();
-    auto matrix = [&](double a00, double a01, double a10, double a11) {
+namespace {
+
+// A full 2-by-2 complex pattern, every entry varying, refactored in lanes
+// and alone, both in the kept order of a factorisation of `first`, which
+// pivots on a(0,0) first.
+struct TwoByTwoLanes {
+    Pattern p;
+    KluSolver lanesSolver{true}, alone{true};
+    std::vector<CComplex> first;
+    const std::vector<int32_t> varying = {0, 1, 2, 3};
+    std::vector<int32_t> index = {0, 1, 2, 3, -1};
+    std::vector<std::vector<CComplex>> values;  // each lane's matrix
+    LuLanes lanes;
+
+    TwoByTwoLanes() : p(2), values(kLuLanes)
+    {
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                p.add(r, c);
+        p.finish();
+        first = matrix(4.0, 1.0, 1.0, 3.0);
+    }
+    std::vector<CComplex> matrix(double a00, double a01, double a10, double a11) const
+    {
         std::vector<CComplex> A(static_cast<size_t>(p.nnz()) + 1);
         A[static_cast<size_t>(p.slot(0, 0))] = CComplex(a00, a00 / 16);
         A[static_cast<size_t>(p.slot(0, 1))] = a01;
         A[static_cast<size_t>(p.slot(1, 0))] = a10;
         A[static_cast<size_t>(p.slot(1, 1))] = CComplex(a11, -0.5);
         return A;
-    };
-    KluSolver lanesSolver(true), alone(true);
-    ASSERT_TRUE(lanesSolver.analyze(p));
-    const std::vector<CComplex> first = matrix(4.0, 1.0, 1.0, 3.0);
-    ASSERT_EQ(lanesSolver.factor(first.data()), Factor::Ok);
-    alone.shareOrder(lanesSolver);
-    // Every entry varies; even lanes are served by the kept order, odd ones
-    // meet a tiny pivot where it pivots on a(0,0).
-    const std::vector<int32_t> varying = {0, 1, 2, 3};
-    std::vector<int32_t> index = {0, 1, 2, 3, -1};
-    std::vector<std::vector<CComplex>> values(kLuLanes);
-    LaneMatrices A;
-    A.base = first.data();
-    A.index = index.data();
-    for (int l = 0; l < kLuLanes; ++l) {
-        values[static_cast<size_t>(l)] = l % 2 == 0 ? matrix(2.0 + l, 1.0, 1.0, 2.0) : matrix(1e-300, 1.0, 1.0, 3.0);
-        A.values[l] = values[static_cast<size_t>(l)].data();
     }
-    LuLanes lanes;
-    const unsigned passed = lanesSolver.refactorLanes(A, varying, lanes);
-    std::vector<std::vector<CComplex>> x(kLuLanes, {CComplex(3.0, 1.0), CComplex(-2.0)});
-    CComplex* b[kLuLanes];
+    static std::vector<CComplex> rhs() { return {CComplex(3.0, 1.0), CComplex(-2.0)}; }
+    bool keepOrder()
+    {
+        if (!lanesSolver.analyze(p) || lanesSolver.factor(first.data()) != Factor::Ok)
+            return false;
+        alone.shareOrder(lanesSolver);
+        return true;
+    }
+    // Every lane's values refactored in lanes: the lanes that passed.
+    unsigned refactor()
+    {
+        LaneMatrices A;
+        A.base = first.data();
+        A.index = index.data();
+        for (size_t l = 0; l < kLuLanes; ++l)
+            A.values[l] = values[l].data();
+        return lanesSolver.refactorLanes(A, varying, lanes);
+    }
+    // rhs() solved in every lane.
+    std::vector<std::vector<CComplex>> solve()
+    {
+        std::vector<std::vector<CComplex>> x(kLuLanes, rhs());
+        CComplex* b[kLuLanes];
+        for (size_t l = 0; l < kLuLanes; ++l)
+            b[l] = x[l].data();
+        lanesSolver.solveLanes(lanes, b);
+        return x;
+    }
+    // Each lane against its values refactored and solved alone: passed
+    // where the kept order serves them alone, with their solution bit for
+    // bit. The lanes that order serves alone, one bit each.
+    unsigned expectLanesAsAlone(unsigned passed, const std::vector<std::vector<CComplex>>& x)
+    {
+        unsigned served = 0;
+        for (int l = 0; l < kLuLanes; ++l) {
+            const bool ok = alone.refactor(values[static_cast<size_t>(l)].data(), varying);
+            EXPECT_EQ(((passed >> l) & 1u) != 0, ok) << "lane " << l;
+            if (!ok)
+                continue;
+            served |= 1u << l;
+            std::vector<CComplex> y = rhs();
+            EXPECT_TRUE(alone.solve(y.data()));
+            EXPECT_EQ(differing(x[static_cast<size_t>(l)], y), 0u) << "lane " << l;
+        }
+        return served;
+    }
+};
+
+}  // namespace
+
+// The solver's lanes pass the kept order's test for a tiny pivot as each
+// lane's matrix refactored alone would, and solve as it would.
+TEST(LuFactors, LanesPassThePivotTestAsTheirMatricesAlone)
+{
+    TwoByTwoLanes f;
+    ASSERT_TRUE(f.keepOrder());
+    // Even lanes are served by the kept order, odd ones meet a tiny pivot
+    // where it pivots on a(0,0).
+    unsigned even = 0;
+    for (int l = 0; l < kLuLanes; ++l) {
+        f.values[static_cast<size_t>(l)]
+            = l % 2 == 0 ? f.matrix(2.0 + l, 1.0, 1.0, 2.0) : f.matrix(1e-300, 1.0, 1.0, 3.0);
+        even |= l % 2 == 0 ? 1u << l : 0u;
+    }
+    const unsigned passed = f.refactor();
+    EXPECT_EQ(f.expectLanesAsAlone(passed, f.solve()), even);
+}
+
+// When every lane meets a zero pivot, every lane fails as its matrix alone
+// does, and the refactorisation leaves its work vector at zero: the next
+// one in lanes gives each lane's matrix alone again.
+TEST(LuFactors, LanesThatAllMeetAZeroPivotFailAndLeaveTheWorkAtZero)
+{
+    TwoByTwoLanes f;
+    ASSERT_TRUE(f.keepOrder());
     for (int l = 0; l < kLuLanes; ++l)
-        b[l] = x[static_cast<size_t>(l)].data();
-    lanesSolver.solveLanes(lanes, b);
-    for (int l = 0; l < kLuLanes; ++l) {
-        const bool ok = alone.refactor(values[static_cast<size_t>(l)].data(), varying);
-        EXPECT_EQ(((passed >> l) & 1u) != 0, ok) << "lane " << l;
-        EXPECT_EQ(ok, l % 2 == 0);
-        if (!ok)
-            continue;
-        std::vector<CComplex> y = {CComplex(3.0, 1.0), CComplex(-2.0)};
-        ASSERT_TRUE(alone.solve(y.data()));
-        EXPECT_EQ(differing(x[static_cast<size_t>(l)], y), 0u) << "lane " << l;
-    }
+        f.values[static_cast<size_t>(l)] = f.matrix(0.0, 1.0 + l, 1.0, 3.0);
+    EXPECT_EQ(f.refactor(), 0u);
+    for (const LaneComplex& w : f.lanes.work)
+        for (int l = 0; l < kLuLanes; ++l)
+            EXPECT_TRUE(w.re[l] == 0.0 && w.im[l] == 0.0);
+    EXPECT_EQ(f.expectLanesAsAlone(0u, f.solve()), 0u);
+    for (int l = 0; l < kLuLanes; ++l)
+        f.values[static_cast<size_t>(l)] = f.matrix(2.0 + l, 1.0, 1.0 - 0.25 * l, 2.0);
+    const unsigned passed = f.refactor();
+    EXPECT_EQ(passed, (1u << kLuLanes) - 1);
+    EXPECT_EQ(f.expectLanesAsAlone(passed, f.solve()), passed);
 }
