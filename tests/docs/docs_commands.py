@@ -60,12 +60,16 @@ class Results:
     def __init__(self, work):
         self.work = work
         self.said = []  # the values compared, for the report of a failed check
+        self.tables = {}
 
     def table(self, path):
-        with open(os.path.join(self.work, path)) as f:
-            header = f.readline().strip().split(",")
-            rows = [[number(v) for v in line.strip().split(",")] for line in f if line.strip()]
-        return header, rows
+        """A CSV result: its header and rows, read once per check."""
+        if path not in self.tables:
+            with open(os.path.join(self.work, path)) as f:
+                header = f.readline().strip().split(",")
+                rows = [[number(v) for v in line.strip().split(",")] for line in f if line.strip()]
+            self.tables[path] = (header, rows)
+        return self.tables[path]
 
     def column(self, path, name):
         header, rows = self.table(path)
@@ -202,9 +206,12 @@ def run_document(doc, build, work):
                 if p.returncode != 0 or warned:
                     problems.append(f"{at}: the netlist ended with status {p.returncode}:\n{p.stderr}")
         elif kind == "output":
-            printed = [s.strip() for s in last_output.splitlines()]
+            # Points finish in any order: a progress count [k/n] is not compared.
+            progress = re.compile(r" \[\d+/\d+\]$")
+            printed = [progress.sub("", s.strip()) for s in last_output.splitlines()]
             for expected in block.splitlines():
-                if expected.strip() and expected.strip() != "..." and expected.strip() not in printed:
+                shown = progress.sub("", expected.strip())
+                if shown and shown != "..." and shown not in printed:
                     problems.append(f"{at}: not printed: {expected.strip()}\n(printed:\n{last_output})")
         elif kind == "same as":
             try:
@@ -215,7 +222,7 @@ def run_document(doc, build, work):
             if not same_text(block, actual):
                 problems.append(f"{at}: {argument} is not as shown:\n{actual}")
         elif kind == "check":
-            results.said = []
+            results.said, results.tables = [], {}
             try:
                 ok = eval(argument, dict(results.names(), __builtins__={}))
             except Exception as e:  # a check that cannot be evaluated fails
