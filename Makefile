@@ -62,7 +62,7 @@ bench-mechanical: build
 	python3 bench/mechanical.py --domsim $(BUILD)/host/domsim
 
 bench-precision: build
-	python3 bench/work_precision.py --domsim $(BUILD)/host/domsim --plot docs/img/work-precision.png
+	mkdir -p out/bench && python3 bench/work_precision.py --domsim $(BUILD)/host/domsim --plot out/bench/work-precision.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ) out

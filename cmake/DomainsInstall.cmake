@@ -16,6 +16,10 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(DOMAINS_PACKAGE_VERSION 12.0.0.0)
+# The commands say which version they belong to (--version).
+foreach(_command domsim amsrun)
+  target_compile_definitions(${_command} PRIVATE DOMAINS_VERSION="${DOMAINS_PACKAGE_VERSION}")
+endforeach()
 set(DOMAINS_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/domains)
 set(DOMAINS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Domains)
 

@@ -97,6 +97,13 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
+    # A command-line mistake is not a finding: exit 2 with a message.
+    if not os.path.isdir(args.corpus):
+        print(f"replay_corpus: no corpus folder {args.corpus}", file=sys.stderr)
+        return 2
+    if not os.access(args.program, os.X_OK):
+        print(f"replay_corpus: {args.program} is not a program to run", file=sys.stderr)
+        return 2
     deadline = None if args.budget is None else time.monotonic() + args.budget
     inputs = sorted(os.path.join(args.corpus, n) for n in os.listdir(args.corpus)
                     if os.path.isfile(os.path.join(args.corpus, n)))

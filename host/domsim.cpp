@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "circuit/ModelLibrary.h"
+#include "netlist/Spelling.h"
 #include "output/CsvWriter.h"
 #include "run/CrashReport.h"
 #include "run/Simulator.h"
@@ -44,7 +47,19 @@ const char* kUsage = "usage: domsim [OPTIONS] NETLIST\n"
                      "  --point FILE       run once with the .set lines of FILE after the netlist\n"
                      "                     (one point of a sweep; .step lines are ignored)\n"
                      "  -q, --quiet        print only errors\n"
-                     "  -h, --help         this text\n";
+                     "  --version          print the version and exit\n"
+                     "  -h, --help         this text\n"
+                     "NETLIST is a file, or - to read the netlist from standard input.\n"
+                     "How to write and run a netlist: docs/netlist.md of the source tree (the models:\n"
+                     "docs/models.md, or domsim --describe MODEL; sweeps: docs/sweeps.md).\n";
+
+#ifndef DOMAINS_VERSION
+#define DOMAINS_VERSION "unknown"
+#endif
+
+// The options, for suggestions when one is misspelt.
+const std::vector<std::string> kOptions = {"-o", "--lib", "--list-models", "--describe", "--plot", "-j", "--sweep-plan",
+    "--sweep-merge", "--point", "-q", "--quiet", "--version", "-h", "--help"};
 
 std::string selfPath()
 {
@@ -98,10 +113,29 @@ void catchStopSignals()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int usage(const char* problem)
+int usage(const std::string& problem)
 {
-    std::fprintf(stderr, "domsim: error: %s\n%s", problem, kUsage);
+    std::fprintf(stderr, "domsim: error: %s\n%s", problem.c_str(), kUsage);
     return 2;
+}
+
+// A model library named without a folder is a file of the working folder,
+// as a user reads it (dlopen would search the system's library path).
+std::string libraryPath(const std::string& given)
+{
+    return given.find('/') == std::string::npos ? "./" + given : given;
+}
+
+int printVersion(const std::string& library)
+{
+    std::printf("domsim %s\n", DOMAINS_VERSION);
+    engine::ModelLibrary models;
+    if (engine::Error e = models.load(library))
+        std::printf("model library: %s\n", e.text.c_str());
+    else
+        std::printf("model library %s, version %s, %zu models\n", library.c_str(), models.version().c_str(),
+            models.models().size());
+    return 0;
 }
 
 }  // namespace
@@ -109,7 +143,7 @@ int usage(const char* problem)
 int main(int argc, char** argv)
 {
     engine::RunRequest request;
-    bool list = false;
+    bool list = false, version = false;
     std::string describe;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -131,7 +165,7 @@ int main(int argc, char** argv)
             const char* v = value("--lib");
             if (v == nullptr)
                 return usage("--lib needs a file");
-            request.library = v;
+            request.library = libraryPath(v);
         } else if (a == "--list-models") {
             list = true;
         } else if (a == "--describe") {
@@ -159,8 +193,10 @@ int main(int argc, char** argv)
             request.plot = true;
         } else if (a == "-q" || a == "--quiet") {
             request.quiet = true;
+        } else if (a == "--version") {
+            version = true;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            return usage(("unknown option " + a).c_str());
+            return usage("unknown option " + a + engine::didYouMean(a, kOptions));
         } else if (request.netlist.empty()) {
             request.netlist = a;
         } else {
@@ -170,6 +206,8 @@ int main(int argc, char** argv)
     if (request.library.empty())
         request.library = defaultLibrary();
     request.self = selfPath();
+    if (version)
+        return printVersion(request.library);
     if (list)
         return engine::listModels(request.library, std::cout);
     if (!describe.empty())

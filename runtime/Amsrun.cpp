@@ -19,7 +19,13 @@ const char* kUsage = "usage: amsrun [OPTIONS] TESTBENCH\n"
                      "  --describe UNIT    print what a unit library (name or file) declares and exit\n"
                      "  --plot             also write a PNG plot per analysis\n"
                      "  -q, --quiet        print only errors\n"
-                     "  -h, --help         this text\n";
+                     "  --version          print the version and exit\n"
+                     "  -h, --help         this text\n"
+                     "How to write and run a test bench: docs/vhdl-units.md of the source tree.\n";
+
+#ifndef DOMAINS_VERSION
+#define DOMAINS_VERSION "unknown"
+#endif
 
 int usage(const std::string& problem)
 {
@@ -92,6 +98,9 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("amsrun %s\n", DOMAINS_VERSION);
             return 0;
         } else if (a == "-o") {
             if (i + 1 >= argc)

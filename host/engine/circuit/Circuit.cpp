@@ -4,12 +4,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "circuit/Electrical.h"
 #include "netlist/Number.h"
+#include "netlist/Spelling.h"
 
 namespace engine {
 
@@ -129,6 +131,7 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     elements += netlist.lines.lines.size();  // at most
     netlist_ = &netlist;
     instances_.reserve(elements);
+    places_.reserve(elements);
     instanceIndex_.reserve(elements);
     pinStart_.reserve(elements + 1);
     NativeLines natives(netlist, library);
@@ -143,6 +146,7 @@ Error Circuit::build(const Netlist& netlist, const ModelLibrary& library)
     instances_.shrink_to_fit();
     pinNode_.shrink_to_fit();
     pinStart_.shrink_to_fit();
+    places_.shrink_to_fit();
     nodeChars_.shrink_to_fit();
     nodeStart_.shrink_to_fit();
     nodeNature_.shrink_to_fit();
@@ -244,14 +248,13 @@ Error Circuit::addElement(const StatementView& s, Model* m)
     const uint32_t h = NameTable::hash(s.name);
     const auto useName = [this](int32_t i) { return instances_[static_cast<size_t>(i)]->useNameText(); };
     if (const int32_t first = instanceIndex_.find(s.name, h, useName); first >= 0) {
-        const size_t at = static_cast<size_t>(first);
-        return errorAt(s.loc(), "element name " + std::string(s.name) + " is used twice (first at " + lineOf(at) + ")");
+        const SourceLoc before = placeOf(static_cast<size_t>(first));
+        return errorAt(s.loc(),
+            "element name " + std::string(s.name) + " is used twice (first at " + before.file + ":"
+                + std::to_string(before.line) + ")");
     }
-    if (m == nullptr) {
-        const std::string near = library_->closest(std::string(s.model));
-        return errorAt(
-            s.loc(), "unknown model " + std::string(s.model) + (near.empty() ? "" : " (did you mean " + near + "?)"));
-    }
+    if (m == nullptr)
+        return errorAt(s.loc(), library_->unknownModel(std::string(s.model)));
     name_.assign(s.name);
     std::unique_ptr<Instance, DestroyOnly> in(
         new (ctx_.values.allocate(sizeof(Instance), alignof(Instance))) Instance(ctx_, m->name, name_));
@@ -261,7 +264,10 @@ Error Circuit::addElement(const StatementView& s, Model* m)
         return errorAt(s.loc(), "model library binds no prepare function for " + m->name);
     in->beginPrepare(m->schema);
     ctx_.faultBy = nullptr;
+    preparing_ = in.get();
+    preparingPlace_ = {fileIndex(s.file), s.line};
     const long ok = in->prepareFn()(in.get());
+    preparing_ = nullptr;
     const std::string fault = in->endPrepare();
     if (!fault.empty()) {
         Error e = errorAt(s.loc(), name_ + " (" + m->name + "): prepare " + fault);
@@ -289,22 +295,71 @@ Error Circuit::addElement(const StatementView& s, Model* m)
         return e;
     instanceIndex_.insert(h, static_cast<int32_t>(instances_.size()));
     instances_.push_back(std::move(in));
+    places_.push_back({fileIndex(s.file), s.line});
     return {};
 }
 
-std::string Circuit::lineOf(size_t instance) const
+uint32_t Circuit::fileIndex(const std::string* file)
 {
-    // Element lines make the instances in order: the instance's is found
-    // by counting them again (only for a message).
-    std::string at;
-    size_t element = 0;
-    (void)forEachStatementView(*netlist_, [&](const StatementView& s) -> Error {
-        if (s.isSet || element++ != instance)
-            return {};
-        at = *s.file + ":" + std::to_string(s.line);
-        return inputError("found");
-    });
-    return at;
+    if (file == lastFile_)
+        return lastFileIndex_;
+    lastFile_ = file;
+    for (size_t k = 0; k < files_.size(); ++k)
+        if (files_[k] == *file)
+            return lastFileIndex_ = static_cast<uint32_t>(k);
+    files_.push_back(*file);
+    return lastFileIndex_ = static_cast<uint32_t>(files_.size() - 1);
+}
+
+SourceLoc Circuit::placeOf(size_t i) const
+{
+    if (i >= places_.size())
+        return {};
+    return SourceLoc{files_[places_[i].file], places_[i].line};
+}
+
+SourceLoc Circuit::placeOf(const hostlink::Instance& in) const
+{
+    if (&in == preparing_)
+        return SourceLoc{files_[preparingPlace_.file], preparingPlace_.line};
+    const int i = findInstance(in.useNameText());
+    if (i < 0 || instances_[static_cast<size_t>(i)].get() != &in)
+        return {};
+    return placeOf(static_cast<size_t>(i));
+}
+
+std::vector<Circuit::LoneNode> Circuit::loneNodes() const
+{
+    // Pins per node, counted up to two.
+    std::vector<uint8_t> pins(static_cast<size_t>(nodeCount()), 0);
+    for (const int32_t k : pinNode_)
+        if (k >= 0 && pins[static_cast<size_t>(k)] < 2)
+            ++pins[static_cast<size_t>(k)];
+    const size_t lone = static_cast<size_t>(std::count(pins.begin(), pins.end(), uint8_t{1}));
+    std::vector<LoneNode> found;
+    for (size_t i = 0; i < instances_.size() && found.size() < lone; ++i)
+        for (int p = 0; p < pinCount(i); ++p)
+            if (const int k = pinNode(i, p); k >= 0 && pins[static_cast<size_t>(k)] == 1)
+                found.push_back({k, i, p});
+    return found;
+}
+
+std::string noSuchParameter(const hostlink::Schema& schema, const std::string& model, const std::string& name)
+{
+    std::vector<std::string> params;
+    for (const hostlink::Decl& decl : schema.decls)
+        if (decl.kind == DeclKind::Parameter || decl.kind == DeclKind::Text)
+            params.push_back(decl.name);
+    const std::string text = "model " + model + " has no parameter " + name;
+    if (params.empty())
+        return text + " (it has none)";
+    const std::string near = didYouMean(name, params);
+    if (!near.empty())
+        return text + near;
+    std::string all;
+    for (const std::string& p : params)
+        all += (all.empty() ? "" : ", ") + p;
+    return text + " (its parameters: " + all + ")";
 }
 
 Error Circuit::applyParams(Instance& in, const StatementView& s)
@@ -314,7 +369,7 @@ Error Circuit::applyParams(Instance& in, const StatementView& s)
         paramName_.assign(a.name);
         const int d = schema.findDecl(paramName_);
         if (d < 0)
-            return errorAt(s.loc(), in.useName() + ": model " + in.defName() + " has no parameter " + paramName_);
+            return errorAt(s.loc(), in.useName() + ": " + noSuchParameter(schema, in.defName(), paramName_));
         const hostlink::Decl& decl = schema.decls[static_cast<size_t>(d)];
         std::string why;
         if (decl.kind == DeclKind::Text) {

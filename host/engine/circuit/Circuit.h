@@ -41,6 +41,19 @@ public:
     int pinNode(size_t i, int p) const { return pinNode_[pinStart_[i] + static_cast<uint32_t>(p)]; }
     int pinCount(size_t i) const { return static_cast<int>(pinStart_[i + 1] - pinStart_[i]); }
     std::string elementsOn(int node, size_t limit = 6) const;  // "R1, C1, ..."
+    // Where instance i's element line is, for messages.
+    SourceLoc placeOf(size_t i) const;
+    // Where an instance's element line is; empty for an instance not in the network.
+    SourceLoc placeOf(const hostlink::Instance& in) const;
+
+    // A node with a single pin on it (a misspelt node name, most often): the
+    // node, and the instance and pin on it, in the order of the instances.
+    struct LoneNode {
+        int node;
+        size_t instance;
+        int pin;
+    };
+    std::vector<LoneNode> loneNodes() const;
 
     // Binds every instance for an analysis type.
     Error bindAll(eAnlsType type);
@@ -59,7 +72,7 @@ private:
     Error applyParams(hostlink::Instance& in, const StatementView& s);
     Error connect(size_t index, const StatementView& s);
     Model* model(std::string_view name);
-    std::string lineOf(size_t instance) const;  // "file:line" of its element line
+    uint32_t fileIndex(const std::string* file);
     // After the build, names are looked up a few times (print items, sweep
     // lines): the first few by a scan of the names, then by the tables again.
     bool lookUpByScan() const;
@@ -85,6 +98,17 @@ private:
     // instances are the host's electrical elements.
     const Netlist* netlist_ = nullptr;
     std::vector<size_t> native_;
+    // The element line of each instance: its file (into files_) and line.
+    struct Place {
+        uint32_t file;
+        int32_t line;
+    };
+    std::vector<Place> places_;
+    std::vector<std::string> files_;
+    const hostlink::Instance* preparing_ = nullptr;  // its place is the line at hand
+    Place preparingPlace_{0, 0};
+    const std::string* lastFile_ = nullptr;
+    uint32_t lastFileIndex_ = 0;
     std::string name_, defName_, paramName_;  // words of the line at hand, as strings
 
     std::vector<Model> models_;
@@ -104,5 +128,8 @@ private:
 };
 
 std::string callFailure(const hostlink::Instance& in, const char* function);
+// "model M has no parameter X", with the nearest parameter names, or all of
+// them when none is near.
+std::string noSuchParameter(const hostlink::Schema& schema, const std::string& model, const std::string& name);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "netlist/Spelling.h"
 #include "circuit/Electrical.h"
 #include "circuit/ElectricalModel.h"
 #include "circuit/ModelLibrary.h"
@@ -136,10 +137,11 @@ private:
     Error fail(const std::string& why) const
     {
         std::string message = line_.name + ": ";
-        if (looksLikeModel(line_.model)) {
-            const std::string near = library_.closest(line_.model);
-            message += "unknown model " + line_.model + (near.empty() ? "" : " (did you mean " + near + "?)") + "; ";
-        }
+        // A word written as a model name (upper case), or one that is a
+        // model but for its case, was most likely meant as one.
+        const std::vector<std::string> near = library_.closest(line_.model);
+        if (looksLikeModel(line_.model) || (near.size() == 1 && spellingDistance(near[0], line_.model) == 0))
+            message += library_.unknownModel(line_.model) + "; ";
         message += std::string("as a ") + elementWord(letter_) + " (" + usage(letter_) + "): " + why;
         return errorAt(line_.loc, message);
     }

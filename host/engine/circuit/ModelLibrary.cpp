@@ -4,9 +4,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "circuit/Electrical.h"
+#include "netlist/Spelling.h"
 
 namespace engine {
 
@@ -51,39 +51,13 @@ bool ModelLibrary::has(const std::string& model) const
     return std::find(models_.begin(), models_.end(), model) != models_.end();
 }
 
-namespace {
-size_t distance(const std::string& a, const std::string& b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            const bool same = std::toupper(static_cast<unsigned char>(a[i - 1]))
-                == std::toupper(static_cast<unsigned char>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
-}  // namespace
+std::vector<std::string> ModelLibrary::closest(const std::string& model) const { return closestNames(model, models_); }
 
-std::string ModelLibrary::closest(const std::string& model) const
+std::string ModelLibrary::unknownModel(const std::string& model) const
 {
-    std::string best;
-    size_t bestD = static_cast<size_t>(-1);
-    for (const std::string& m : models_) {
-        const size_t d = distance(model, m);
-        if (d < bestD) {
-            bestD = d;
-            best = m;
-        }
-    }
-    return best;
+    const std::vector<std::string> near = closest(model);
+    return "unknown model " + model
+        + (near.empty() ? " (domsim --list-models lists the models)" : " (did you mean " + alternatives(near) + "?)");
 }
 
 void ModelLibrary::bind(CModUser* instance) const

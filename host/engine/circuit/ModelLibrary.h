@@ -21,7 +21,11 @@ public:
     const std::string& version() const { return version_; }
     const std::vector<std::string>& models() const { return models_; }
     bool has(const std::string& model) const;
-    std::string closest(const std::string& model) const;  // catalogue name nearest to a wrong one
+    // The catalogue names nearest to a wrong one, ignoring case (none when
+    // nothing is close).
+    std::vector<std::string> closest(const std::string& model) const;
+    // "unknown model X (did you mean Y?)", or a pointer to the catalogue.
+    std::string unknownModel(const std::string& model) const;
 
     // Calls the library's binding function for the instance; it binds for
     // the analysis type the instance was set to with beginBinding.

@@ -112,8 +112,8 @@ bool isGround(std::string_view node);
 // `asLines`, element and .set lines go to out.lines, not out.statements.
 Error readNetlist(const std::string& path, Netlist& out, bool asLines = false);
 // Reads netlist text as if it were the file `name` (includes resolve against
-// the current directory).
-Error readNetlistText(const std::string& text, const std::string& name, Netlist& out);
+// the current directory); `asLines` as for readNetlist.
+Error readNetlistText(const std::string& text, const std::string& name, Netlist& out, bool asLines = false);
 
 // Calls `use` with each element and .set statement in file order (those of
 // out.statements, then those kept as lines); stops at the first error.

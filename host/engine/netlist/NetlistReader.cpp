@@ -339,9 +339,9 @@ Error readNetlist(const std::string& path, Netlist& out, bool asLines)
     return reader.readFile(path, SourceLoc{path, 0});
 }
 
-Error readNetlistText(const std::string& text, const std::string& name, Netlist& out)
+Error readNetlistText(const std::string& text, const std::string& name, Netlist& out, bool asLines)
 {
-    Reader reader(out, false);
+    Reader reader(out, asLines);
     return reader.readText(text, name);
 }
 

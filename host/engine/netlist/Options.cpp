@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "netlist/Number.h"
+#include "netlist/Spelling.h"
 
 namespace engine {
 
@@ -78,10 +79,20 @@ Error parseOptions(const Netlist& netlist, Options& out)
                 out.level1Stop = true;
             else
                 return errorAt(loc, "option level1 must be continue or stop, not \"" + a.value + "\"");
+        } else if (a.name == "dangling") {
+            if (value == "warn")
+                out.danglingError = false;
+            else if (value == "error")
+                out.danglingError = true;
+            else
+                return errorAt(loc, "option dangling must be warn or error, not \"" + a.value + "\"");
         } else {
-            return errorAt(loc,
-                "unknown option " + a.name
-                    + " (known: reltol, abstol, chgtol, trtol, hmin, maxiter, method, fixedstep, level1, trace, uic)");
+            const std::vector<std::string> known = {"reltol", "abstol", "chgtol", "trtol", "hmin", "maxiter", "method",
+                "fixedstep", "level1", "trace", "uic", "dangling"};
+            std::string list;
+            for (const std::string& k : known)
+                list += (list.empty() ? "" : ", ") + k;
+            return errorAt(loc, "unknown option " + a.name + didYouMean(a.name, known) + " (known: " + list + ")");
         }
     }
     // Unless given, the floor of the integrated unknowns' local error is

@@ -21,8 +21,9 @@ struct Options {
     Method method = Method::Trap;
     bool fixedstep = false;
     bool level1Stop = false;
-    bool trace = false;  // write the step controller's decisions to tran.trace.csv
-    bool uic = false;    // every initial-value parameter counts as given
+    bool trace = false;          // write the step controller's decisions to tran.trace.csv
+    bool uic = false;            // every initial-value parameter counts as given
+    bool danglingError = false;  // a node with one connection is an error, not a warning
 };
 
 // Reads the .options of a netlist; unknown keys and bad values are errors.

@@ -1,7 +1,9 @@
 // PNG plots of the CSV files with gnuplot: one panel per quantity type (the
 // items of one type share it, with a legend), axes labelled with quantity
-// and unit; AC as magnitude in dB and phase over log frequency; a sweep as a
-// family of curves, one per point.
+// and unit, values in a unit with an SI prefix or a power of 1000 so that
+// ticks read as plain numbers, panels aligned; AC as magnitude in dB and
+// phase over log frequency; a sweep as a family of curves, a colour per
+// point, and a dash pattern per item where a panel holds several items.
 #pragma once
 
 #include <string>
@@ -15,9 +17,10 @@ namespace engine {
 // model declares for it (either may be empty).
 struct PlotItem {
     std::string name;
-    std::string quantity;  // quantity type, e.g. "TEMPERATURE"
-    std::string unit;      // as the library writes it
-    bool steps = false;    // values that jump and hold (a digital signal): drawn as steps
+    std::string quantity;       // quantity type, e.g. "TEMPERATURE"
+    std::string unit;           // as the library writes it
+    bool steps = false;         // values that jump and hold (a digital signal): drawn as steps
+    std::string description{};  // what the model calls it ("Current"); names a panel of items alike
 };
 
 // One CSV file drawn as one curve per item; `label` names it in a family.

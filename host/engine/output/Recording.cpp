@@ -83,6 +83,8 @@ std::vector<PlotItem> plotItems(const Circuit& circuit, const std::vector<Probe>
                 item.quantity = d.quantityType;
             if (d.hasUnit)
                 item.unit = d.unit;
+            if (d.hasInfo)
+                item.description = d.info;
         }
         items.push_back(item);
     }

@@ -44,7 +44,7 @@ Error planSweep(const Netlist& netlist, const Circuit& circuit, std::vector<Swee
         const hostlink::Instance& in = circuit.instance(static_cast<size_t>(i));
         const int d = in.schema().findDecl(s.param);
         if (d < 0)
-            return errorAt(s.loc, ".step: " + s.element + ": model " + in.defName() + " has no parameter " + s.param);
+            return errorAt(s.loc, ".step: " + s.element + ": " + noSuchParameter(in.schema(), in.defName(), s.param));
         if (in.schema().decls[static_cast<size_t>(d)].kind != hostlink::DeclKind::Parameter)
             return errorAt(s.loc, ".step: " + s.element + "." + s.param + " is not a number parameter");
         count *= static_cast<double>(s.values.size());
@@ -74,11 +74,15 @@ Error planSweep(const Netlist& netlist, const Circuit& circuit, std::vector<Swee
 
 namespace {
 
-std::string pointLabel(const Netlist& netlist, const SweepPoint& p)
+// "R1.K=2 C1.C_TH=0.001"; with the parameters' units, "R1.K=2 K/W ...".
+std::string pointLabel(const Netlist& netlist, const SweepPoint& p, const std::vector<std::string>& units = {})
 {
     std::string label;
-    for (size_t j = 0; j < p.values.size(); ++j)
-        label += (j ? " " : "") + netlist.steps[j].element + "." + netlist.steps[j].param + "=" + p.values[j];
+    for (size_t j = 0; j < p.values.size(); ++j) {
+        label += (j ? ", " : "") + netlist.steps[j].element + "." + netlist.steps[j].param + "=" + p.values[j];
+        if (j < units.size() && !units[j].empty())
+            label += " " + units[j];
+    }
     return label;
 }
 
@@ -382,8 +386,9 @@ Error plotFamily(const SweepRequest& request, const Netlist& netlist, const std:
         // gnuplot counts the header as line 0 of the file.
         const std::string csv = (fs::path(request.dir) / "sweep-op.csv").string();
         for (size_t first = 0; first < points.size(); first += n) {
-            std::string label = pointLabel(netlist, points[first]);
-            label = label.substr(0, label.rfind(' ') == std::string::npos ? 0 : label.rfind(' '));
+            SweepPoint others = points[first];
+            others.values.pop_back();
+            const std::string label = pointLabel(netlist, others, request.stepUnits);
             spec.curves.push_back({csv, label.empty() ? spec.xColumn : label,
                 "::" + std::to_string(first + 1) + "::" + std::to_string(first + n)});
         }
@@ -396,7 +401,7 @@ Error plotFamily(const SweepRequest& request, const Netlist& netlist, const std:
     for (size_t k = 0; k < points.size(); k += stride)
         if (outcome[k] == "ok")
             spec.curves.push_back({(fs::path(request.dir) / points[k].folder / (name + ".csv")).string(),
-                pointLabel(netlist, points[k]), ""});
+                pointLabel(netlist, points[k], request.stepUnits), ""});
     if (spec.curves.empty())
         return {};
     return plotSpec(spec);

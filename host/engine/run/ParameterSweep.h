@@ -40,7 +40,8 @@ struct SweepRequest {
     int jobs = 0;  // points at once; 0: the machine's cores
     bool plot = false;
     bool quiet = false;
-    std::string lastStepLabel;  // x axis of the operating point's family: "R1.K (K/W)"
+    std::string lastStepLabel;           // x axis of the operating point's family: "R1.K (K/W)"
+    std::vector<std::string> stepUnits;  // of each .step line's parameter, as the legends write it ("K/W")
 };
 
 // The items each analysis records, with their quantities and units.

@@ -30,23 +30,30 @@ namespace engine {
 
 namespace {
 
+constexpr const char* kStandardInput = "-";
+
+// The netlist as messages name it.
+std::string netlistName(const std::string& path) { return path == kStandardInput ? "<stdin>" : path; }
+
 struct MessagePrinter {
     bool quiet = false;
     long answer1 = 0;
+    const Circuit* circuit = nullptr;      // where the instances' element lines are
     std::unordered_set<std::string> seen;  // each distinct message once
     long repeats = 0;
 };
 
-long printMessage(void* context, hostlink::Instance&, int level, const char* text)
+// A model's message, with the file and line of the instance's element line.
+long printMessage(void* context, hostlink::Instance& from, int level, const char* text)
 {
     auto& p = *static_cast<MessagePrinter*>(context);
     const std::string key = std::to_string(level) + text;
     if (!p.seen.insert(key).second) {
         ++p.repeats;
-    } else if (level == 0) {
-        std::fprintf(stderr, "error: %s\n", text);
-    } else if (!p.quiet) {
-        std::fprintf(stderr, "warning: %s\n", text);
+    } else if (level == 0 || !p.quiet) {
+        const SourceLoc place = p.circuit != nullptr ? p.circuit->placeOf(from) : SourceLoc{};
+        const std::string where = place.file.empty() ? "" : place.file + ":" + std::to_string(place.line) + ": ";
+        std::fprintf(stderr, "%s: %s%s\n", level == 0 ? "error" : "warning", where.c_str(), text);
     }
     return level == 1 ? p.answer1 : 0;
 }
@@ -115,6 +122,51 @@ Error checkStepSettings(const Netlist& netlist, const Options& options, bool qui
                     + " is longer than TSTEP=" + messageNumber(line.tstep) + ": the first step is hmin");
     }
     return {};
+}
+
+// Nodes with one connection: warned of, or with .options dangling=error
+// refused, each at the line of the element on it.
+Error checkLoneNodes(const Circuit& circuit, const Options& options, bool quiet)
+{
+    constexpr size_t kMostNamed = 10;
+    const std::vector<Circuit::LoneNode> lone = circuit.loneNodes();
+    for (size_t k = 0; k < lone.size(); ++k) {
+        const hostlink::Instance& in = circuit.instance(lone[k].instance);
+        const Error said = errorAt(circuit.placeOf(lone[k].instance),
+            "node " + circuit.nodeName(lone[k].node) + " has only one connection (pin "
+                + in.schema().pin(lone[k].pin).name + " of " + in.useName() + ")");
+        if (options.danglingError)
+            return errorAt(said.loc, said.text + " (refused by .options dangling=error)");
+        if (quiet)
+            return {};
+        if (k == kMostNamed) {
+            warn(false, std::to_string(lone.size() - k) + " more nodes have only one connection");
+            break;
+        }
+        warn(false, said.format());
+    }
+    return {};
+}
+
+// The output folder, made with the folders above it; when it cannot be,
+// the message says why: a file in the way, or what the system said.
+Error makeOutputFolder(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!ec && fs::is_directory(dir, ec))
+        return {};
+    const std::string text = "cannot create the output folder " + dir + ": ";
+    for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
+        std::error_code seen;
+        const fs::file_status st = fs::status(p, seen);
+        if (fs::exists(st) && !fs::is_directory(st))
+            return inputError(text + p.string() + " is a file, not a folder");
+        if (fs::exists(st) || p == p.parent_path())
+            break;
+    }
+    return inputError(text + (ec ? ec.message() : std::string("it is not a folder")));
 }
 
 // What domsim writes into an output folder.
@@ -210,7 +262,7 @@ public:
     {
         std::error_code ec;
         const auto absolute = std::filesystem::absolute(netlistPath, ec);
-        netlistPath_ = ec ? netlistPath : absolute.string();
+        netlistPath_ = netlistPath == kStandardInput ? "(standard input)" : ec ? netlistPath : absolute.string();
         const std::time_t now = std::time(nullptr);
         char when[64];
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
@@ -364,6 +416,25 @@ Error addPointOverlay(const std::string& path, Netlist& netlist)
     return {};
 }
 
+// The netlist of the command line: a file, or "-" for standard input (whose
+// includes are found from the current folder).
+Error readRequestedNetlist(const std::string& path, Netlist& netlist)
+{
+    if (path != kStandardInput)
+        return readNetlist(path, netlist, true);
+    constexpr size_t kMostBytes = size_t{1} << 30;
+    std::string text;
+    char block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) {
+        text.append(block, n);
+        if (text.size() > kMostBytes)
+            return inputError("more than 1 GiB of netlist text on standard input");
+    }
+    if (std::ferror(stdin))
+        return inputError(std::string("cannot read the netlist from standard input: ") + std::strerror(errno));
+    return readNetlistText(text, netlistName(path), netlist, true);
+}
+
 // The heap reserved for a run: a base and so much per element line (the
 // chain's AC takes about 2 KB per element, the ladder's about 1 KB), or,
 // before the netlist is read, per byte of it (an element line takes 25 to
@@ -388,7 +459,7 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
     pages::hugeHeap(
         ec ? kHeapBase : static_cast<size_t>(std::min<uintmax_t>(fileBytes, kMaxHeapGuess)) * kHeapPerByte + kHeapBase);
     pages::alignHeapTop();
-    if (Error e = readNetlist(request.netlist, netlist, true))
+    if (Error e = readRequestedNetlist(request.netlist, netlist))
         return e;
     if (!request.point.empty())
         if (Error e = addPointOverlay(request.point, netlist))
@@ -398,8 +469,6 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
         return e;
     if (Error e = checkStepSettings(netlist, options, request.quiet))
         return e;
-    if (netlist.analyses.empty() && !request.quiet)
-        std::fprintf(stderr, "domsim: warning: %s has no analysis line (.op, .tran, .ac)\n", request.netlist.c_str());
     if (Error e = library.load(request.library))
         return e;
     printer.quiet = request.quiet;
@@ -410,8 +479,13 @@ Error loadRun(const RunRequest& request, Netlist& netlist, Options& options, Mod
     ctx.keepMessages = false;
     ctx.level1Answer = printer.answer1;
     ctx.uic = options.uic;
+    printer.circuit = &circuit;
     if (Error e = circuit.build(netlist, library))
         return e;
+    if (Error e = checkLoneNodes(circuit, options, request.quiet))
+        return e;
+    if (netlist.analyses.empty())
+        return inputError(netlistName(request.netlist) + " has no analysis line (.op, .tran or .ac): nothing to run");
     // The element lines live on in the circuit: their text is not needed,
     // and the memory it took goes back to the system.
     // (Swapped out, not assigned: a string assigned from an empty one keeps
@@ -520,6 +594,9 @@ int runAnalyses(RunEnv& env, RunManifest& manifest, const RunRequest& request)
 // A netlist with .step lines: its points, each run by a domsim process.
 int sweep(const RunRequest& request, const Netlist& netlist, const Circuit& circuit, const std::string& dir)
 {
+    if (request.netlist == kStandardInput)
+        return report(errorAt(netlist.steps.front().loc,
+            "a sweep runs each point from the netlist's file: give the netlist as a file, not on standard input"));
     std::vector<SweepPoint> points;
     if (Error e = planSweep(netlist, circuit, points))
         return report(e);
@@ -537,6 +614,11 @@ int sweep(const RunRequest& request, const Netlist& netlist, const Circuit& circ
     const StepLine& last = netlist.steps.back();
     const hostlink::Instance& in = circuit.instance(static_cast<size_t>(circuit.findInstance(last.element)));
     const hostlink::Decl& param = in.schema().decls[static_cast<size_t>(in.schema().findDecl(last.param))];
+    for (const StepLine& step : netlist.steps) {
+        const hostlink::Instance& stepped = circuit.instance(static_cast<size_t>(circuit.findInstance(step.element)));
+        const hostlink::Decl& d = stepped.schema().decls[static_cast<size_t>(stepped.schema().findDecl(step.param))];
+        s.stepUnits.push_back(d.hasUnit ? readableUnit(d.unit) : "");
+    }
     s.lastStepLabel = last.element + "." + last.param;
     if (param.hasUnit && !param.unit.empty())
         s.lastStepLabel += " (" + readableUnit(param.unit) + ")";
@@ -587,20 +669,20 @@ int runSimulation(const RunRequest& request)
         return report(e);
     std::string dir = request.outDir;
     if (dir.empty())
-        dir = (std::filesystem::path("out") / std::filesystem::path(request.netlist).stem()).string();
+        dir = (std::filesystem::path("out")
+            / (request.netlist == kStandardInput ? "stdin" : std::filesystem::path(request.netlist).stem()))
+                  .string();
     if (Error e = checkInputsApart(netlist, dir))
         return report(e);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir))
-        return report(inputError("cannot create the output folder " + dir));
+    if (Error e = makeOutputFolder(dir))
+        return report(e);
     FolderLock lock;
     if (Error e = lockOutputFolder(lock, dir, request))
         return report(e);
     if (!netlist.steps.empty())
         return sweep(request, netlist, circuit, dir);
     if (request.sweepMode != SweepMode::Run)
-        return report(inputError(request.netlist + " has no .step line to plan or merge"));
+        return report(inputError(netlistName(request.netlist) + " has no .step line to plan or merge"));
     RunManifest manifest(dir, request.netlist, netlist);
     if (Error e = manifest.start())
         return report(e);
@@ -627,10 +709,8 @@ int describeModel(const std::string& libraryPath, const std::string& model, std:
     ModelLibrary library;
     if (Error e = library.load(libraryPath))
         return report(e);
-    if (!library.has(model)) {
-        const std::string near = library.closest(model);
-        return report(inputError("unknown model " + model + (near.empty() ? "" : " (did you mean " + near + "?)")));
-    }
+    if (!library.has(model))
+        return report(inputError(library.unknownModel(model)));
     hostlink::SimContext ctx;
     ctx.keepMessages = false;
     hostlink::Instance in(ctx, model, model);

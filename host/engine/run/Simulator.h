@@ -11,7 +11,7 @@
 namespace engine {
 
 struct RunRequest {
-    std::string netlist;
+    std::string netlist;  // "-": the netlist is read from standard input
     std::string library;
     std::string outDir;  // empty: out/<netlist name without extension>
     bool plot = false;

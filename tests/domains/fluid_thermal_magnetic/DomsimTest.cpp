@@ -319,7 +319,9 @@ TEST_F(Network, LowPressureAtTheEndOfDcIsALevelOneMessage)
                             "R1 RHYD h h2 K=1e-9\n"
                             "V1 CHYD h2\n";
     ASSERT_EQ(run(net + ".op\n.ac lin 1 1 1\n.print op V1.P V1.CHARGE\n.print ac V1.Q\n"), 0) << err_;
-    EXPECT_NE(err_.find("warning: V1: Pressure lower than -1E5 Pa"), std::string::npos) << err_;
+    EXPECT_NE(
+        err_.find("warning: " + (dir_ / "net.net").string() + ":3: V1: Pressure lower than -1E5 Pa"), std::string::npos)
+        << err_;
     const Csv op = result("op");
     EXPECT_NEAR(op.at(0, "V1.P"), -2e5, 1e-6);
     // Below the limit: q = C p + 1E9 C (p + 1E5).

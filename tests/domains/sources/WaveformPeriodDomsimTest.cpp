@@ -59,7 +59,7 @@ TEST_F(WaveformPeriod, WarnsOnceWhenTheRepetitionPeriodCutsAPeriod)
         SCOPED_TRACE(c.what);
         ASSERT_EQ(run(std::string(c.element) + "\nR1 RHYD a 0 K=1e-3\n.tran 1m 50m\n"), 0) << err_;
         if (*c.warning != '\0') {
-            EXPECT_EQ(Count(std::string("warning: ") + c.warning + "\n"), 1u) << err_;
+            EXPECT_EQ(Count("warning: " + (dir_ / "net.net").string() + ":1: " + c.warning + "\n"), 1u) << err_;
         } else {
             EXPECT_EQ(Count("TPERIO"), 0u) << err_;
         }

@@ -361,10 +361,10 @@ TEST_F(Failures, FailingModelFunctionKeepsWhatWasComputed)
 TEST_F(Failures, LevelOneMessagesStopOnlyWhenAskedTo)
 {
     EXPECT_EQ(run("V1 VSRC a 0\nW1 WARN a LEVEL=1\n.op\n"), 0) << err_;
-    EXPECT_NE(err_.find("warning: says hello"), std::string::npos);
+    EXPECT_NE(err_.find("warning: " + (dir_ / "net.net").string() + ":2: says hello"), std::string::npos);
     EXPECT_EQ(run("V1 VSRC a 0\nW1 WARN a LEVEL=1\n.options level1=stop\n.op\n"), 1);
     EXPECT_EQ(run("V1 VSRC a 0\nW1 WARN a LEVEL=0\n.op\n"), 1);
-    EXPECT_NE(err_.find("error: says hello"), std::string::npos);
+    EXPECT_NE(err_.find("error: " + (dir_ / "net.net").string() + ":2: says hello"), std::string::npos);
 }
 
 TEST_F(Failures, FaultsNameTimeAndInstanceAndKeepTheRowsBefore)
