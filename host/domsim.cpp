@@ -81,38 +81,6 @@ std::string defaultLibrary()
     return (std::filesystem::path(self).parent_path() / "libDomains.so").string();
 }
 
-// SIGINT, SIGTERM, SIGHUP: the run stops after the point it is computing,
-// keeping what it computed; a second signal ends it at once.
-extern "C" void onStopSignal(int signal)
-{
-    if (engine::stopRequested() != 0) {
-        engine::endRunNow(signal);  // the manifest says so, temporaries and the lock go
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    engine::requestStop(signal);
-}
-
-void catchStopSignals()
-{
-    struct sigaction action { };
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction before { };
-        // A signal ignored by whoever started domsim (nohup, a background
-        // job) stays ignored.
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
-            continue;
-        sigaction(signal, &action, nullptr);
-    }
-    // Past a file-size limit a write fails (and is reported) instead of
-    // killing the run.
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
 int usage(const std::string& problem)
 {
     std::fprintf(stderr, "domsim: error: %s\n%s", problem.c_str(), kUsage);
@@ -214,7 +182,10 @@ int main(int argc, char** argv)
         return engine::describeModel(request.library, describe, std::cout);
     if (request.netlist.empty())
         return usage("no netlist given");
-    catchStopSignals();
+    // SIGINT, SIGTERM, SIGHUP: the run stops after the point it is computing,
+    // keeping what it computed; a second signal ends it at once (the manifest
+    // says so, temporaries and the lock go).
+    engine::catchStopSignals(engine::endRunNow);
     request.leaveToExit = !kLeakChecked;
     const int status = engine::runSimulation(request);
     if (const int signal = engine::stopRequested()) {

@@ -55,38 +55,6 @@ std::vector<std::string> defaultUnitDirs()
     return dirs;
 }
 
-// SIGINT, SIGTERM, SIGHUP: the analysis stops after the point it is
-// computing, keeping what it computed as a partial file, and the run ends
-// by that signal once its output folder is released; a second signal ends
-// it at once, removing its temporary files and its lock.
-extern "C" void onStopSignal(int signal)
-{
-    if (engine::stopRequested() != 0) {
-        engine::removeTemporariesNow();
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    engine::requestStop(signal);
-}
-
-void catchStopSignals()
-{
-    struct sigaction action { };
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction before { };
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
-            continue;
-        sigaction(signal, &action, nullptr);
-    }
-    // Past a file-size limit a write fails (and is reported) instead of
-    // killing the run.
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +101,11 @@ int main(int argc, char** argv)
         return vhdlrun::describeUnit(describe, options);
     if (bench.empty())
         return usage("no test bench given");
-    catchStopSignals();
+    // SIGINT, SIGTERM, SIGHUP: the analysis stops after the point it is
+    // computing, keeping what it computed as a partial file, and the run ends
+    // by that signal once its output folder is released; a second signal ends
+    // it at once, removing its temporary files and its lock.
+    engine::catchStopSignals([](int) noexcept { engine::removeTemporariesNow(); });
     const int status = vhdlrun::runTestBench(bench, options);
     if (const int signal = engine::stopRequested()) {
         std::signal(signal, SIG_DFL);

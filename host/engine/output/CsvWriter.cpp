@@ -3,12 +3,14 @@
 #include "output/CsvWriter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -87,6 +89,41 @@ bool isFileOrLink(const std::filesystem::path& p)
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
     "the stop request and the temporaries are read by a signal handler");
+
+namespace {
+
+using EndNow = void (*)(int) noexcept;
+std::atomic<EndNow> endNowFn{nullptr};
+
+extern "C" void onStopSignal(int signal)
+{
+    if (stopRequested() != 0) {
+        if (auto endNow = endNowFn.load())
+            endNow(signal);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    requestStop(signal);
+}
+
+}  // namespace
+
+void catchStopSignals(void (*endNow)(int) noexcept)
+{
+    endNowFn.store(endNow);
+    struct sigaction action { };
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before { };
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void requestStop(int signal) noexcept
 {

@@ -24,6 +24,13 @@ struct RunStopped {
 // check after each complete row, runSimulation between analyses.
 void requestStop(int signal) noexcept;
 int stopRequested() noexcept;
+// Installs the handler of SIGINT, SIGTERM and SIGHUP (those not ignored by
+// whoever started the process: nohup, a background job): a first signal
+// asks the run to stop; a second calls endNow(signal), which must be
+// async-signal-safe, and ends the process by that signal. SIGXFSZ is
+// ignored, so that past a file-size limit a write fails (and is reported)
+// instead of killing the run.
+void catchStopSignals(void (*endNow)(int) noexcept);
 void clearStopRequest() noexcept;
 // Deletes the temporary files of the open writers (async-signal-safe), for a
 // handler that ends the process at once.
